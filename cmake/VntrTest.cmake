@@ -1,0 +1,24 @@
+# vntr_test(<name> SOURCES <files...> LIBS <libs...> [GUI] [LOCK <resource>])
+# One GoogleTest executable; its cases become ctest tests. Under the cross build ctest
+# runs them through Wine (CMAKE_CROSSCOMPILING_EMULATOR). GUI tests need a display and
+# share the clipboard and registry, so callers lock what they share.
+function(vntr_test name)
+  cmake_parse_arguments(T "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT})
+  if(T_LOCK)
+    list(APPEND props RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(T_GUI)
+    list(APPEND props LABELS gui)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>
+    PROPERTIES ${props})
+endfunction()
