@@ -1,0 +1,31 @@
+#pragma once
+#include <windows.h>
+#include <optional>
+#include <string>
+
+namespace winui {
+
+// Everything that leaves the process or waits for a person goes through this one interface:
+// the shell "open" request, message and confirmation boxes, the file-open dialog and help.
+// The real implementation is the default; tests install a recording one that answers from a script.
+class Seam {
+public:
+    virtual ~Seam() = default;
+    // ShellExecute "open" with no owner, parameters or folder, shown normally; the result is not examined.
+    virtual void OpenDocument(const std::string& target) = 0;
+    // A plain message box with one OK button.
+    virtual void ShowMessage(HWND owner, const std::string& text, const std::string& caption) = 0;
+    // Yes / No, Yes the default button, Escape answers No. True for Yes.
+    virtual bool Confirm(HWND owner, const std::string& text, const std::string& caption) = 0;
+    // The file-open dialog without a filter; the chosen full path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title) = 0;
+    // Windows help: the topic with the given context number of the help file.
+    virtual void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) = 0;
+};
+
+// The seam in force. Never null: the real one unless a test installed another.
+Seam& seam();
+// Installs a seam (nullptr restores the real one) and returns the one it replaced.
+Seam* installSeam(Seam* replacement);
+
+} // namespace winui
