@@ -26,4 +26,10 @@ public:
     using EDataSetError::EDataSetError;
 };
 
+// A table file that was read but is damaged, cut short or no table file at all.
+class EDamagedFile : public EDataFileError {
+public:
+    using EDataFileError::EDataFileError;
+};
+
 } // namespace dataset
