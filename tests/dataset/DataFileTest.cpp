@@ -166,13 +166,15 @@ TEST_F(CraftedFileTest, EachFaultIsNamed) {
     EXPECT_EQ(Refusal("MZ\x90", false), "it is not a contact table file");
     EXPECT_EQ(Refusal(good.substr(0, 12), false), "the file is cut short (12 bytes)");
     EXPECT_EQ(Refusal(patched(0, "VNTRTBX")), "it is not a contact table file");
-    EXPECT_EQ(Refusal(patched(8, std::string("\2\0", 2))), "it has the format version 2, this program reads version 1");
+    EXPECT_EQ(Refusal(patched(8, std::string("\2\0", 2))),
+              "it has the format version 2, this program reads version 1");
     EXPECT_EQ(Refusal(patched(45, std::string(4, '\0')), false),
               "the checksum does not match: the file is damaged or incomplete");
     EXPECT_EQ(Refusal(patched(14, "\1")), "the header is damaged");
     EXPECT_EQ(Refusal(patched(12, std::string("\0\0", 2))), "the field count 0 is out of range");
     EXPECT_EQ(Refusal(patched(12, "\xFF\x7F")), "the field count 32767 is out of range");
-    EXPECT_EQ(Refusal(patched(12, std::string("\3\0", 2))), "field description 3 runs past the end of the data");
+    EXPECT_EQ(Refusal(patched(12, std::string("\3\0", 2))),
+              "field description 3 runs past the end of the data");
     EXPECT_EQ(Refusal(patched(16, "\xFF\xFF\xFF\xFF")), "the record count 4294967295 does not fit the file");
     EXPECT_EQ(Refusal(patched(16, std::string("\2\0\0\0", 4))), "the record count 2 does not fit the file");
     EXPECT_EQ(Refusal(patched(16, std::string(4, '\0'))), "7 bytes follow the last record");
@@ -189,7 +191,8 @@ TEST_F(CraftedFileTest, EachFaultIsNamed) {
     std::string longer = inserted(43, "def");
     longer[38] = 6;
     EXPECT_EQ(Refusal(longer), "record 1, field 'Name': 6 characters exceed the size 5");
-    EXPECT_EQ(Refusal(patched(40, std::string("a\0c", 3))), "record 1, field 'Name': the text holds a zero byte");
+    EXPECT_EQ(Refusal(patched(40, std::string("a\0c", 3))),
+              "record 1, field 'Name': the text holds a zero byte");
     EXPECT_EQ(Refusal(patched(38, "\x40")), "record 1 runs past the end of the data");
     EXPECT_EQ(Refusal(patched(43, "\4")), "record 1 runs past the end of the data");
     EXPECT_EQ(Refusal(inserted(45, "xyz")), "3 bytes follow the last record");

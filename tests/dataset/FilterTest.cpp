@@ -43,8 +43,8 @@ TEST_F(FilterTest, AcceptedTextsLetThroughTheRightRecords) {
         {"LastName = 'Jo*'", {"Jones", "Johnson"}},
         {"LastName = 'Jones*'", {"Jones"}},
         {"LastName = 'jo*'", {"jones"}},
-        {"Zip = '*'", {"J"}},              // one character: no prefix match
-        {"Zip = 'JO*'", {""}},             // the prefix "JO"
+        {"Zip = '*'", {"J"}},  // one character: no prefix match
+        {"Zip = 'JO*'", {""}}, // the prefix "JO"
         {"LastName = ''", {""}},
         {"City = 'Paris' AND FirstName = 'A*'", {"Jones", "jones"}},
         {"City = 'Rome' OR City = 'Oslo'", {"Johnson", "Smith", ""}},

@@ -42,9 +42,10 @@ protected:
 
 TEST_F(VNTRDataTest, WithoutAFileTheTableIsEmptyAndSaveWritesNothing) {
     TVNTRData data(path);
-    const Strings names = {"LastName", "FirstName", "Company", "KeyWords", "Phone", "DirectPhone", "Fax",
-                           "Title", "MeetingDate", "MeetingLocal", "Address", "City", "Zip", "State",
-                           "Country", "Mail", "Paget", "HomePage", "ExeName"};
+    const Strings names = {"LastName",    "FirstName", "Company",  "KeyWords",    "Phone",
+                           "DirectPhone", "Fax",       "Title",    "MeetingDate", "MeetingLocal",
+                           "Address",     "City",      "Zip",      "State",       "Country",
+                           "Mail",        "Paget",     "HomePage", "ExeName"};
     const int sizes[] = {50, 50, 50, 50, 25, 25, 25, 40, 0, 50, 50, 50, 10, 20, 20, 50, 50, 50, 255};
     EXPECT_EQ(data.FieldNames(), names);
     EXPECT_EQ(data.FileName(), path);
@@ -75,7 +76,8 @@ TEST_F(VNTRDataTest, WithoutAFileTheTableIsEmptyAndSaveWritesNothing) {
 TEST_F(VNTRDataTest, APostedRecordIsSavedAndTheNextOpenLoadsIt) {
     {
         TVNTRData data(path);
-        AddContact(data, {{"LastName", "Smith"}, {"MeetingDate", "3/4/2021 10:30"}, {"ExeName", "C:\\c.exe"}});
+        AddContact(data,
+                   {{"LastName", "Smith"}, {"MeetingDate", "3/4/2021 10:30"}, {"ExeName", "C:\\c.exe"}});
         EXPECT_TRUE(data.HasChanges());
         data.Save();
         EXPECT_FALSE(data.HasChanges());
@@ -145,10 +147,17 @@ TEST_F(VNTRDataTest, TitleClicks) {
         const char* click;
         const char* index;
     } steps[] = {
-        {"LastName", "LastNameDesc"}, {"LastName", "LastName"}, {"City", "City"},
-        {"City", "CityDesc"},         {"Company", "CompanyDesc"}, {"DirectPhone", "DirectPhoneDesc"},
-        {"Phone", "PhoneDesc"},       {"Phone", "Phone"},         {"DirectPhone", "DirectPhone"},
-        {"Phone", "Phone"},           {"MeetingDate", "MeetingDate"},
+        {"LastName", "LastNameDesc"},
+        {"LastName", "LastName"},
+        {"City", "City"},
+        {"City", "CityDesc"},
+        {"Company", "CompanyDesc"},
+        {"DirectPhone", "DirectPhoneDesc"},
+        {"Phone", "PhoneDesc"},
+        {"Phone", "Phone"},
+        {"DirectPhone", "DirectPhone"},
+        {"Phone", "Phone"},
+        {"MeetingDate", "MeetingDate"},
     };
     for (const auto& s : steps) {
         data.ToggleSort(s.click);
@@ -219,7 +228,8 @@ TEST_F(VNTRDataTest, ADamagedFileIsRefusedAndKeptAsideUnderAFreeName) {
             TVNTRData data(path);
             FAIL() << "no error";
         } catch (const EDamagedFile& e) {
-            EXPECT_THAT(e.Message(), StartsWith("Cannot load '" + path + "': it is not a contact table file."));
+            EXPECT_THAT(e.Message(),
+                        StartsWith("Cannot load '" + path + "': it is not a contact table file."));
             EXPECT_THAT(e.Message(), HasSubstr("kept as '" + path + aside + "'"));
         }
         EXPECT_EQ(ReadBytes(path + aside), "not a table");
