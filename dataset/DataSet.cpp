@@ -7,6 +7,7 @@
 #include <utility>
 
 namespace dataset {
+
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
 public:
