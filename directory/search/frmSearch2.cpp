@@ -1,10 +1,10 @@
 #include "directory/search/frmSearch2.h"
 #include "directory/search/SearchGlyphs.h"
+#include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
 std::unique_ptr<TVantoroDirOption> DirOptions;
-Tfrm_search2* frm_search2 = nullptr;
 
 namespace {
 
@@ -87,13 +87,7 @@ Tfrm_search2::Tfrm_search2()
     sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
     Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
     keepChoiceOneTabStop();
-    frm_search2 = this;
     FormCreate();
-}
-
-Tfrm_search2::~Tfrm_search2() {
-    if (frm_search2 == this)
-        frm_search2 = nullptr;
 }
 
 std::function<void()> Tfrm_search2::guarded(void (Tfrm_search2::*handler)()) {
@@ -104,11 +98,6 @@ std::function<void()> Tfrm_search2::guarded(void (Tfrm_search2::*handler)()) {
             winui::app().ShowException();
         }
     };
-}
-
-void Tfrm_search2::ShowAtLowerLeftOf(const winui::Control& window) {
-    SetPosition(window.Left(), window.Top() + window.Height() - Height());
-    Show();
 }
 
 void Tfrm_search2::FormCreate() {

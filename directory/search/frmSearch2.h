@@ -1,7 +1,6 @@
 #pragma once
 #include "directory/search/HistoryComboBox.h"
 #include "directory/search/VantoroDirOption.h"
-#include "directory/store/VNTRData.h"
 #include "winui/Edit.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -10,22 +9,16 @@
 #include "winui/Toggle.h"
 #include <memory>
 
-// The contact table of the main window, which replaces it on every reload; null while none is open.
-extern std::unique_ptr<TVNTRData> ContactData;
 // The settings, created by the search window and kept to the end of the program.
 extern std::unique_ptr<TVantoroDirOption> DirOptions;
 
-// The search window: filters ContactData's dataset with a search string typed or picked from the
-// remembered ones, and builds criteria into the search string. Modeless; closing only hides it.
-// It looks ContactData up at every action, so a reload never leaves it with an old table.
+// The search window: filters the dataset of the main window's ContactData with a search string typed or
+// picked from the remembered ones, and builds criteria into the search string. Modeless; closing only
+// hides it. It looks ContactData up at every action, so a reload never leaves it with an old table.
 class Tfrm_search2 : public winui::Form {
 public:
-    // Needs ContactData open for the field list; reads the settings.
+    // Made after the main window, which opens ContactData for the field list; reads the settings.
     Tfrm_search2();
-    ~Tfrm_search2() override;
-
-    // Puts the window's lower left corner on that of the given window, then shows it.
-    void ShowAtLowerLeftOf(const winui::Control& window);
 
     void FormCreate();
     void sp_findClick();
@@ -66,6 +59,3 @@ private:
     // Only the chosen radio button is a tab stop, so Tab passes the AND/OR choice as one control.
     void keepChoiceOneTabStop();
 };
-
-// The one search window of the program, while it exists.
-extern Tfrm_search2* frm_search2;

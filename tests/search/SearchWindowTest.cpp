@@ -1,13 +1,11 @@
 #include "directory/search/frmSearch2.h"
+#include "directory/shell/FRm_test.h"
 #include "RawRegistry.h"
 #include "RecordingSeam.h"
 #include "winui/Application.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
-
-// The main window owns the table in the program; here the test does.
-std::unique_ptr<TVNTRData> ContactData;
 
 namespace {
 
@@ -42,7 +40,7 @@ protected:
     SearchWindowTest() {
         raw::deleteTree(company);
         std::remove(tableFile().c_str());
-        ContactData = std::make_unique<TVNTRData>(tableFile());
+        OpenTable();
         dataset::DataSet& data = ContactData->DataSet();
         for (const Contact& c : contacts) {
             data.Append();
@@ -55,11 +53,20 @@ protected:
     }
     ~SearchWindowTest() override {
         window.reset();
-        ContactData.reset();
+        CloseTable();
         std::remove(tableFile().c_str());
         raw::deleteTree(company);
     }
 
+    // The main window owns the table in the program; here the test does.
+    void OpenTable() {
+        table = std::make_unique<TVNTRData>(tableFile());
+        ContactData = table.get();
+    }
+    void CloseTable() {
+        ContactData = nullptr;
+        table.reset();
+    }
     // Opens the window the way the program does, after the table.
     Tfrm_search2& Open() {
         window = std::make_unique<Tfrm_search2>();
@@ -108,6 +115,7 @@ protected:
     }
 
     winui::RecordingSeam seam;
+    std::unique_ptr<TVNTRData> table;
     std::unique_ptr<Tfrm_search2> window;
 };
 
@@ -387,6 +395,31 @@ TEST_F(SearchWindowTest, AltLettersReachTheHiddenNavigationButtonsAlsoWithFilter
     EXPECT_EQ(Current(), "Johnson");
 }
 
+// Stands for an editor of the main window holding a text its field refuses.
+struct RefusingEditor : dataset::DataSetObserver {
+    void UpdateRecord() override { ContactData->DataSet().FieldByName("MeetingDate").SetText("no date"); }
+};
+
+TEST_F(SearchWindowTest, AnErrorOfAnAltLetterActionIsShownAndTheWindowGoesOn) {
+    Tfrm_search2& w = Open();
+    dataset::DataSet& data = ContactData->DataSet();
+    RefusingEditor editor;
+    data.AddObserver(editor);
+    data.Edit();
+    std::string refusal;
+    try {
+        editor.UpdateRecord();
+    } catch (const std::exception& error) {
+        refusal = error.what();
+    }
+    ASSERT_FALSE(refusal.empty());
+    Key(w.cmb_string.Handle(), WM_SYSCHAR, 'n');
+    EXPECT_EQ(seam.Log(), Strings{"Message: " + refusal});
+    EXPECT_EQ(data.State(), dataset::DataSetState::Edit);
+    data.RemoveObserver(editor);
+    data.Cancel();
+}
+
 TEST_F(SearchWindowTest, StayOnTopKeepsTheWindowAboveOrdinaryWindowsUntilCleared) {
     Tfrm_search2& w = Open();
     w.Show();
@@ -417,8 +450,8 @@ TEST_F(SearchWindowTest, AReloadWhileFilteredGivesAnUnfilteredTableThatFindFilte
     ContactData->Save();
     Find("City='Lyon'");
     ASSERT_EQ(VisibleLastNames().size(), 2u);
-    ContactData.reset();
-    ContactData = std::make_unique<TVNTRData>(tableFile());
+    CloseTable();
+    OpenTable();
     EXPECT_FALSE(ContactData->DataSet().Filtered());
     EXPECT_EQ(VisibleLastNames().size(), 4u);
     Click(w.sp_find);
@@ -428,7 +461,7 @@ TEST_F(SearchWindowTest, AReloadWhileFilteredGivesAnUnfilteredTableThatFindFilte
 }
 
 TEST_F(SearchWindowTest, WithoutATableTheButtonsDoNothing) {
-    ContactData.reset();
+    CloseTable();
     Tfrm_search2& w = Open();
     EXPECT_EQ(w.cmb_field.Count(), 0);
     Find("City='Lyon'");
@@ -455,16 +488,6 @@ TEST_F(SearchWindowTest, ClosingHidesAndKeepsTheState) {
     EXPECT_TRUE(w.rad_OR.Checked());
     EXPECT_FALSE(w.chk_stay.Checked());
     EXPECT_FALSE(w.StayOnTop());
-}
-
-TEST_F(SearchWindowTest, ShownWithItsLowerLeftCornerOnTheMainWindows) {
-    winui::Form main({.caption = "Main", .bounds = {100, 50, 598, 507}});
-    Tfrm_search2& w = Open();
-    EXPECT_EQ(frm_search2, &w);
-    w.ShowAtLowerLeftOf(main);
-    EXPECT_TRUE(w.Visible());
-    EXPECT_EQ(w.Left(), 100);
-    EXPECT_EQ(w.Top(), 50 + 507 - 185);
 }
 
 TEST_F(SearchWindowTest, TabMovesThroughTheDesignedOrder) {
