@@ -1,0 +1,204 @@
+#include "directory/search/frmSearch2.h"
+#include "directory/search/SearchGlyphs.h"
+#include "directory/shell/FRm_test.h"
+#include "winui/Application.h"
+#include "winui/Seam.h"
+
+std::unique_ptr<TVantoroDirOption> DirOptions;
+
+namespace {
+
+dataset::DataSet* table() {
+    return ContactData ? &ContactData->DataSet() : nullptr;
+}
+
+using UniqueWindow = winui::UniqueHandle<HWND, &DestroyWindow>;
+
+// Wine puts a window that owns popups (here its hint window) right below them and leaves it out of the
+// topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.
+// Windows itself needs no help.
+void makeTopmost(winui::Form& form) {
+    form.SetStayOnTop(true);
+    if (form.StayOnTop())
+        return;
+    UniqueWindow follower(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "",
+                                          WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    form.SetStayOnTop(true);
+}
+
+} // namespace
+
+Tfrm_search2::Tfrm_search2()
+    : winui::Form({.caption = "Searching...", .bounds = {0, 0, 479, 185}}),
+      upper(*this, {.bounds = {0, 0, 479, 97}, .align = winui::Align::Top}),
+      lower(*this, {.align = winui::Align::Client}),
+      sp_reset(upper, {.bounds = {8, 8, 41, 41},
+                       .caption = "&Reset",
+                       .onClick = guarded(&Tfrm_search2::sp_resetClick),
+                       .hint = "No search string anymore"}),
+      sp_find(upper, {.bounds = {56, 8, 41, 41},
+                      .caption = "&Find",
+                      .onClick = guarded(&Tfrm_search2::sp_findClick),
+                      .hint = "Apply the search string to the data",
+                      .showHint = false}),
+      sp_deleteCriterai(upper, {.bounds = {104, 8, 81, 41},
+                                .caption = "&Delete Criteria",
+                                .onClick = guarded(&Tfrm_search2::sp_deleteCriteraiClick),
+                                .hint = "Delete the search string"}),
+      chk_stay(upper, {.bounds = {384, 8, 81, 17},
+                       .caption = "Stay On Top",
+                       .checked = true,
+                       .onClick = guarded(&Tfrm_search2::chk_stayClick)}),
+      Label1(upper, {.bounds = {8, 72, 65, 13}, .caption = "Search string:", .autoSize = false}),
+      cmb_string(upper, {.bounds = {88, 64, 305, 21}}),
+      edt_find(upper, {.bounds = {216, 32, 137, 21}, .text = "LastName = 'J*'", .visible = false}),
+      sp_first(upper, {.bounds = {392, 32, 41, 25},
+                       .caption = "&First",
+                       .onClick = guarded(&Tfrm_search2::sp_firstClick),
+                       .visible = false}),
+      sp_last(upper, {.bounds = {408, 32, 41, 25},
+                      .caption = "&Last",
+                      .onClick = guarded(&Tfrm_search2::sp_lastClick),
+                      .visible = false}),
+      sp_prior(upper, {.bounds = {408, 40, 41, 25},
+                       .caption = "&Prior",
+                       .onClick = guarded(&Tfrm_search2::sp_priorClick),
+                       .visible = false}),
+      sp_next(upper, {.bounds = {424, 32, 41, 25},
+                      .caption = "&Next",
+                      .onClick = guarded(&Tfrm_search2::sp_nextClick),
+                      .visible = false}),
+      rad_and(lower, {.bounds = {8, 8, 73, 17},
+                      .caption = "AND",
+                      .checked = true,
+                      .onClick = [this] { keepChoiceOneTabStop(); }}),
+      rad_OR(lower,
+             {.bounds = {8, 24, 73, 17}, .caption = "OR", .onClick = [this] { keepChoiceOneTabStop(); }}),
+      edt_field(lower, {.bounds = {232, 12, 113, 21}, .hint = "* for automatic completion"}),
+      cmb_field(
+          lower,
+          {.bounds = {80, 12, 129, 21}, .style = winui::ComboStyle::DropDownList, .hint = "Choose a field"}),
+      Sp_add(lower, {.bounds = {360, 8, 73, 41},
+                     .caption = "Add_Criteria",
+                     .onClick = guarded(&Tfrm_search2::Sp_addClick),
+                     .hint = "Add a criteria to the search string"}) {
+    sp_reset.SetGlyph(MakeSearchGlyph(SearchGlyph::Reset), 2);
+    sp_find.SetGlyph(MakeSearchGlyph(SearchGlyph::Find), 2);
+    sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
+    Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
+    keepChoiceOneTabStop();
+    FormCreate();
+}
+
+std::function<void()> Tfrm_search2::guarded(void (Tfrm_search2::*handler)()) {
+    return [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (...) {
+            winui::app().ShowException();
+        }
+    };
+}
+
+void Tfrm_search2::FormCreate() {
+    edt_field.SetText("='' ");
+    cmb_field.Clear();
+    if (ContactData)
+        for (const std::string& name : ContactData->FieldNames())
+            cmb_field.AddItem(name);
+    chk_stay.SetChecked(true);
+    chk_stayClick();
+    DirOptions = std::make_unique<TVantoroDirOption>();
+    cmb_string.Clear();
+    for (const std::string& text : DirOptions->SearchStrings)
+        cmb_string.AddItem(text);
+    cmb_string.SetText("");
+}
+
+void Tfrm_search2::sp_findClick() {
+    dataset::DataSet* data = table();
+    if (!data)
+        return;
+    std::string text = cmb_string.Text();
+    try {
+        data->SetFilter(text);
+        data->SetFiltered(true);
+        data->FindFirst();
+        if (cmb_string.IndexOfIgnoringCase(text) < 0) {
+            cmb_string.InsertItem(0, text);
+            saveHistory();
+        }
+    } catch (const std::exception& error) {
+        winui::seam().ShowMessage(Handle(), "Error in search parameter. " + std::string(error.what()),
+                                  winui::app().Title());
+    }
+}
+
+void Tfrm_search2::sp_resetClick() {
+    if (dataset::DataSet* data = table())
+        data->SetFiltered(false);
+}
+
+void Tfrm_search2::sp_deleteCriteraiClick() {
+    std::string text = cmb_string.Text();
+    if (text.empty())
+        return;
+    if (int index = cmb_string.IndexOfIgnoringCase(text); index >= 0) {
+        cmb_string.DeleteItem(index);
+        saveHistory();
+    }
+    cmb_string.SetText("");
+}
+
+// The criterion joins the search string the user sees, so Find applies what was built.
+void Tfrm_search2::Sp_addClick() {
+    int field = cmb_field.ItemIndex();
+    if (field < 0)
+        return;
+    std::string criteria = cmb_string.Text();
+    if (!criteria.empty())
+        criteria += rad_and.Checked() ? " AND " : " OR ";
+    criteria += cmb_field.Item(field) + edt_field.Text();
+    edt_find.SetText(criteria);
+    cmb_string.SetText(criteria);
+}
+
+void Tfrm_search2::chk_stayClick() {
+    if (chk_stay.Checked())
+        makeTopmost(*this);
+    else
+        SetStayOnTop(false);
+}
+
+void Tfrm_search2::sp_firstClick() {
+    if (dataset::DataSet* data = table())
+        data->FindFirst();
+}
+
+void Tfrm_search2::sp_lastClick() {
+    if (dataset::DataSet* data = table())
+        data->FindLast();
+}
+
+void Tfrm_search2::sp_nextClick() {
+    if (dataset::DataSet* data = table())
+        data->FindNext();
+}
+
+void Tfrm_search2::sp_priorClick() {
+    if (dataset::DataSet* data = table())
+        data->FindPrior();
+}
+
+void Tfrm_search2::saveHistory() {
+    DirOptions->SearchStrings = cmb_string.Items();
+    DirOptions->Save();
+}
+
+void Tfrm_search2::keepChoiceOneTabStop() {
+    for (winui::RadioButton* radio : {&rad_and, &rad_OR}) {
+        LONG_PTR style = GetWindowLongPtrA(radio->Handle(), GWL_STYLE);
+        style = radio->Checked() ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+        SetWindowLongPtrA(radio->Handle(), GWL_STYLE, style);
+    }
+}
