@@ -10,6 +10,20 @@ inline constexpr int CardPictureWidth = 394;
 inline constexpr int CardPictureHeight = 173;
 inline constexpr int CardPicturePixels = CardPictureWidth * CardPictureHeight;
 
+// What a run table must satisfy to be compiled in (checked by a static_assert beside the table):
+// whole pairs, every count at least 1, the counts adding up to at least the picture's pixels.
+constexpr bool coversCardPicture(std::span<const std::int32_t> table) {
+    if (table.size() % 2 != 0)
+        return false;
+    std::int64_t sum = 0;
+    for (std::size_t k = 0; k < table.size(); k += 2) {
+        if (table[k] < 1)
+            return false;
+        sum += table[k];
+    }
+    return sum >= CardPicturePixels;
+}
+
 // Walks a run table of (count, colour) pairs and hands every pixel of the 394 x 173 picture,
 // row by row and left to right, to setPixel(x, y, colour) exactly once. Runs cross rows freely; a
 // pair is fetched only when a pixel needs a colour, so whatever follows the pair covering the last

@@ -1,5 +1,6 @@
 #include "viewer/PictureDecoder.h"
 #include <gtest/gtest.h>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -131,6 +132,27 @@ TEST(PictureDecoder, TableEndingEarlyStopsPaintingWithoutReadingPastIt) {
     EXPECT_EQ(p.pairsRead, 2u);
     EXPECT_EQ(p.canvas.writes, 1024);
     EXPECT_EQ(p.canvas.pixels, expand(table));
+}
+
+struct TableCase {
+    const char* what;
+    std::vector<std::int32_t> table;
+    bool accepted;
+};
+
+TEST(PictureDecoder, BuildCheckAcceptsOnlyWholePairsOfPositiveCountsCoveringThePicture) {
+    const TableCase cases[] = {
+        {"exactly the picture", {68000, White, 162, Red}, true},
+        {"one pixel more", {68163, White}, true},
+        {"one pixel short", {68000, White, 161, Red}, false},
+        {"a count of zero", {0, Red, 68162, White}, false},
+        {"a negative count", {68163, White, -1, Red}, false},
+        {"half a pair", {68162, White, 5}, false},
+        {"empty", {}, false},
+    };
+    for (const TableCase& c : cases)
+        EXPECT_EQ(viewer::coversCardPicture(c.table), c.accepted) << c.what;
+    static_assert(viewer::coversCardPicture(std::array<std::int32_t, 2>{68162, 0}));
 }
 
 } // namespace
