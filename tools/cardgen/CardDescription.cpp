@@ -24,11 +24,16 @@ std::string Describe(char c) {
     return text;
 }
 
+bool IsControl(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7F;
+}
+
 } // namespace
 
 CardDescription ParseCardDescription(std::istream& in, std::string_view source) {
     CardDescription card;
-    std::array<bool, CardStringId.size()> given{};
+    std::array<bool, CardStringId.size() + CardTextNames.size()> given{};
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
@@ -45,18 +50,31 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
         const std::string_view name = Trimmed(text.substr(0, equals));
         const std::string_view value = Trimmed(text.substr(equals + 1));
 
+        std::string* target = nullptr;
+        std::size_t index = 0;
         const auto field = std::find_if(CardStringId.begin(), CardStringId.end(),
                                         [&](const TCardString& s) { return s.Field == name; });
-        if (field == CardStringId.end())
-            fail("\"" + std::string(name) + "\" is not a card field");
-        const auto index = static_cast<std::size_t>(field - CardStringId.begin());
+        const auto shown = std::find(CardTextNames.begin(), CardTextNames.end(), name);
+        if (field != CardStringId.end()) {
+            index = static_cast<std::size_t>(field - CardStringId.begin());
+            target = &card.Fields[index];
+            const auto bad = value.find_first_not_of(TLightCrypt::PlainAlphabet);
+            if (bad != std::string_view::npos)
+                fail(std::string(name) + ": a card cannot carry " + Describe(value[bad]));
+        } else if (shown != CardTextNames.end()) {
+            const auto offset = static_cast<std::size_t>(shown - CardTextNames.begin());
+            index = CardStringId.size() + offset;
+            target = &card.Texts[offset];
+            const auto bad = std::find_if(value.begin(), value.end(), IsControl);
+            if (bad != value.end())
+                fail(std::string(name) + ": a card text cannot hold " + Describe(*bad));
+        } else {
+            fail("\"" + std::string(name) + "\" is not a card field or card text");
+        }
         if (given[index])
             fail(std::string(name) + " is given twice");
-        const auto bad = value.find_first_not_of(TLightCrypt::PlainAlphabet);
-        if (bad != std::string_view::npos)
-            fail(std::string(name) + ": a card cannot carry " + Describe(value[bad]));
         given[index] = true;
-        card.Fields[index] = value;
+        *target = value;
     }
     return card;
 }
