@@ -69,7 +69,10 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
             if (bad != value.end())
                 fail(std::string(name) + ": a card text cannot hold " + Describe(*bad));
         } else {
-            fail("\"" + std::string(name) + "\" is not a card field or card text");
+            // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+            std::string what = "\"";
+            what.append(name).append("\" is not a card field or card text");
+            fail(what);
         }
         if (given[index])
             fail(std::string(name) + " is given twice");
