@@ -48,7 +48,7 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
         const auto field = std::find_if(CardStringId.begin(), CardStringId.end(),
                                         [&](const TCardString& s) { return s.Field == name; });
         if (field == CardStringId.end())
-            fail("\"" + std::string(name) + "\" is not a card field");
+            fail(std::string(name).append("\" is not a card field").insert(0, 1, '"'));
         const auto index = static_cast<std::size_t>(field - CardStringId.begin());
         if (given[index])
             fail(std::string(name) + " is given twice");
