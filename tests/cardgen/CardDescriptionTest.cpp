@@ -34,7 +34,9 @@ TEST(CardDescription, RefusesWhatACardCannotCarry) {
     EXPECT_EQ(Refusal("Company = Zezado\nNickname = Zez\n"), "me.card:2: \"Nickname\" is not a card field");
     EXPECT_EQ(Refusal("Company = A\nCompany = B\n"), "me.card:2: Company is given twice");
     EXPECT_EQ(Refusal("Company Zezado\n"), "me.card:1: expected Field = text");
-    EXPECT_EQ(Refusal("City = Montr\xc3\xa9" "al\n"), "me.card:1: City: a card cannot carry the byte 0xC3");
+    EXPECT_EQ(Refusal("City = Montr\xc3\xa9"
+                      "al\n"),
+              "me.card:1: City: a card cannot carry the byte 0xC3");
     EXPECT_EQ(Refusal("Title = a|b\n"), "me.card:1: Title: a card cannot carry '|'");
     EXPECT_EQ(Refusal("Title = a\tb\n"), "me.card:1: Title: a card cannot carry the byte 0x09");
 }
