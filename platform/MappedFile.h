@@ -9,7 +9,9 @@
 class MappedFileError : public Exception {
 public:
     using Exception::Exception;
-    static MappedFileError CannotOpen(const std::string& path) { return MappedFileError("Couldn't open: " + path); }
+    static MappedFileError CannotOpen(const std::string& path) {
+        return MappedFileError("Couldn't open: " + path);
+    }
     static MappedFileError CannotCreateMapping() { return MappedFileError("CreateFileMapping failed"); }
     static MappedFileError CannotMapView() { return MappedFileError("MapViewOfFile failed"); }
 };

@@ -46,7 +46,8 @@ MappedFile::MappedFile(const std::string& path) : handles_(std::make_unique<Hand
     handles_->view.Reset(MapViewOfFile(handles_->mapping.Get(), FILE_MAP_READ, 0, 0, 0));
     if (!handles_->view.Valid())
         throw MappedFileError::CannotMapView();
-    bytes_ = {static_cast<const std::uint8_t*>(handles_->view.Get()), static_cast<std::size_t>(size.QuadPart)};
+    bytes_ = {static_cast<const std::uint8_t*>(handles_->view.Get()),
+              static_cast<std::size_t>(size.QuadPart)};
 }
 
 MappedFile::~MappedFile() = default;

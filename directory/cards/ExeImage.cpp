@@ -22,7 +22,9 @@ constexpr std::uint64_t kSectionRawDataOffset = 20;
 constexpr const char* kNotPe = "Not a PE (WIN32 Executable) file";
 constexpr const char* kSectionTableCut = "The section table lies outside the file";
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // A section name ends at its first zero byte or after 8 bytes.
 bool SectionNameEquals(std::span<const std::uint8_t> field, std::string_view wanted) {

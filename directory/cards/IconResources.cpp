@@ -94,9 +94,13 @@ void TCursorResEntry::WriteData(std::ostream& out) {
     PutImage(out, data.subspan(kHotSpotSize));
 }
 
-TResourceList& TIconResource::SubList() { return GroupSubList<TIconResourceList>(); }
+TResourceList& TIconResource::SubList() {
+    return GroupSubList<TIconResourceList>();
+}
 
-TResourceList& TCursorResource::SubList() { return GroupSubList<TCursorResourceList>(); }
+TResourceList& TCursorResource::SubList() {
+    return GroupSubList<TCursorResourceList>();
+}
 
 namespace {
 
@@ -109,9 +113,13 @@ std::uint64_t OffsetInFile(const TExeImage& image, std::span<const std::uint8_t>
 TIconResourceList::TIconResourceList(TExeImage& image, std::span<const std::uint8_t> groupData, int level)
     : TResourceList(image, OffsetInFile(image, groupData), 0, level), groupData_(groupData) {}
 
-TResourceItem* TIconResourceList::ImagesEntry() const { return SourceImage().IconImagesEntry(); }
+TResourceItem* TIconResourceList::ImagesEntry() const {
+    return SourceImage().IconImagesEntry();
+}
 
-TResourceItem* TCursorResourceList::ImagesEntry() const { return SourceImage().CursorImagesEntry(); }
+TResourceItem* TCursorResourceList::ImagesEntry() const {
+    return SourceImage().CursorImagesEntry();
+}
 
 const std::vector<TResourceItem*>& TIconResourceList::CollectItems() {
     if (itemCache_)

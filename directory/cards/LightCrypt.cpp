@@ -5,7 +5,9 @@ namespace {
 
 using Table = std::array<char, 256>;
 
-constexpr unsigned char Code(char c) { return static_cast<unsigned char>(c); }
+constexpr unsigned char Code(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 // Maps every byte of from to the byte at the same position of to, and all others to 0.
 constexpr Table Substitution(std::string_view from, std::string_view to) {
@@ -46,6 +48,10 @@ std::string Substitute(const Table& table, std::string_view text) {
 
 } // namespace
 
-std::string TLightCrypt::Decrypt(std::string_view text) const { return Substitute(kDecipher, text); }
+std::string TLightCrypt::Decrypt(std::string_view text) const {
+    return Substitute(kDecipher, text);
+}
 
-std::string TLightCrypt::Encrypt(std::string_view text) const { return Substitute(kEncipher, text); }
+std::string TLightCrypt::Encrypt(std::string_view text) const {
+    return Substitute(kEncipher, text);
+}

@@ -83,7 +83,8 @@ std::vector<std::string> TMenuResource::ToTextList() {
         if (id == 0 && text.empty() && (flags & ~kLastInLevel) == 0)
             lines.push_back(indent() + "MENUITEM SEPARATOR");
         else
-            lines.push_back(indent() + "MENUITEM " + Quoted(text) + ", " + std::to_string(id) + FlagWords(flags));
+            lines.push_back(indent() + "MENUITEM " + Quoted(text) + ", " + std::to_string(id) +
+                            FlagWords(flags));
 
         bool levelEnds = (flags & kLastInLevel) != 0;
         while (levelEnds) {

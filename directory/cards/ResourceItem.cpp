@@ -1,10 +1,10 @@
 #include "directory/cards/ResourceItem.h"
 #include "directory/cards/CheckedRead.h"
 #include "directory/cards/ExeImage.h"
+#include "directory/cards/LittleEndianOut.h"
 #include "directory/cards/ResourceFormat.h"
 #include "directory/cards/ResourceList.h"
 #include "platform/AnsiText.h"
-#include <ostream>
 
 using namespace resfmt;
 
@@ -18,20 +18,19 @@ constexpr const char* kNameCut = "A resource name lies outside the file";
 
 } // namespace
 
-// Where an item's entry leads: to a directory whose first entry leads further down (the item is
-// a list), to the data entry of its first language, or to nothing.
-struct TResourceItem::Lead {
-    enum class To { Nothing, Directory, DataEntry } to;
-    std::uint64_t offset;
-};
-
 TResourceItem::TResourceItem(TResourceList& owner, std::uint64_t dirEntry)
     : owner_(owner), dirEntry_(dirEntry),
       identifier_(checked::U32(owner.SourceImage().FileBytes(), dirEntry, kEntryCut)) {}
 
 TResourceItem::~TResourceItem() = default;
 
-TResourceItem::Lead TResourceItem::Follow() const {
+const TResourceItem::Lead& TResourceItem::Follow() {
+    if (!lead_)
+        lead_ = ReadLead();
+    return *lead_;
+}
+
+TResourceItem::Lead TResourceItem::ReadLead() const {
     const TExeImage& image = OwnerImage();
     const auto file = image.FileBytes();
     const std::uint32_t target = checked::U32(file, dirEntry_ + kTargetOffset, kEntryCut);
@@ -55,7 +54,9 @@ TResourceItem::Lead TResourceItem::Follow() const {
     return {Lead::To::Directory, directory};
 }
 
-bool TResourceItem::HasSubList() { return Follow().to == Lead::To::Directory; }
+bool TResourceItem::HasSubList() {
+    return Follow().to == Lead::To::Directory;
+}
 
 TResourceList& TResourceItem::SubList() {
     if (!subListCache_) {
@@ -82,13 +83,16 @@ std::span<const std::uint8_t> TResourceItem::Data() {
     const std::uint32_t size = checked::U32(file, lead.offset + kDataSizeOffset, kDataEntryCut);
     // The data is taken to lie in the resource section; an address before the section's
     // start would lead out of the file, so it is refused rather than wrapped.
-    const std::int64_t offset = static_cast<std::int64_t>(image.SectionStart()) + address - image.SectionAddress();
+    const std::int64_t offset =
+        static_cast<std::int64_t>(image.SectionStart()) + address - image.SectionAddress();
     if (offset < 0)
         throw EExeError(kDataCut);
     return checked::Slice(file, static_cast<std::uint64_t>(offset), size, kDataCut);
 }
 
-const std::uint8_t* TResourceItem::DataPointer() { return Data().data(); }
+const std::uint8_t* TResourceItem::DataPointer() {
+    return Data().data();
+}
 
 std::uint32_t TResourceItem::DataLength() {
     return HasSubList() ? 0 : static_cast<std::uint32_t>(Data().size());
@@ -98,7 +102,9 @@ TResourceType TResourceItem::Kind() const noexcept {
     return static_cast<TResourceType>(owner_.TypeId() & 0xFF);
 }
 
-TExeImage& TResourceItem::OwnerImage() const noexcept { return owner_.SourceImage(); }
+TExeImage& TResourceItem::OwnerImage() const noexcept {
+    return owner_.SourceImage();
+}
 
 std::string TResourceItem::DisplayText() {
     if ((identifier_ & kHighBit) != 0) {
@@ -114,8 +120,9 @@ std::string TResourceItem::DisplayText() {
 }
 
 void TResourceItem::WriteData(std::ostream& out) {
-    const auto data = Data();
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    le::PutBytes(out, Data());
 }
 
-bool TResourceItem::StringById(std::int32_t, std::string&) { return false; }
+bool TResourceItem::StringById(std::int32_t, std::string&) {
+    return false;
+}

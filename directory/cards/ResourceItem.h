@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -51,12 +52,20 @@ protected:
     std::unique_ptr<TResourceList> subListCache_;
 
 private:
-    struct Lead;
-    Lead Follow() const;
+    // Where the entry leads: to a directory whose first entry leads further down (the item is a
+    // list), to the data entry of its first language, or to nothing.
+    struct Lead {
+        enum class To : std::uint8_t { Nothing, Directory, DataEntry } to;
+        std::uint64_t offset;
+    };
+    // Read once; a read that fails is not kept, so the next call raises it again.
+    const Lead& Follow();
+    Lead ReadLead() const;
     // The type identifier that a list made below this item passes to its items.
     std::uint32_t TypeIdBelow() const noexcept;
 
     TResourceList& owner_;
     std::uint64_t dirEntry_;
     std::uint32_t identifier_;
+    std::optional<Lead> lead_;
 };

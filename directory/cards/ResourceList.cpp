@@ -23,7 +23,9 @@ TResourceList::TResourceList(TExeImage& image, std::uint64_t directoryHeader, st
 
 TResourceList::~TResourceList() = default;
 
-int TResourceList::ItemCount() { return static_cast<int>(CollectItems().size()); }
+int TResourceList::ItemCount() {
+    return static_cast<int>(CollectItems().size());
+}
 
 TResourceItem& TResourceList::ItemAt(int index) {
     const auto& items = CollectItems();
@@ -84,12 +86,26 @@ const std::vector<TResourceItem*>& TResourceList::CollectItems() {
     return *itemCache_;
 }
 
+namespace {
+
+// Orders items by identifier, and compares an identifier with an item either way round.
+struct ByIdentifier {
+    bool operator()(const TResourceItem* a, const TResourceItem* b) const {
+        return a->Identifier() < b->Identifier();
+    }
+    bool operator()(const TResourceItem* a, std::uint32_t id) const { return a->Identifier() < id; }
+    bool operator()(std::uint32_t id, const TResourceItem* b) const { return id < b->Identifier(); }
+};
+
+} // namespace
+
 std::span<TResourceItem* const> TResourceList::ItemsWithIdentifier(std::uint32_t id) {
     if (!byIdentifier_) {
         std::vector<TResourceItem*> sorted = CollectItems();
-        std::ranges::stable_sort(sorted, {}, &TResourceItem::Identifier);
+        std::stable_sort(sorted.begin(), sorted.end(), ByIdentifier{});
         byIdentifier_ = std::move(sorted);
     }
-    const auto found = std::ranges::equal_range(*byIdentifier_, id, {}, &TResourceItem::Identifier);
-    return {found.begin(), found.end()};
+    const auto [from, to] =
+        std::equal_range(byIdentifier_->begin(), byIdentifier_->end(), id, ByIdentifier{});
+    return {from, to};
 }

@@ -4,9 +4,9 @@
 namespace {
 
 constexpr std::array<std::string_view, kLastStandardType + 1> kTexts = {
-    "Unknown0", "CursorEntry",  "Bitmap", "IconEntry",    "Menu",      "Dialog",    "String",
-    "FontDir",  "Font",         "Accelerators", "RCData", "MessageTable", "Cursor", "Unknown13",
-    "Icon",     "Unknown15",    "Version"};
+    "Unknown0", "CursorEntry", "Bitmap", "IconEntry",    "Menu",   "Dialog",
+    "String",   "FontDir",     "Font",   "Accelerators", "RCData", "MessageTable",
+    "Cursor",   "Unknown13",   "Icon",   "Unknown15",    "Version"};
 
 } // namespace
 

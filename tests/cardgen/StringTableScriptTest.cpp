@@ -18,10 +18,12 @@ TEST(StringTableScript, WritesTheFourteenStringsEncipheredInTheNeutralLanguage) 
     card.Fields[13] = "http://example.com/";
     const std::string script = StringTableScript(card);
     EXPECT_NE(script.find("LANGUAGE 0, 0\nSTRINGTABLE\nBEGIN\n"), std::string::npos);
-    EXPECT_NE(script.find("  14001, " + ScriptLiteral(TLightCrypt().Encrypt("Zezado")) + "\n"), std::string::npos);
-    EXPECT_NE(script.find("  14007, \"\"\n"), std::string::npos);
-    EXPECT_NE(script.find("  14014, " + ScriptLiteral(TLightCrypt().Encrypt("http://example.com/")) + "\nEND\n"),
+    EXPECT_NE(script.find("  14001, " + ScriptLiteral(TLightCrypt().Encrypt("Zezado")) + "\n"),
               std::string::npos);
+    EXPECT_NE(script.find("  14007, \"\"\n"), std::string::npos);
+    EXPECT_NE(
+        script.find("  14014, " + ScriptLiteral(TLightCrypt().Encrypt("http://example.com/")) + "\nEND\n"),
+        std::string::npos);
 }
 
 } // namespace

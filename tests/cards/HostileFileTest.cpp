@@ -34,7 +34,9 @@ ResourceWalk WalkOf(const std::vector<std::uint8_t>& file) {
 
 // Type 6 at the root, a directory of names at 0x18 and one of languages at 0x30, leading to a
 // string block that carries "card" as 14001; the tests below bend one link of it.
-ByteImage WellFormed() { return OneBlockSection({u"", u"card"}); }
+ByteImage WellFormed() {
+    return OneBlockSection({u"", u"card"});
+}
 
 TEST(HostileFile, TheWellFormedOriginalReads) {
     EXPECT_EQ(CardString(HandMadePe(WellFormed())), "found: card");
@@ -257,7 +259,8 @@ std::string GroupListing(const ByteImage& section) {
 TEST(HostileFile, IconGroups) {
     EXPECT_EQ(GroupListing(GroupSection(1, true)), "[0 X 0 0 Colors]");
     EXPECT_EQ(GroupListing(GroupSection(1, false)), "") << "no images held aside";
-    EXPECT_EQ(GroupListing(GroupSection(0xFFFF, true)), "An icon or cursor group runs past the end of its data");
+    EXPECT_EQ(GroupListing(GroupSection(0xFFFF, true)),
+              "An icon or cursor group runs past the end of its data");
 
     ByteImage notAList = GroupSection(1, true);
     notAList.Entry(0x80, 0, 1, 0xB0);

@@ -149,7 +149,11 @@ TEST_F(CardTree, AnIconImageIsWrittenAsAnIconFile) {
     TResourceItem& icon = RootItem(image, "Icon").SubList().ItemAt(0).SubList().ItemAt(1);
     const std::string file = Written(icon);
     ASSERT_EQ(file.size(), 22u + icon.DataLength());
-    const std::string header("\0\0\1\0\1\0" "\x10\x10\x10\0\1\0\4\0" "\x28\0\0\0" "\x16\0\0\0", 22);
+    const std::string header("\0\0\1\0\1\0"
+                             "\x10\x10\x10\0\1\0\4\0"
+                             "\x28\0\0\0"
+                             "\x16\0\0\0",
+                             22);
     EXPECT_EQ(file.substr(0, 22), header);
     EXPECT_EQ(0, std::memcmp(file.data() + 22, icon.DataPointer(), icon.DataLength()));
 }
@@ -202,10 +206,10 @@ TEST(AssortedTree, StringBlocksListTheirStrings) {
 TEST(AssortedTree, MenusListAsResourceScript) {
     TExeImage image("fixtures/assorted.exe");
     auto& menu = dynamic_cast<TMenuResource&>(RootItem(image, "Menu").SubList().ItemAt(0));
-    EXPECT_EQ(menu.ToTextList(), (std::vector<std::string>{"POPUP \"&File\"", "BEGIN", "  MENUITEM \"&Open\", 100",
-                                                           "  MENUITEM SEPARATOR",
-                                                           "  MENUITEM \"E&xit\", 101, GRAYED", "END",
-                                                           "MENUITEM \"&Help\", 200, CHECKED"}));
+    EXPECT_EQ(menu.ToTextList(),
+              (std::vector<std::string>{"POPUP \"&File\"", "BEGIN", "  MENUITEM \"&Open\", 100",
+                                        "  MENUITEM SEPARATOR", "  MENUITEM \"E&xit\", 101, GRAYED", "END",
+                                        "MENUITEM \"&Help\", 200, CHECKED"}));
 }
 
 TEST(AssortedTree, BitmapsAreWrittenBackAsBitmapFiles) {
@@ -227,7 +231,7 @@ TEST(ResourceSection, IsFoundByItsNameInAnyCase) {
         EXPECT_FALSE(image.LocateSection(".rsrc2"));
         header = static_cast<std::size_t>(image.LocateSection(".rsrc")->HeaderOffset);
     }
-    auto renamed = [&](const char (&name)[9]) {
+    auto renamed = [&](const char(&name)[9]) {
         std::memcpy(bytes.data() + header, name, 8);
         return bytes;
     };

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     try {
         TExeImage image(argv[1]);
         for (TResourceItem* type : image.ResourceRoot().CollectItems()) {
-            if (type->Identifier() != static_cast<std::uint32_t>(TResourceType::rtString) || !type->HasSubList())
+            if (type->Identifier() != static_cast<std::uint32_t>(TResourceType::rtString) ||
+                !type->HasSubList())
                 continue;
             for (TResourceItem* block : type->SubList().CollectItems())
                 if (auto* strings = dynamic_cast<TStringResource*>(block))

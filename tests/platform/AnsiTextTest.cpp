@@ -19,7 +19,9 @@ std::vector<std::uint8_t> Utf16Le(std::u16string_view text) {
 
 #ifdef _WIN32
 // The expectations below are those of Windows-1252, the code page the tests run in.
-TEST(AnsiText, SystemCodePageIsWestern) { EXPECT_EQ(GetACP(), 1252u); }
+TEST(AnsiText, SystemCodePageIsWestern) {
+    EXPECT_EQ(GetACP(), 1252u);
+}
 #endif
 
 struct Case {
@@ -33,10 +35,10 @@ TEST(AnsiText, ConvertsToTheCodePage) {
         {u"Card 14001", "Card 14001"},
         {u"caf\u00e9 \u00ff", "caf\xe9 \xff"},
         {u"\u20ac \u2122 \u0178", "\x80 \x99 \x9f"},
-        {u"\u4e2d\u6587", "??"},            // no Western form
-        {u"a\xd800z", "a?z"},               // a high surrogate alone
-        {u"a\xdc00z", "a?z"},               // a low surrogate alone
-        {u"end\xd800", "end?"},              // cut off after a high surrogate
+        {u"\u4e2d\u6587", "??"}, // no Western form
+        {u"a\xd800z", "a?z"},    // a high surrogate alone
+        {u"a\xdc00z", "a?z"},    // a low surrogate alone
+        {u"end\xd800", "end?"},  // cut off after a high surrogate
         {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
     };
     for (const Case& c : cases) {

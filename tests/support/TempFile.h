@@ -13,7 +13,8 @@ class TempFile {
 public:
     explicit TempFile(std::span<const std::uint8_t> bytes) : path_(NewPath()) { Write(bytes); }
     explicit TempFile(std::string_view text)
-        : TempFile(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {}
+        : TempFile(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                                 text.size())) {}
     ~TempFile() {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);

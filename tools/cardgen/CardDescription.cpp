@@ -69,10 +69,7 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
             if (bad != value.end())
                 fail(std::string(name) + ": a card text cannot hold " + Describe(*bad));
         } else {
-            // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
-            std::string what = "\"";
-            what.append(name).append("\" is not a card field or card text");
-            fail(what);
+            fail(std::string(name).append("\" is not a card field or card text").insert(0, 1, '"'));
         }
         if (given[index])
             fail(std::string(name) + " is given twice");

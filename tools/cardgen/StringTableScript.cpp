@@ -29,7 +29,7 @@ std::string StringTableScript(const CardDescription& card) {
                          "STRINGTABLE\n"
                          "BEGIN\n";
     for (std::size_t i = 0; i < CardStringId.size(); ++i)
-        script += "  " + std::to_string(CardStringId[i].Id) + ", " + ScriptLiteral(crypt.Encrypt(card.Fields[i])) +
-                  "\n";
+        script += "  " + std::to_string(CardStringId[i].Id) + ", " +
+                  ScriptLiteral(crypt.Encrypt(card.Fields[i])) + "\n";
     return script + "END\n";
 }
