@@ -183,6 +183,18 @@ TEST_F(FrmViewerTest, LinksOfTheAboutPageOpenTheirOwnTextAndStayOnThePage) {
     EXPECT_NE(seam.Log()[0], "Open: mailto:" + SampleText("CardMail"));
 }
 
+TEST_F(FrmViewerTest, OnlyTheLinksShowTheHandCursor) {
+    Choose(form.About1);
+    const HCURSOR hand = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+    for (winui::Label* label : Labels()) {
+        SetCursor(nullptr);
+        SendMessageA(label->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label->Handle()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        const bool link = label == &form.Label2 || label == &form.Label5;
+        EXPECT_EQ(GetCursor() == hand, link) << label->Caption();
+    }
+}
+
 TEST_F(FrmViewerTest, LeftClickOnTheCardDoesNothing) {
     ASSERT_EQ(WindowAt(100, 100), form.Image1.Handle());
     ClickOn(form.Image1.Handle(), 100, 100);
