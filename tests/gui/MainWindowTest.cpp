@@ -42,6 +42,7 @@ TEST_F(MainWindowTest, AddedContactIsSavedAndShownAfterARestart) {
     ASSERT_EQ(form->DBGrid1.RowCount(), 1);
     EXPECT_EQ(GridText(0, 0), "Smith");
     EXPECT_EQ(GridText(0, 1), "Ann");
+    EXPECT_EQ(form->DBGrid1.Selected(), 0);
     EXPECT_EQ(form->DBEdt_FirstName->Text(), "Ann");
     EXPECT_TRUE(seam.Log().empty());
 }

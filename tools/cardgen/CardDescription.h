@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/Exception.h"
+#include <array>
+#include <istream>
+#include <string>
+#include <string_view>
+
+// Raised for a description that cannot make a card; the message names the line.
+class CardDescriptionError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The texts the card program shows, in the order of this list.
+inline constexpr std::array<std::string_view, 8> CardTextNames = {
+    "CardOwner",    "CardCompany",  "CardTitle", "CardAddress1",
+    "CardAddress2", "CardAddress3", "CardMail",  "CardWeb"};
+
+// What a card says about its owner: the fourteen card fields, in card string order, and the
+// texts the card program shows, in CardTextNames order. What the description leaves out is empty.
+struct CardDescription {
+    std::array<std::string, 14> Fields;
+    std::array<std::string, CardTextNames.size()> Texts;
+};
+
+// Reads a description: one "Name = text" per line, with a card field's name or a card text's;
+// blank lines and lines starting with '#' are ignored, and blanks around the name and the text
+// are dropped. Every character of a field must be one the cipher can carry; a card text may hold
+// any character of the code page but control characters. source names the input in messages.
+CardDescription ParseCardDescription(std::istream& in, std::string_view source);

@@ -1,0 +1,178 @@
+#include "viewer/FrmViewer.h"
+#include "CardTexts.h"
+#include "viewer/Data.h"
+#include "viewer/PictureDecoder.h"
+#include "winui/Application.h"
+#include "winui/Canvas.h"
+#include "winui/Seam.h"
+#include <algorithm>
+
+namespace {
+
+using winui::Font;
+using winui::TextAlign;
+
+constexpr COLORREF clBlue = RGB(0, 0, 255);
+constexpr COLORREF clGreen = RGB(0, 128, 0);
+
+// Designed at 96 dpi, where these point sizes are the designed heights: 8 pt is -11 pixels,
+// 10 pt -13, 12 pt -16 and 16 pt -21.
+const Font WindowFont{.face = "MS Sans Serif", .size = 8};
+const Font LinkFont{.face = "MS Sans Serif", .size = 8, .underline = true, .color = clBlue};
+
+// An about page label: left edge 0, centred, sized to its text.
+winui::Label::Args AboutLabel(int top, int height, const char* caption, std::optional<Font> font,
+                              std::function<void()> onClick) {
+    return {.bounds = {0, top, 0, height},
+            .caption = caption,
+            .font = std::move(font),
+            .alignment = TextAlign::Center,
+            .autoSize = true,
+            .onClick = std::move(onClick)};
+}
+
+} // namespace
+
+TFrm_Visit::TFrm_Visit()
+    : winui::Form({.caption = "Frm_Visit",
+                   .bounds = {0, 0, 513, 347},
+                   .clientSize = true,
+                   .position = winui::FormPosition::ScreenCenter,
+                   .border = winui::FormBorder::Single,
+                   .font = WindowFont}),
+      About1(PopupMenu1.Add({.caption = "About...", .checked = false, .onClick = [this] { About1Click(); }})),
+      N3(PopupMenu1.Add({.caption = "-"})),
+      Cop1(PopupMenu1.Add({.caption = "&Copy", .onClick = [this] { Cop1Click(); }})),
+      Mailto1(
+          PopupMenu1.Add({.caption = "&Mail to ", .enabled = false, .onClick = [this] { Mailto1Click(); }})),
+      Visit1(PopupMenu1.Add({.caption = "&Visit", .visible = false, .onClick = [this] { Visit1Click(); }})),
+      N2(PopupMenu1.Add({.caption = "-"})),
+      Close1(PopupMenu1.Add({.caption = "&Close", .onClick = [this] { Close1Click(); }})),
+      Image1(*this, {.align = winui::Align::Client, .hint = "Right click for a Menu...", .showHint = true}),
+      Label1(*this, AboutLabel(24, 24, "Vantoro",
+                               Font{.face = "Arial", .size = 16, .italic = true, .color = clGreen},
+                               [this] { About1Click(); })),
+      Label2(*this, AboutLabel(112, 13, "http://www.example.org/", LinkFont, [this] { Label2Click(); })),
+      Label3(*this, AboutLabel(48, 16, "Put your business card on each PC.",
+                               Font{.face = "MS Sans Serif", .size = 10, .italic = true},
+                               [this] { About1Click(); })),
+      Label4(*this, AboutLabel(64, 13, "For more Information contact us at ", std::nullopt,
+                               [this] { About1Click(); })),
+      Label5(*this, AboutLabel(80, 13, "info@example.org", LinkFont, [this] { Label5Click(); })),
+      Label6(*this, AboutLabel(96, 13, "Or visit our Web Site", std::nullopt, [this] { About1Click(); })),
+      Label7(*this, AboutLabel(144, 13, "Copyright (C) 1999 Diravivore Vantoro", std::nullopt,
+                               [this] { About1Click(); })),
+      Label8(*this, AboutLabel(0, 23, "Diravivore", Font{.face = "Arial Black", .size = 12, .color = clBlue},
+                               [this] { About1Click(); })),
+      Memo1(*this, {.bounds = {0, 0, 185, 89},
+                    .lines = {"Memo1"},
+                    .scrollBars = false,
+                    .wordWrap = false,
+                    .visible = false}) {
+    SetPopupMenu(&PopupMenu1);
+    Image1.SetPopupMenu(&PopupMenu1);
+    OnShow = [this] {
+        // Centred at the size it is first shown in, not the designed one.
+        if (shown_)
+            return;
+        shown_ = true;
+        RECT work{};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        SetPosition(work.left + (work.right - work.left - Width()) / 2,
+                    work.top + (work.bottom - work.top - Height()) / 2);
+    };
+    FormCreate();
+}
+
+void TFrm_Visit::FormCreate() {
+    winui::app().SetTitle(CardOwner);
+    SetText(CardOwner);
+    Mailto1.SetCaption(Mailto1.Caption() + " " + CardMail);
+    Mailto1.SetEnabled(true);
+    Visit1.SetVisible(true);
+    Visit1.SetCaption(Visit1.Caption() + " " + CardWeb);
+    Memo1.Clear();
+    SetWindowPos(Image1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const char* line :
+         {CardCompany, CardOwner, CardTitle, CardAddress1, CardAddress2, CardAddress3, CardMail, CardWeb})
+        Memo1.AddLine(line);
+    // While the window has its designed size: the canvas is made at the picture control's size.
+    DrawCardPicture();
+    SetClientSize(viewer::CardPictureWidth, viewer::CardPictureHeight);
+}
+
+std::array<winui::Label*, 8> TFrm_Visit::AboutLabels() {
+    return {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8};
+}
+
+void TFrm_Visit::About1Click() {
+    if (About1.Checked()) {
+        Image1.Show();
+        About1.SetChecked(false);
+        SetClientSize(viewer::CardPictureWidth, viewer::CardPictureHeight);
+        return;
+    }
+    Image1.Hide();
+    // Measured from the texts every time: the widths set below must not feed the next measure.
+    int width = 0, height = 0;
+    for (winui::Label* label : AboutLabels()) {
+        label->AdjustSize();
+        width = std::max(width, label->Width());
+        height += label->Height();
+    }
+    SetClientSize(width + 5, height + 35);
+    const int clientWidth = ClientRect().right;
+    for (winui::Label* label : AboutLabels())
+        label->SetSize(clientWidth, label->Height());
+    About1.SetChecked(true);
+}
+
+void TFrm_Visit::Cop1Click() {
+    Memo1.SelectAll();
+    Memo1.CopyToClipboard();
+}
+
+void TFrm_Visit::Mailto1Click() {
+    Lance(CardMailTo);
+}
+
+void TFrm_Visit::Visit1Click() {
+    Lance(CardWeb);
+}
+
+void TFrm_Visit::Label5Click() {
+    Lance("mailto:" + Label5.Caption());
+}
+
+void TFrm_Visit::Label2Click() {
+    Lance(Label2.Caption());
+}
+
+void TFrm_Visit::Close1Click() {
+    Close();
+}
+
+void TFrm_Visit::Lance(const std::string& target) {
+    winui::seam().OpenDocument(target);
+}
+
+void TFrm_Visit::DrawCardPicture() {
+    winui::Canvas& canvas = Image1.Canvas();
+    viewer::paintCardPicture({CardPicture, CardPictureLength}, [&canvas](int x, int y, std::uint32_t colour) {
+        canvas.SetPixel(x, y, colour);
+    });
+}
+
+LRESULT TFrm_Visit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A click on the window itself: on the about page, where the picture does not cover it.
+    if (msg == WM_LBUTTONUP) {
+        About1Click();
+        return 0;
+    }
+    return winui::Form::OnMessage(msg, wParam, lParam);
+}
+
+void TFrm_Visit::SetClientSize(int width, int height) {
+    const RECT client = ClientRect();
+    SetSize(Width() + width - client.right, Height() + height - client.bottom);
+}
