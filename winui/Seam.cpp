@@ -1,4 +1,5 @@
 #include "winui/Seam.h"
+#include "winui/ConfirmBox.h"
 #include <commdlg.h>
 #include <shellapi.h>
 #include <vector>
@@ -15,8 +16,7 @@ public:
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK);
     }
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override {
-        int answer = MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
-        return answer == IDYES;
+        return ConfirmBox(owner, text, caption);
     }
     std::optional<std::string> ChooseFile(HWND owner, const std::string& title) override {
         std::vector<char> path(MAX_PATH * 4, '\0');
@@ -41,7 +41,9 @@ Seam* current = &realSeam;
 
 } // namespace
 
-Seam& seam() { return *current; }
+Seam& seam() {
+    return *current;
+}
 
 Seam* installSeam(Seam* replacement) {
     Seam* previous = current;

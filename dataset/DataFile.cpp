@@ -1,0 +1,251 @@
+#include "dataset/DataFile.h"
+#include "dataset/CaseFold.h"
+#include "dataset/Crc32.h"
+#include "dataset/DataSetError.h"
+#include "dataset/Record.h"
+#include "platform/WholeFile.h"
+#include <cstring>
+#include <new>
+
+namespace dataset {
+namespace {
+
+constexpr char kMagic[8] = {'V', 'N', 'T', 'R', 'T', 'B', 'L', '\x1A'};
+constexpr unsigned kVersion = 1;
+constexpr std::size_t kHeaderSize = 20;
+constexpr std::size_t kCrcSize = 4;
+constexpr unsigned char kTypeString = 1;
+constexpr unsigned char kTypeDate = 2;
+constexpr unsigned char kFlagRequired = 1;
+constexpr std::size_t kMaxNameBytes = 255;
+
+std::uint32_t LoadLe32(const char* p) {
+    return std::uint32_t(LoadLe16(p)) | std::uint32_t(LoadLe16(p + 2)) << 16;
+}
+
+// Reads the file front to back; every read checks first that the bytes are there.
+class Reader {
+public:
+    Reader(const char* data, std::size_t size, const std::string& name) : p_(data), end_(data + size), name_(name) {}
+
+    [[noreturn]] void Fail(const std::string& fault) const {
+        throw EDamagedFile("Cannot load '" + name_ + "': " + fault);
+    }
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    const char* Take(std::size_t n, const std::string& what) {
+        if (n > Left())
+            Fail(what + " runs past the end of the data");
+        const char* at = p_;
+        p_ += n;
+        return at;
+    }
+    unsigned U8(const std::string& what) { return static_cast<unsigned char>(*Take(1, what)); }
+    unsigned U16(const std::string& what) { return LoadLe16(Take(2, what)); }
+
+private:
+    const char* p_;
+    const char* end_;
+    const std::string& name_;
+};
+
+FieldDef ReadFieldDef(Reader& in, std::size_t number) {
+    const std::string what = "field description " + std::to_string(number);
+    FieldDef def;
+    const unsigned nameLength = in.U8(what);
+    def.name.assign(in.Take(nameLength, what), nameLength);
+    const unsigned type = in.U8(what);
+    def.size = static_cast<int>(in.U16(what));
+    const unsigned flags = in.U8(what);
+    const std::string field = "field " + std::to_string(number) + " ('" + def.name + "')";
+    if (type == kTypeString)
+        def.type = FieldType::String;
+    else if (type == kTypeDate)
+        def.type = FieldType::DateTime;
+    else
+        in.Fail(field + " has the unknown type " + std::to_string(type));
+    if (def.type == FieldType::DateTime && def.size != 0)
+        in.Fail(field + " is a date-time with the size " + std::to_string(def.size));
+    if (flags & ~unsigned(kFlagRequired))
+        in.Fail(field + " has unknown flags");
+    def.required = flags & kFlagRequired;
+    return def;
+}
+
+void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record) {
+    const auto fault = [&](const std::string& what) {
+        in.Fail("record " + std::to_string(record) + ", field '" + def.name + "': " + what);
+    };
+    if (def.type == FieldType::String) {
+        if (value.size() > static_cast<std::size_t>(def.size))
+            fault(std::to_string(value.size()) + " characters exceed the size " + std::to_string(def.size));
+        if (std::memchr(value.data(), 0, value.size()))
+            fault("the text holds a zero byte");
+    } else if (!value.empty()) {
+        if (value.size() != kDateBytes)
+            fault("a date-time of " + std::to_string(value.size()) + " bytes");
+        if (!DateInRange(DecodeDate(value)))
+            fault("the date-time is out of range");
+    }
+    if (def.required && value.empty())
+        fault("a required value is missing");
+}
+
+// Writes through a buffer and keeps the CRC of everything written.
+class Writer {
+public:
+    explicit Writer(platform::ReplacingFile& file) : file_(file) { buffer_.reserve(kBufferSize); }
+    void Bytes(const void* data, std::size_t size) {
+        if (buffer_.size() + size > kBufferSize)
+            Flush();
+        if (size > kBufferSize) {
+            crc_ = Crc32(crc_, data, size);
+            file_.Write(data, size);
+            return;
+        }
+        const auto p = static_cast<const char*>(data);
+        buffer_.insert(buffer_.end(), p, p + size);
+    }
+    void U8(unsigned v) { Byte(v); }
+    void U16(unsigned v) { Byte(v & 0xFF), Byte(v >> 8); }
+    void U32(std::uint32_t v) { U16(v & 0xFFFF), U16(v >> 16); }
+    void Flush() {
+        crc_ = Crc32(crc_, buffer_.data(), buffer_.size());
+        file_.Write(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+    std::uint32_t Crc() const { return crc_; }
+
+private:
+    static constexpr std::size_t kBufferSize = 1u << 20;
+    void Byte(unsigned v) {
+        const char c = static_cast<char>(v & 0xFF);
+        Bytes(&c, 1);
+    }
+    platform::ReplacingFile& file_;
+    std::vector<char> buffer_;
+    std::uint32_t crc_ = 0;
+};
+
+} // namespace
+
+void CheckFieldDefs(const std::vector<FieldDef>& fields) {
+    if (fields.empty())
+        throw EDataSetError("A table needs at least one field");
+    if (fields.size() > kMaxFields)
+        throw EDataSetError("A table has at most " + std::to_string(kMaxFields) + " fields");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fields[i];
+        if (f.name.empty() || f.name.size() > kMaxNameBytes)
+            throw EDataSetError("Field " + std::to_string(i + 1) + " needs a name of 1 to 255 characters");
+        for (char c : f.name)
+            if (static_cast<unsigned char>(c) < 0x20)
+                throw EDataSetError("Field name '" + f.name + "' holds a control character");
+        if (f.type == FieldType::String && (f.size < 1 || static_cast<std::size_t>(f.size) > kMaxValueBytes))
+            throw EDataSetError("Field '" + f.name + "' needs a size of 1 to 65535");
+        for (std::size_t j = 0; j < i; ++j)
+            if (SameName(fields[j].name, f.name))
+                throw EDataSetError("Duplicate field name '" + f.name + "'");
+    }
+}
+
+TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name) {
+    const char* data = bytes.get();
+    Reader in(data, size, name);
+    if (size == 0)
+        in.Fail("the file is empty");
+    if (std::memcmp(data, kMagic, std::min(size, sizeof kMagic)) != 0)
+        in.Fail("it is not a contact table file");
+    if (size < kHeaderSize + kCrcSize)
+        in.Fail("the file is cut short (" + std::to_string(size) + " bytes)");
+    const unsigned version = LoadLe16(data + 8);
+    if (version != kVersion)
+        in.Fail("it has the format version " + std::to_string(version) + ", this program reads version " +
+                std::to_string(kVersion));
+    if (Crc32(0, data, size - kCrcSize) != LoadLe32(data + size - kCrcSize))
+        in.Fail("the checksum does not match: the file is damaged or incomplete");
+    if (LoadLe16(data + 14) != 0)
+        in.Fail("the header is damaged");
+
+    TableImage image;
+    image.codePage = static_cast<int>(LoadLe16(data + 10));
+    const unsigned fieldCount = LoadLe16(data + 12);
+    const std::uint32_t recordCount = LoadLe32(data + 16);
+    Reader body(data + kHeaderSize, size - kHeaderSize - kCrcSize, name);
+    if (fieldCount == 0 || fieldCount > kMaxFields)
+        body.Fail("the field count " + std::to_string(fieldCount) + " is out of range");
+    for (unsigned i = 0; i < fieldCount; ++i)
+        image.fields.push_back(ReadFieldDef(body, i + 1));
+    try {
+        CheckFieldDefs(image.fields);
+    } catch (const EDataSetError& e) {
+        body.Fail(e.Message());
+    }
+    // Every record takes at least two bytes per field: a count the data cannot hold is refused before any
+    // memory is taken for it.
+    if (recordCount > body.Left() / (2 * fieldCount))
+        body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
+    image.records.reserve(recordCount + recordCount / 8);
+    for (std::uint32_t r = 0; r < recordCount; ++r) {
+        const std::string what = "record " + std::to_string(r + 1);
+        const char* record = nullptr;
+        for (unsigned f = 0; f < fieldCount; ++f) {
+            const unsigned length = body.U16(what);
+            const char* value = body.Take(length, what);
+            if (!record)
+                record = value - 2;
+            CheckValue(body, image.fields[f], {value, length}, r + 1);
+        }
+        image.records.push_back(record);
+    }
+    if (body.Left() != 0)
+        body.Fail(std::to_string(body.Left()) + " bytes follow the last record");
+    image.bytes = std::move(bytes);
+    return image;
+}
+
+TableImage ReadTable(const std::string& path) {
+    try {
+        platform::FileBytes file = platform::ReadWholeFile(path);
+        return ParseTable(std::move(file.data), file.size, path);
+    } catch (const EDataSetError&) {
+        throw;
+    } catch (const Exception& e) {
+        throw EDataFileError(e.Message());
+    } catch (const std::bad_alloc&) {
+        throw EDataFileError("Cannot load '" + path + "': there is not enough memory");
+    }
+}
+
+void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
+                const std::vector<const char*>& records) {
+    try {
+        platform::ReplacingFile file(path);
+        Writer out(file);
+        out.Bytes(kMagic, sizeof kMagic);
+        out.U16(kVersion);
+        out.U16(static_cast<unsigned>(codePage));
+        out.U16(static_cast<unsigned>(fields.size()));
+        out.U16(0);
+        out.U32(static_cast<std::uint32_t>(records.size()));
+        for (const FieldDef& f : fields) {
+            out.U8(static_cast<unsigned>(f.name.size()));
+            out.Bytes(f.name.data(), f.name.size());
+            out.U8(f.type == FieldType::String ? kTypeString : kTypeDate);
+            out.U16(f.type == FieldType::String ? static_cast<unsigned>(f.size) : 0);
+            out.U8(f.required ? kFlagRequired : 0);
+        }
+        const int fieldCount = static_cast<int>(fields.size());
+        for (const char* record : records)
+            out.Bytes(record, PackedSize(record, fieldCount));
+        out.Flush();
+        const std::uint32_t crc = out.Crc();
+        const char trailer[kCrcSize] = {static_cast<char>(crc & 0xFF), static_cast<char>((crc >> 8) & 0xFF),
+                                        static_cast<char>((crc >> 16) & 0xFF), static_cast<char>(crc >> 24)};
+        file.Write(trailer, sizeof trailer);
+        file.Commit();
+    } catch (const Exception& e) {
+        throw EDataFileError("Cannot save '" + path + "': " + e.Message());
+    }
+}
+
+} // namespace dataset

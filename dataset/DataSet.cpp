@@ -1,0 +1,710 @@
+#include "dataset/DataSet.h"
+#include "dataset/CaseFold.h"
+#include "dataset/DataFile.h"
+#include "dataset/DataSetImpl.h"
+#include "dataset/Record.h"
+#include "platform/DateTime.h"
+#include <utility>
+
+namespace dataset {
+// A record's values as the filter reads them.
+class DataSet::Impl::PackedValues : public FilterValues {
+public:
+    PackedValues(const Impl& impl, const char* record) : impl_(impl), record_(record) {}
+    std::string_view Text(int field, std::string& scratch) const override {
+        const std::string_view raw = PackedValue(record_, field);
+        if (impl_.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String)
+            return raw;
+        scratch = impl_.RawText(field, raw);
+        return scratch;
+    }
+
+private:
+    const Impl& impl_;
+    const char* record_;
+};
+
+// ---------------------------------------------------------------- Impl: rows
+
+SortedOrder* DataSet::Impl::Order() const {
+    return current < 0 ? nullptr : orders[indexes[static_cast<std::size_t>(current)].order].get();
+}
+
+const std::vector<RecordId>& DataSet::Impl::Base() const {
+    const SortedOrder* order = Order();
+    return order ? order->Ids() : natural;
+}
+
+RecordId DataSet::Impl::IdAt(int row) const {
+    const std::vector<RecordId>& rows = Rows();
+    const auto r = static_cast<std::size_t>(row);
+    return rows[Reversed() ? rows.size() - 1 - r : r];
+}
+
+int DataSet::Impl::RowOf(RecordId id) const {
+    const std::vector<RecordId>& rows = Rows();
+    const int n = static_cast<int>(rows.size());
+    if (n == 0)
+        return -1;
+    int row;
+    if (const SortedOrder* order = Order()) {
+        const std::size_t at = order->LowerBound(store, rows, id);
+        const bool found = at < rows.size() && rows[at] == id;
+        row = static_cast<int>(Reversed() ? rows.size() - at - (found ? 1 : 0) : at);
+    } else {
+        const auto it = std::find(rows.begin(), rows.end(), id);
+        row = it != rows.end() ? static_cast<int>(it - rows.begin()) : cur;
+    }
+    return std::clamp(row, 0, n - 1);
+}
+
+void DataSet::Impl::ClampCursor() {
+    const int n = Count();
+    cur = n == 0 ? -1 : std::clamp(cur, 0, n - 1);
+}
+
+void DataSet::Impl::MoveCursor(int row) {
+    if (row == cur)
+        return;
+    cur = row;
+    Notify([](DataSetObserver& o) { o.RecordMoved(); });
+}
+
+bool DataSet::Impl::Find(int row, int step) {
+    for (const int n = Count(); row >= 0 && row < n; row += step)
+        if (Passes(IdAt(row))) {
+            MoveCursor(row);
+            bof = eof = false;
+            return true;
+        }
+    return false;
+}
+
+void DataSet::Impl::StartInsert(int row) {
+    insertRow = row;
+    buffer.assign(fields.size(), {});
+    modified = false;
+    state = DataSetState::Insert;
+    Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+// ---------------------------------------------------------------- Impl: values
+
+std::string_view DataSet::Impl::CurrentRaw(int field) const {
+    if (state == DataSetState::Edit || state == DataSetState::Insert)
+        return buffer[static_cast<std::size_t>(field)];
+    if (cur < 0)
+        return {};
+    return PackedValue(store.Get(IdAt(cur)), field);
+}
+
+std::string DataSet::Impl::RawText(int field, std::string_view raw) const {
+    if (fields[static_cast<std::size_t>(field)]->Type() == FieldType::String)
+        return std::string(raw);
+    return raw.empty() ? std::string() : platform::DateTimeToText(DecodeDate(raw));
+}
+
+void DataSet::Impl::RequireEditing() const {
+    if (state != DataSetState::Edit && state != DataSetState::Insert)
+        throw EDataSetError("The table is not in edit or insert state");
+}
+
+void DataSet::Impl::SetRaw(int field, std::string raw) {
+    RequireEditing();
+    std::string& value = buffer[static_cast<std::size_t>(field)];
+    if (value == raw)
+        return;
+    value = std::move(raw);
+    modified = true;
+    const Field* changed = fields[static_cast<std::size_t>(field)].get();
+    Notify([changed](DataSetObserver& o) { o.RecordChanged(changed); });
+}
+
+bool DataSet::Impl::Passes(RecordId id) const {
+    return !filter || filter->Matches(PackedValues(*this, store.Get(id)));
+}
+
+// ---------------------------------------------------------------- Impl: operations
+
+void DataSet::Impl::RequireActive() const {
+    if (!active)
+        throw EDataSetError("The table is not open");
+}
+
+void DataSet::Impl::Open(std::vector<FieldDef> fieldDefs) {
+    fields.clear();
+    fieldNames.clear();
+    for (std::size_t i = 0; i < fieldDefs.size(); ++i) {
+        fieldNames.push_back(fieldDefs[i].name);
+        fields.push_back(std::unique_ptr<Field>(new Field(self, std::move(fieldDefs[i]), static_cast<int>(i))));
+    }
+    active = true;
+    state = DataSetState::Browse;
+    cur = natural.empty() ? -1 : 0;
+    bof = true;
+    eof = natural.empty();
+}
+
+void DataSet::Impl::Drop() {
+    active = false;
+    state = DataSetState::Inactive;
+    fields.clear();
+    fieldNames.clear();
+    store.Clear();
+    natural = {};
+    indexes.clear();
+    orders.clear();
+    current = -1;
+    filterText.clear();
+    filter.reset();
+    filtered = false;
+    passes = {};
+    visible = {};
+    cur = -1;
+    bof = eof = true;
+    buffer.clear();
+    insertRow = -1;
+    modified = false;
+    changeCount = 0;
+}
+
+void DataSet::Impl::LeaveEditing() {
+    state = DataSetState::Browse;
+    buffer.clear();
+    insertRow = -1;
+    modified = false;
+}
+
+void DataSet::Impl::RebuildVisible() {
+    visible.clear();
+    for (RecordId id : Base())
+        if (passes[id])
+            visible.push_back(id);
+}
+
+void DataSet::Impl::Refilter() {
+    passes.assign(store.Slots(), 0);
+    for (RecordId id : natural)
+        passes[id] = Passes(id);
+    RebuildVisible();
+}
+
+void DataSet::Impl::RemoveFromVisible(RecordId id) {
+    const SortedOrder* order = Order();
+    const auto it = order ? visible.begin() + static_cast<std::ptrdiff_t>(order->LowerBound(store, visible, id))
+                          : std::find(visible.begin(), visible.end(), id);
+    if (it != visible.end() && *it == id)
+        visible.erase(it);
+}
+
+void DataSet::Impl::PostBuffer() {
+    for (const auto& f : fields)
+        if (f->Required() && buffer[static_cast<std::size_t>(f->Index())].empty())
+            throw EDataSetError("Field '" + f->Name() + "' must have a value");
+    auto packed = PackRecord(buffer);
+    SortedOrder* order = Order();
+    RecordId id;
+    if (state == DataSetState::Insert) {
+        // Without an index the new record keeps the place it was inserted at.
+        const bool before = !order && insertRow < Count();
+        const RecordId next = before ? IdAt(insertRow) : 0;
+        id = store.Add(std::move(packed));
+        natural.insert(before ? std::find(natural.begin(), natural.end(), next) : natural.end(), id);
+        for (const auto& o : orders)
+            if (o->Built())
+                o->Insert(store, id);
+    } else {
+        id = editId;
+        const char* old = store.Get(id);
+        std::vector<SortedOrder*> moved;
+        for (const auto& o : orders)
+            if (o->Built() &&
+                PackedValue(old, o->FieldIndex()) != buffer[static_cast<std::size_t>(o->FieldIndex())])
+                moved.push_back(o.get());
+        if (filtered && order && passes[id])
+            RemoveFromVisible(id);
+        for (SortedOrder* o : moved)
+            o->Erase(store, id);
+        store.Replace(id, std::move(packed));
+        for (SortedOrder* o : moved)
+            o->Insert(store, id);
+    }
+    if (filtered) {
+        passes.resize(store.Slots());
+        passes[id] = Passes(id);
+        if (!order)
+            RebuildVisible();
+        else if (passes[id])
+            visible.insert(visible.begin() + static_cast<std::ptrdiff_t>(order->LowerBound(store, visible, id)),
+                           id);
+    }
+    ++changeCount;
+    LeaveEditing();
+    cur = RowOf(id);
+    bof = eof = cur < 0;
+}
+
+// ---------------------------------------------------------------- DataSet
+
+DataSet::DataSet() : impl_(std::make_unique<Impl>(*this)) {}
+
+DataSet::~DataSet() {
+    impl_->Notify([](DataSetObserver& o) { o.DataSetDestroyed(); });
+}
+
+void DataSet::AddFieldDef(const FieldDef& def) {
+    impl_->defs.push_back(def);
+}
+
+void DataSet::ClearFieldDefs() {
+    impl_->defs.clear();
+}
+
+void DataSet::CreateDataSet() {
+    CheckFieldDefs(impl_->defs);
+    impl_->Drop();
+    impl_->Open(impl_->defs);
+    impl_->Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    impl_->Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::LoadFromFile(const std::string& path) {
+    Impl& d = *impl_;
+    const bool wasActive = d.active;
+    d.Drop();
+    try {
+        TableImage image = ReadTable(path);
+        d.codePage = image.codePage;
+        d.defs = image.fields;
+        d.natural.resize(image.records.size());
+        for (std::size_t i = 0; i < d.natural.size(); ++i)
+            d.natural[i] = static_cast<RecordId>(i);
+        d.store.Reset(std::move(image.bytes), std::move(image.records));
+        d.Open(std::move(image.fields));
+    } catch (...) {
+        d.Drop();
+        if (wasActive) {
+            d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+            d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+        }
+        throw;
+    }
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::SaveToFile(const std::string& path) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    std::vector<const char*> records;
+    records.reserve(d.natural.size());
+    for (RecordId id : d.natural)
+        records.push_back(d.store.Get(id));
+    std::vector<FieldDef> defs;
+    for (const auto& f : d.fields)
+        defs.push_back(f->Def());
+    WriteTable(path, d.codePage, defs, records);
+}
+
+void DataSet::Close() {
+    if (!impl_->active)
+        return;
+    impl_->Drop();
+    impl_->Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    impl_->Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+bool DataSet::Active() const {
+    return impl_->active;
+}
+
+int DataSet::CodePage() const {
+    return impl_->codePage;
+}
+
+void DataSet::SetCodePage(int codePage) {
+    if (impl_->active)
+        throw EDataSetError("The code page of an open table cannot change");
+    if (codePage < 1 || codePage > 65535)
+        throw EDataSetError("Code page " + std::to_string(codePage) + " is out of range");
+    impl_->codePage = codePage;
+}
+
+// ---------------------------------------------------------------- fields
+
+int DataSet::FieldCount() const {
+    return static_cast<int>(impl_->fields.size());
+}
+
+Field& DataSet::Fields(int index) {
+    return const_cast<Field&>(std::as_const(*this).Fields(index));
+}
+
+const Field& DataSet::Fields(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw EDataSetError("Field number " + std::to_string(index) + " is out of range");
+    return *impl_->fields[static_cast<std::size_t>(index)];
+}
+
+Field* DataSet::FindField(std::string_view name) {
+    for (const auto& f : impl_->fields)
+        if (SameName(f->Name(), name))
+            return f.get();
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(std::string_view name) {
+    if (Field* f = FindField(name))
+        return *f;
+    throw EDataSetError("Field '" + std::string(name) + "' not found");
+}
+
+std::vector<std::string> DataSet::FieldNames() const {
+    return impl_->fieldNames;
+}
+
+// ---------------------------------------------------------------- rows and the cursor
+
+int DataSet::RecordCount() const {
+    return impl_->active ? impl_->Count() : 0;
+}
+
+int DataSet::RowCount() const {
+    return RecordCount() + (impl_->state == DataSetState::Insert ? 1 : 0);
+}
+
+int DataSet::CurrentRow() const {
+    return impl_->state == DataSetState::Insert ? impl_->insertRow : impl_->cur;
+}
+
+int DataSet::InsertRow() const {
+    return impl_->state == DataSetState::Insert ? impl_->insertRow : -1;
+}
+
+std::string DataSet::RowText(int row, int field) const {
+    const Impl& d = *impl_;
+    if (row < 0 || row >= RowCount())
+        throw EDataSetError("Row " + std::to_string(row) + " is out of range");
+    Fields(field);
+    if (d.state == DataSetState::Insert) {
+        if (row == d.insertRow)
+            return d.RawText(field, d.buffer[static_cast<std::size_t>(field)]);
+        if (row > d.insertRow)
+            --row;
+    } else if (d.state == DataSetState::Edit && row == d.cur) {
+        return d.RawText(field, d.buffer[static_cast<std::size_t>(field)]);
+    }
+    return d.RawText(field, PackedValue(d.store.Get(d.IdAt(row)), field));
+}
+
+void DataSet::First() {
+    impl_->RequireActive();
+    EndRecord();
+    const int n = impl_->Count();
+    impl_->MoveCursor(n > 0 ? 0 : -1);
+    impl_->bof = true;
+    impl_->eof = n == 0;
+}
+
+void DataSet::Last() {
+    impl_->RequireActive();
+    EndRecord();
+    const int n = impl_->Count();
+    impl_->MoveCursor(n - 1);
+    impl_->bof = n == 0;
+    impl_->eof = true;
+}
+
+void DataSet::Next() {
+    impl_->RequireActive();
+    EndRecord();
+    Impl& d = *impl_;
+    const int n = d.Count();
+    d.bof = n == 0;
+    if (d.cur + 1 < n) {
+        d.eof = false;
+        d.MoveCursor(d.cur + 1);
+    } else {
+        d.eof = true;
+    }
+}
+
+void DataSet::Prior() {
+    impl_->RequireActive();
+    EndRecord();
+    Impl& d = *impl_;
+    d.eof = d.Count() == 0;
+    if (d.cur > 0) {
+        d.bof = false;
+        d.MoveCursor(d.cur - 1);
+    } else {
+        d.bof = true;
+    }
+}
+
+void DataSet::MoveTo(int row) {
+    impl_->RequireActive();
+    EndRecord();
+    Impl& d = *impl_;
+    const int n = d.Count();
+    d.MoveCursor(n == 0 ? -1 : std::clamp(row, 0, n - 1));
+    d.bof = d.eof = n == 0;
+}
+
+bool DataSet::Bof() const {
+    return impl_->bof;
+}
+
+bool DataSet::Eof() const {
+    return impl_->eof;
+}
+
+// ---------------------------------------------------------------- states and editing
+
+DataSetState DataSet::State() const {
+    return impl_->state;
+}
+
+bool DataSet::Modified() const {
+    return impl_->modified;
+}
+
+void DataSet::Insert() {
+    impl_->RequireActive();
+    EndRecord();
+    impl_->StartInsert(std::max(impl_->cur, 0));
+}
+
+void DataSet::Append() {
+    impl_->RequireActive();
+    EndRecord();
+    impl_->StartInsert(impl_->Count());
+}
+
+void DataSet::Edit() {
+    Impl& d = *impl_;
+    d.RequireActive();
+    if (d.state != DataSetState::Browse)
+        return;
+    if (d.Count() == 0) {
+        Insert();
+        return;
+    }
+    d.editId = d.IdAt(d.cur);
+    d.buffer = UnpackRecord(d.store.Get(d.editId), FieldCount());
+    d.modified = false;
+    d.state = DataSetState::Edit;
+    d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::Post() {
+    Impl& d = *impl_;
+    d.RequireEditing();
+    d.Notify([](DataSetObserver& o) { o.UpdateRecord(); });
+    d.PostBuffer();
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::Cancel() {
+    Impl& d = *impl_;
+    const DataSetState was = d.state;
+    if (was != DataSetState::Edit && was != DataSetState::Insert)
+        return;
+    d.LeaveEditing();
+    if (was == DataSetState::Insert)
+        d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    else
+        d.Notify([](DataSetObserver& o) { o.RecordChanged(nullptr); });
+    d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::Delete() {
+    Impl& d = *impl_;
+    d.RequireActive();
+    if (d.state == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (d.Count() == 0)
+        throw EDataSetError("Cannot delete a record from an empty table");
+    const bool wasEditing = d.state == DataSetState::Edit;
+    d.LeaveEditing();
+    const RecordId id = d.IdAt(d.cur);
+    if (d.filtered) {
+        d.RemoveFromVisible(id);
+        d.passes[id] = 0;
+    }
+    for (const auto& o : d.orders)
+        if (o->Built())
+            o->Erase(d.store, id);
+    d.natural.erase(std::find(d.natural.begin(), d.natural.end(), id));
+    d.store.Remove(id);
+    ++d.changeCount;
+    d.ClampCursor();
+    d.bof = d.eof = d.cur < 0;
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    if (wasEditing)
+        d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::EndRecord() {
+    Impl& d = *impl_;
+    if (d.state != DataSetState::Edit && d.state != DataSetState::Insert)
+        return;
+    d.Notify([](DataSetObserver& o) { o.UpdateRecord(); });
+    if (!d.modified) {
+        Cancel();
+        return;
+    }
+    d.PostBuffer();
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+// ---------------------------------------------------------------- indexes
+
+void DataSet::AddIndex(const std::string& name, std::string_view fieldName, IndexOptions options) {
+    Impl& d = *impl_;
+    if (!d.active)
+        throw EDataSetError("Index '" + name + "' cannot be added to a closed table");
+    EndRecord();
+    if (name.empty())
+        throw EDataSetError("An index needs a name");
+    for (const Impl::Index& index : d.indexes)
+        if (SameName(index.name, name))
+            throw EDataSetError("Duplicate index name '" + name + "'");
+    const Field& field = FieldByName(fieldName);
+    const FoldTable* fold = options.caseInsensitive ? &FoldTableFor(d.codePage) : nullptr;
+    std::size_t order = 0;
+    while (order < d.orders.size() && (d.orders[order]->FieldIndex() != field.Index() ||
+                                       d.orders[order]->CaseInsensitive() != options.caseInsensitive))
+        ++order;
+    if (order == d.orders.size())
+        d.orders.push_back(std::make_unique<SortedOrder>(field.Index(), field.Type(), fold));
+    d.indexes.push_back({name, order, options.descending});
+}
+
+std::vector<std::string> DataSet::IndexNames() const {
+    std::vector<std::string> names;
+    for (const Impl::Index& index : impl_->indexes)
+        names.push_back(index.name);
+    return names;
+}
+
+const std::string& DataSet::IndexName() const {
+    const Impl& d = *impl_;
+    return d.current < 0 ? d.noIndexName : d.indexes[static_cast<std::size_t>(d.current)].name;
+}
+
+void DataSet::SetIndexName(const std::string& name) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    int found = -1;
+    for (std::size_t i = 0; i < d.indexes.size() && found < 0; ++i)
+        if (SameName(d.indexes[i].name, name))
+            found = static_cast<int>(i);
+    if (found < 0 && !name.empty())
+        throw EDataSetError("Index '" + name + "' not found");
+    const bool hadRecord = d.cur >= 0;
+    const RecordId keep = hadRecord ? d.IdAt(d.cur) : 0;
+    d.current = found;
+    if (SortedOrder* order = d.Order(); order && !order->Built())
+        order->Build(d.store, d.natural);
+    if (d.filtered)
+        d.RebuildVisible();
+    d.cur = hadRecord ? d.RowOf(keep) : -1;
+    d.bof = d.eof = d.cur < 0;
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+}
+
+// ---------------------------------------------------------------- filter
+
+void DataSet::SetFilter(const std::string& text) {
+    Impl& d = *impl_;
+    FilterExpr parsed(text, d.fieldNames);
+    if (d.filtered)
+        EndRecord();
+    d.filterText = text;
+    d.filter.emplace(std::move(parsed));
+    if (d.filtered)
+        SetFiltered(true);
+}
+
+const std::string& DataSet::Filter() const {
+    return impl_->filterText;
+}
+
+void DataSet::SetFiltered(bool on) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    d.filtered = on;
+    if (on) {
+        d.Refilter();
+    } else {
+        d.passes = {};
+        d.visible = {};
+    }
+    d.cur = d.Count() > 0 ? 0 : -1;
+    d.bof = true;
+    d.eof = d.cur < 0;
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+}
+
+bool DataSet::Filtered() const {
+    return impl_->filtered;
+}
+
+bool DataSet::FindFirst() {
+    impl_->RequireActive();
+    EndRecord();
+    return impl_->Find(0, 1);
+}
+
+bool DataSet::FindLast() {
+    impl_->RequireActive();
+    EndRecord();
+    return impl_->Find(impl_->Count() - 1, -1);
+}
+
+bool DataSet::FindNext() {
+    impl_->RequireActive();
+    EndRecord();
+    return impl_->Find(impl_->cur + 1, 1);
+}
+
+bool DataSet::FindPrior() {
+    impl_->RequireActive();
+    EndRecord();
+    return impl_->Find(impl_->cur - 1, -1);
+}
+
+// ---------------------------------------------------------------- change log
+
+int DataSet::ChangeCount() const {
+    return impl_->active ? impl_->changeCount : 0;
+}
+
+void DataSet::MergeChangeLog() {
+    if (!impl_->active)
+        return;
+    EndRecord();
+    impl_->changeCount = 0;
+}
+
+// ---------------------------------------------------------------- observers
+
+void DataSet::AddObserver(DataSetObserver& observer) {
+    if (std::find(impl_->observers.begin(), impl_->observers.end(), &observer) == impl_->observers.end())
+        impl_->observers.push_back(&observer);
+}
+
+void DataSet::RemoveObserver(DataSetObserver& observer) {
+    std::erase(impl_->observers, &observer);
+}
+
+} // namespace dataset

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/Exception.h"
+
+namespace dataset {
+
+// Every error the table raises: a misuse (wrong state, unknown field or index), a refused value,
+// a rejected filter text or a damaged file.
+class EDataSetError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A filter text that does not parse. Position() is the 1-based character position named in the message.
+class EFilterError : public EDataSetError {
+public:
+    EFilterError(std::string message, int position) : EDataSetError(std::move(message)), position_(position) {}
+    int Position() const noexcept { return position_; }
+
+private:
+    int position_;
+};
+
+// A table file that cannot be read, written or trusted. The message names the file and the fault.
+class EDataFileError : public EDataSetError {
+public:
+    using EDataSetError::EDataSetError;
+};
+
+// A table file that was read but is damaged, cut short or no table file at all.
+class EDamagedFile : public EDataFileError {
+public:
+    using EDataFileError::EDataFileError;
+};
+
+} // namespace dataset

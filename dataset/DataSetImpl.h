@@ -1,0 +1,100 @@
+#pragma once
+// The inside of DataSet, shared by DataSet.cpp and Field.cpp only.
+#include "dataset/DataSet.h"
+#include "dataset/FilterExpr.h"
+#include "dataset/RecordStore.h"
+#include "dataset/SortedOrder.h"
+#include <algorithm>
+#include <optional>
+
+namespace dataset {
+
+struct DataSet::Impl {
+    explicit Impl(DataSet& owner) : self(owner) {}
+    class PackedValues;
+
+    // --- State
+
+    DataSet& self;
+    std::vector<FieldDef> defs;
+    bool active = false;
+    int codePage = 1252;
+    std::vector<std::unique_ptr<Field>> fields;
+    std::vector<std::string> fieldNames;
+
+    RecordStore store;
+    std::vector<RecordId> natural; // every live record, in the stored order
+
+    struct Index {
+        std::string name;
+        std::size_t order; // into orders
+        bool descending;
+    };
+    std::vector<Index> indexes;
+    std::vector<std::unique_ptr<SortedOrder>> orders; // one per field and case option
+    int current = -1;                                  // into indexes; -1 for the stored order
+    std::string noIndexName;
+
+    std::string filterText;
+    std::optional<FilterExpr> filter;
+    bool filtered = false;
+    std::vector<unsigned char> passes; // by id, while filtered
+    std::vector<RecordId> visible;     // while filtered: the passing records in the base order
+
+    int cur = -1; // row among the posted records
+    bool bof = true;
+    bool eof = true;
+    DataSetState state = DataSetState::Inactive;
+    std::vector<std::string> buffer; // raw values being edited or inserted
+    RecordId editId = 0;
+    int insertRow = -1;
+    bool modified = false;
+    int changeCount = 0;
+
+    std::vector<DataSetObserver*> observers;
+
+    // --- Rows
+
+    SortedOrder* Order() const;
+    bool Reversed() const { return current >= 0 && indexes[static_cast<std::size_t>(current)].descending; }
+    const std::vector<RecordId>& Base() const;
+    const std::vector<RecordId>& Rows() const { return filtered ? visible : Base(); }
+    int Count() const { return static_cast<int>(Rows().size()); }
+    RecordId IdAt(int row) const;
+    // The row of the record, or where it would stand when the filter hides it; -1 on an empty view.
+    int RowOf(RecordId id) const;
+    void ClampCursor();
+
+    // --- Values
+
+    std::string_view CurrentRaw(int field) const;
+    std::string RawText(int field, std::string_view raw) const;
+    void RequireEditing() const;
+    void SetRaw(int field, std::string raw);
+    bool Passes(RecordId id) const;
+
+    // --- Operations behind the public ones
+
+    void RequireActive() const;
+    void Open(std::vector<FieldDef> fieldDefs);
+    void Drop();
+    void PostBuffer();
+    void LeaveEditing();
+    void Refilter();
+    void RebuildVisible();
+    void RemoveFromVisible(RecordId id);
+    void MoveCursor(int row);
+    // Moves to the first row from `row` on, going by `step`, whose record passes the filter text.
+    bool Find(int row, int step);
+    void StartInsert(int row);
+
+    template <typename Handler>
+    void Notify(Handler handler) {
+        const std::vector<DataSetObserver*> snapshot = observers;
+        for (DataSetObserver* o : snapshot)
+            if (std::find(observers.begin(), observers.end(), o) != observers.end())
+                handler(*o);
+    }
+};
+
+} // namespace dataset

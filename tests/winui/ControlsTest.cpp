@@ -1,0 +1,194 @@
+#include "RecordingSeam.h"
+#include "winui/Application.h"
+#include "winui/ComboBox.h"
+#include "winui/Edit.h"
+#include "winui/Form.h"
+#include "winui/Label.h"
+#include "winui/Memo.h"
+#include "winui/PageControl.h"
+#include "winui/Picture.h"
+#include "winui/Toggle.h"
+#include "winui/Tooltip.h"
+#include <gtest/gtest.h>
+
+using namespace winui;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app().Initialize(); }
+    ControlsTest() { form.Show(); }
+
+    RecordingSeam seam;
+    Form form{{.caption = "Controls", .bounds = {0, 0, 500, 400}}};
+};
+
+TEST_F(ControlsTest, LabelSizesItselfToItsTextAndFont) {
+    Label label(form, {.bounds = {10, 10, 0, 0}, .caption = "Name"});
+    int small = label.Width();
+    label.SetCaption("A much longer name");
+    EXPECT_GT(label.Width(), small);
+    EXPECT_EQ(label.Left(), 10);
+    int height = label.Height();
+    label.SetFont({.face = "Arial", .size = 20, .bold = true, .color = RGB(200, 0, 0)});
+    EXPECT_GT(label.Height(), height);
+    EXPECT_EQ(label.FontColor(), RGB(200, 0, 0));
+    LOGFONTA lf{};
+    GetObjectA(label.FontHandle(), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+}
+
+TEST_F(ControlsTest, LabelClick) {
+    int clicks = 0;
+    Label label(form, {.bounds = {10, 10, 0, 0}, .caption = "mail", .onClick = [&] { ++clicks; }});
+    SendMessageA(label.Handle(), WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, CentredLabelDrawsItsTextInTheMiddle) {
+    Label label(form, {.bounds = {0, 0, 200, 20},
+                       .caption = "I",
+                       .font = Font{.face = "Arial", .size = 12},
+                       .alignment = TextAlign::Center,
+                       .autoSize = false,
+                       .color = RGB(255, 255, 255)});
+    UpdateWindow(label.Handle());
+    HDC dc = GetDC(label.Handle());
+    int firstInk = -1;
+    for (int x = 0; x < 200 && firstInk < 0; ++x)
+        for (int y = 0; y < 20; ++y)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 255)) {
+                firstInk = x;
+                break;
+            }
+    ReleaseDC(label.Handle(), dc);
+    EXPECT_GT(firstInk, 90);
+    EXPECT_LT(firstInk, 110);
+}
+
+TEST_F(ControlsTest, EditLimitsWhatIsTypedAndReportsChanges) {
+    Edit edit(form, {.bounds = {10, 10, 100, 21}, .maxLength = 3});
+    int changes = 0;
+    edit.OnChange = [&] { ++changes; };
+    for (char c : std::string("abcde"))
+        SendMessageA(edit.Handle(), WM_CHAR, static_cast<WPARAM>(c), 1);
+    EXPECT_EQ(edit.Text(), "abc");
+    EXPECT_TRUE(edit.Modified());
+    EXPECT_GE(changes, 3);
+}
+
+TEST_F(ControlsTest, FocusEventsFollowTheFocus) {
+    Edit first(form, {.bounds = {10, 10, 100, 21}});
+    Edit second(form, {.bounds = {10, 40, 100, 21}});
+    std::vector<std::string> events;
+    first.OnEnter = [&] { events.push_back("enter first"); };
+    first.OnExit = [&] { events.push_back("exit first"); };
+    second.OnEnter = [&] { events.push_back("enter second"); };
+    SetForegroundWindow(form.Handle());
+    first.SetFocus();
+    second.SetFocus();
+    EXPECT_EQ(events, (std::vector<std::string>{"enter first", "exit first", "enter second"}));
+    EXPECT_TRUE(second.Focused());
+}
+
+TEST_F(ControlsTest, MemoLines) {
+    Memo memo(form, {.bounds = {10, 10, 200, 100}, .lines = {"Ann Smith", "Acme"}});
+    EXPECT_EQ(memo.Text(), "Ann Smith\r\nAcme");
+    memo.AddLine("");
+    memo.AddLine("Paris");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"Ann Smith", "Acme", "", "Paris"}));
+    memo.SetText("one\r\n");
+    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"one", ""}));
+    memo.Clear();
+    EXPECT_TRUE(memo.Lines().empty());
+}
+
+TEST_F(ControlsTest, ComboBoxChoosesItemsExactly) {
+    ComboBox combo(form, {.bounds = {10, 10, 150, 21}, .items = {"LastName", "lastname", "City"}});
+    std::vector<std::string> seen;
+    combo.OnChange = [&] { seen.push_back(combo.Text()); };
+    EXPECT_EQ(combo.Count(), 3);
+    EXPECT_EQ(combo.IndexOf("lastname"), 1);
+    EXPECT_EQ(combo.IndexOf("Zip"), -1);
+    // Choosing from the list as the user does: the selection, then CBN_SELCHANGE.
+    combo.SetItemIndex(2);
+    SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo.Handle()), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo.Handle()));
+    EXPECT_EQ(seen, (std::vector<std::string>{"City"}));
+    combo.Clear();
+    EXPECT_EQ(combo.ItemIndex(), -1);
+}
+
+TEST_F(ControlsTest, RadioButtonsOfOneParentExcludeEachOther) {
+    RadioButton a(form, {.bounds = {10, 10, 80, 20}, .caption = "And", .checked = true});
+    RadioButton b(form, {.bounds = {10, 30, 80, 20}, .caption = "Or"});
+    CheckBox stay(form, {.bounds = {10, 50, 80, 20}, .caption = "Stay"});
+    int clicks = 0;
+    b.OnClick = [&] { ++clicks; };
+    SendMessageA(b.Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(b.Checked());
+    EXPECT_FALSE(a.Checked());
+    EXPECT_EQ(clicks, 1);
+    SendMessageA(stay.Handle(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(stay.Checked());
+    EXPECT_TRUE(b.Checked());
+    SendMessageA(stay.Handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(stay.Checked());
+}
+
+TEST_F(ControlsTest, PageControlShowsOnePageAndAnswersItsMnemonics) {
+    PageControl pages(form, {.bounds = {0, 0, 400, 300}});
+    TabSheet& list = pages.AddPage("&List");
+    TabSheet& detail = pages.AddPage("&Detail");
+    int changes = 0;
+    pages.OnChange = [&] { ++changes; };
+    EXPECT_EQ(pages.ActivePage(), &list);
+    EXPECT_TRUE(list.Visible());
+    EXPECT_FALSE(detail.Visible());
+    EXPECT_GT(list.Width(), 350);
+
+    pages.SetActivePage(detail);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_FALSE(list.Visible());
+    EXPECT_EQ(changes, 0);
+
+    MSG alt{form.Handle(), WM_SYSCHAR, 'l', 1, 0, {}};
+    EXPECT_TRUE(app().PreTranslate(alt));
+    EXPECT_EQ(pages.ActivePage(), &list);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
+    Picture picture(form, {.bounds = {10, 10, 120, 80}});
+    EXPECT_FALSE(picture.HasCanvas());
+    Canvas& canvas = picture.Canvas();
+    EXPECT_EQ(canvas.Width(), 120);
+    EXPECT_EQ(canvas.Height(), 80);
+    EXPECT_EQ(canvas.Pixel(5, 5), RGB(255, 255, 255));
+    canvas.SetPixel(5, 5, RGB(10, 20, 30));
+    canvas.SetPixel(119, 79, RGB(0, 0, 255));
+    canvas.SetPixel(500, 500, RGB(0, 0, 0));
+    EXPECT_EQ(canvas.Pixel(5, 5), RGB(10, 20, 30));
+    EXPECT_EQ(canvas.Pixel(119, 79), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.Pixel(500, 500), CLR_INVALID);
+    EXPECT_EQ(&picture.Canvas(), &canvas);
+
+    // What the window shows is the canvas.
+    UpdateWindow(picture.Handle());
+    HDC dc = GetDC(picture.Handle());
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(10, 20, 30));
+    ReleaseDC(picture.Handle(), dc);
+}
+
+TEST_F(ControlsTest, HintsAreShownOnlyWhenAsked) {
+    Edit shown(form, {.bounds = {10, 10, 100, 21}, .hint = "Save All Changes."});
+    Edit kept(form, {.bounds = {10, 40, 100, 21}, .hint = "Refresh The Data.", .showHint = false});
+    EXPECT_EQ(form.Hints().TextOf(shown.Handle()), "Save All Changes.");
+    EXPECT_EQ(form.Hints().TextOf(kept.Handle()), "");
+    EXPECT_EQ(kept.Hint(), "Refresh The Data.");
+    kept.SetHint(kept.Hint(), true);
+    EXPECT_EQ(form.Hints().TextOf(kept.Handle()), "Refresh The Data.");
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "winui/Application.h"
+#include "winui/Form.h"
+#include "winui/Seam.h"
+#include <commctrl.h>
+
+namespace winui {
+
+Application& app() {
+    static Application instance;
+    return instance;
+}
+
+void Application::Initialize() {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&icc);
+    if (title_.empty()) {
+        std::string name = ExeName();
+        name = name.substr(name.find_last_of("\\/") + 1);
+        title_ = name.substr(0, name.find_last_of('.'));
+    }
+}
+
+std::string Application::ExeName() const {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD got = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (got < path.size()) {
+            path.resize(got);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string Application::ExeFolder() const {
+    std::string path = ExeName();
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+HICON Application::Icon() const {
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    return icon ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+}
+
+void Application::Run(Form& mainForm) {
+    mainForm_ = &mainForm;
+    mainForm.Show();
+    MSG msg;
+    while (mainForm_ && mainForm.Handle() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (!PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (!PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+bool Application::PreTranslate(MSG& msg) {
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
+    if (!form)
+        return false;
+    if (HACCEL accel = form->Accelerators(); accel && TranslateAcceleratorA(root, accel, &msg))
+        return true;
+    if (msg.message == WM_SYSCHAR && form->DispatchMnemonic(static_cast<char>(msg.wParam)))
+        return true;
+    // Tab and arrow keys move between the controls, as in a dialog.
+    return IsDialogMessageA(root, &msg) != FALSE;
+}
+
+void Application::ShowException() noexcept {
+    try {
+        std::string message;
+        try {
+            throw;
+        } catch (const Exception& e) {
+            message = e.Message();
+        } catch (const std::exception& e) {
+            message = e.what();
+        } catch (...) {
+            message = "Unknown error.";
+        }
+        HWND owner = GetActiveWindow();
+        seam().ShowMessage(owner, message, title_);
+    } catch (...) {
+        // Nothing more can be told; the program goes on.
+    }
+}
+
+void Application::HelpContext(unsigned long context) {
+    HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+    seam().ShowHelp(owner, helpFile_, context);
+}
+
+} // namespace winui

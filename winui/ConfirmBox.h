@@ -1,0 +1,10 @@
+#pragma once
+#include <windows.h>
+#include <string>
+
+namespace winui {
+
+// A Yes / No question box: Yes is the default button, Escape answers No. True for Yes.
+bool ConfirmBox(HWND owner, const std::string& text, const std::string& caption);
+
+} // namespace winui

@@ -1,0 +1,437 @@
+#include "winui/Control.h"
+#include "winui/Application.h"
+#include "winui/Form.h"
+#include "winui/Menu.h"
+#include "winui/Tooltip.h"
+#include <commctrl.h>
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <windowsx.h>
+
+namespace winui {
+namespace {
+
+const char* const kBinding = "winui.Control";
+const UINT_PTR kSubclassId = 1;
+UINT nextChildId = 100;
+
+void registerOwnClass(const char* name, WNDPROC proc) {
+    static std::set<std::string> registered;
+    if (!registered.insert(name).second)
+        return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hIcon = app().Icon();
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
+} // namespace
+
+Control::~Control() {
+    for (Control* child : children_)
+        child->parent_ = nullptr;
+    if (parent_)
+        std::erase(parent_->children_, this);
+    OnEnter = nullptr;
+    OnExit = nullptr;
+    if (hwnd_) {
+        // Unbind first: the window's last messages must not reach a half-destroyed object.
+        HWND hwnd = hwnd_;
+        Detach();
+        DestroyWindow(hwnd);
+    }
+}
+
+Control* Control::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kBinding)) : nullptr;
+}
+
+Form* Control::OwnerForm() {
+    Control* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    return dynamic_cast<Form*>(c);
+}
+
+void Control::CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,
+                           DWORD exStyle, const Bounds& bounds, bool ownClass) {
+    parent_ = parent;
+    ownClass_ = ownClass;
+    if (ownClass)
+        registerOwnClass(className, WindowProc);
+    HWND parentHwnd = nullptr;
+    HMENU id = nullptr;
+    if (parent) {
+        style |= WS_CHILD;
+        parentHwnd = parent->Handle();
+        id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nextChildId++ & 0x7FFF));
+        parent->children_.push_back(this);
+    }
+    HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
+                                bounds.top, bounds.width, bounds.height, parentHwnd, id,
+                                GetModuleHandleA(nullptr), ownClass ? this : nullptr);
+    if (!hwnd) {
+        if (parent)
+            std::erase(parent->children_, this);
+        throw Exception(std::string("Cannot create a window of class ") + className + ".");
+    }
+    if (!ownClass) {
+        Attach(hwnd);
+        SetWindowSubclass(hwnd, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+    if (parent)
+        SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(parent->FontHandle()), FALSE);
+}
+
+void Control::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    SetPropA(hwnd, kBinding, this);
+}
+
+void Control::Detach() {
+    if (!hwnd_)
+        return;
+    RemovePropA(hwnd_, kBinding);
+    if (!ownClass_)
+        RemoveWindowSubclass(hwnd_, SubclassProc, kSubclassId);
+    hwnd_ = nullptr;
+}
+
+LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Control* self = nullptr;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        if (self)
+            self->Attach(hwnd);
+    } else {
+        self = FromHandle(hwnd);
+    }
+    return self ? self->Dispatch(msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+    auto* self = reinterpret_cast<Control*>(data);
+    if (!self || self->hwnd_ != hwnd)
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    return self->Dispatch(msg, wParam, lParam);
+}
+
+LRESULT Control::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    HWND hwnd = hwnd_;
+    LRESULT result = 0;
+    try {
+        result = OnMessage(msg, wParam, lParam);
+    } catch (...) {
+        app().ShowException();
+        result = ownClass_ ? DefWindowProcA(hwnd, msg, wParam, lParam)
+                           : DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    if (msg == WM_NCDESTROY && hwnd_ == hwnd)
+        Detach();
+    return result;
+}
+
+LRESULT Control::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd_)
+        return 0;
+    return ownClass_ ? DefWindowProcA(hwnd_, msg, wParam, lParam)
+                     : DefSubclassProc(hwnd_, msg, wParam, lParam);
+}
+
+bool Control::ReflectToChild(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    Control* target = FromHandle(child);
+    return target && target != this && target->OnReflected(msg, wParam, lParam, result);
+}
+
+LRESULT Control::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    switch (msg) {
+    case WM_COMMAND:
+        if (lParam) {
+            if (ReflectToChild(reinterpret_cast<HWND>(lParam), msg, wParam, lParam, result))
+                return result;
+        } else if (DispatchMenuCommand(LOWORD(wParam))) {
+            return 0;
+        }
+        break;
+    case WM_NOTIFY:
+        if (ReflectToChild(reinterpret_cast<NMHDR*>(lParam)->hwndFrom, msg, wParam, lParam, result))
+            return result;
+        break;
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlType != ODT_MENU && ReflectToChild(item->hwndItem, msg, wParam, lParam, result))
+            return result;
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (ReflectToChild(reinterpret_cast<HWND>(lParam), msg, wParam, lParam, result))
+            return result;
+        if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) {
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(BackgroundBrush());
+        }
+        break;
+    case WM_ERASEBKGND:
+        if (ownClass_) {
+            RECT area = ClientRect();
+            PaintBackground(reinterpret_cast<HDC>(wParam), area);
+            return 1;
+        }
+        break;
+    case WM_SIZE:
+        LayoutChildren();
+        break;
+    case WM_SETFOCUS: {
+        LRESULT r = Default(msg, wParam, lParam);
+        DoEnter();
+        return r;
+    }
+    case WM_KILLFOCUS: {
+        LRESULT r = Default(msg, wParam, lParam);
+        DoExit();
+        return r;
+    }
+    case WM_CONTEXTMENU:
+        if (popup_) {
+            ShowPopupAt(lParam);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return Default(msg, wParam, lParam);
+}
+
+void Control::ShowPopupAt(LPARAM lParam) {
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) { // from the keyboard: at the control's top left corner
+        at = {0, 0};
+        ClientToScreen(hwnd_, &at);
+    }
+    Form* form = OwnerForm();
+    popup_->Popup(at.x, at.y, form ? form->Handle() : hwnd_);
+}
+
+bool Control::OnReflected(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
+}
+
+void Control::PaintParentBackground(HDC dc) {
+    RECT own = ClientRect();
+    if (!parent_) {
+        FillRect(dc, &own, GetSysColorBrush(COLOR_BTNFACE));
+        return;
+    }
+    int x = Left(), y = Top();
+    POINT previous{};
+    SetViewportOrgEx(dc, -x, -y, &previous);
+    RECT area{x, y, x + own.right, y + own.bottom};
+    parent_->PaintBackground(dc, area);
+    SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+}
+
+void Control::PaintBackground(HDC dc, const RECT& area) {
+    FillRect(dc, &area, BackgroundBrush());
+}
+
+HBRUSH Control::BackgroundBrush() {
+    return parent_ ? parent_->BackgroundBrush() : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void Control::DoEnter() {
+    if (OnEnter)
+        OnEnter();
+}
+
+void Control::DoExit() {
+    if (OnExit)
+        OnExit();
+}
+
+void Control::LayoutChildren() {
+    if (!hwnd_ || children_.empty())
+        return;
+    RECT rest = ClientRect();
+    for (Align pass : {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client}) {
+        for (Control* child : children_) {
+            if (child->align_ != pass || !child->Visible())
+                continue;
+            int w = child->Width(), h = child->Height();
+            switch (pass) {
+            case Align::Top:
+                child->SetBounds({rest.left, rest.top, rest.right - rest.left, h});
+                rest.top += h;
+                break;
+            case Align::Bottom:
+                child->SetBounds({rest.left, rest.bottom - h, rest.right - rest.left, h});
+                rest.bottom -= h;
+                break;
+            case Align::Left:
+                child->SetBounds({rest.left, rest.top, w, rest.bottom - rest.top});
+                rest.left += w;
+                break;
+            case Align::Right:
+                child->SetBounds({rest.right - w, rest.top, w, rest.bottom - rest.top});
+                rest.right -= w;
+                break;
+            default:
+                child->SetBounds({rest.left, rest.top, std::max(0L, rest.right - rest.left),
+                                  std::max(0L, rest.bottom - rest.top)});
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+RECT boundsInParent(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    if (HWND parent = GetParent(hwnd); parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+} // namespace
+
+int Control::Left() const {
+    return boundsInParent(hwnd_).left;
+}
+int Control::Top() const {
+    return boundsInParent(hwnd_).top;
+}
+int Control::Width() const {
+    RECT r = boundsInParent(hwnd_);
+    return r.right - r.left;
+}
+int Control::Height() const {
+    RECT r = boundsInParent(hwnd_);
+    return r.bottom - r.top;
+}
+
+void Control::SetBounds(const Bounds& b) {
+    MoveWindow(hwnd_, b.left, b.top, b.width, b.height, TRUE);
+}
+void Control::SetPosition(int left, int top) {
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+void Control::SetSize(int width, int height) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT Control::ClientRect() const {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    return r;
+}
+
+void Control::SetAlign(Align align) {
+    align_ = align;
+    if (parent_)
+        parent_->LayoutChildren();
+}
+
+bool Control::Visible() const {
+    return (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Control::SetVisible(bool visible) {
+    if (visible == Visible())
+        return;
+    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+    if (parent_ && align_ != Align::None)
+        parent_->LayoutChildren();
+}
+
+bool Control::Enabled() const {
+    return IsWindowEnabled(hwnd_) != FALSE;
+}
+
+void Control::SetEnabled(bool enabled) {
+    EnableWindow(hwnd_, enabled);
+    Invalidate();
+}
+
+std::string Control::Text() const {
+    int length = GetWindowTextLengthA(hwnd_);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    int got = GetWindowTextA(hwnd_, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(got, 0)));
+    return text;
+}
+
+void Control::SetText(const std::string& text) {
+    SetWindowTextA(hwnd_, text.c_str());
+}
+
+void Control::SetFocus() {
+    ::SetFocus(hwnd_);
+}
+
+bool Control::Focused() const {
+    HWND focus = GetFocus();
+    return hwnd_ && focus && (focus == hwnd_ || IsChild(hwnd_, focus));
+}
+
+void Control::Invalidate() {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Control::SetFont(const Font& font) {
+    font_ = font.Create();
+    fontColor_ = font.color;
+    hasFontColor_ = true;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+}
+
+HFONT Control::FontHandle() const {
+    if (font_)
+        return font_.get();
+    return parent_ ? parent_->FontHandle() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+COLORREF Control::FontColor() const {
+    if (hasFontColor_)
+        return fontColor_;
+    return parent_ ? parent_->FontColor() : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void Control::SetHint(const std::string& hint, bool showHint) {
+    hint_ = hint;
+    showHint_ = showHint;
+    if (Form* form = OwnerForm())
+        form->Hints().Set(hwnd_, hint_, showHint_ && !hint_.empty());
+}
+
+bool Control::DispatchMnemonic(char letter) {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (OnMnemonic(letter))
+        return true;
+    for (Control* child : children_)
+        if (child->DispatchMnemonic(letter))
+            return true;
+    return false;
+}
+
+char Control::MnemonicOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace winui

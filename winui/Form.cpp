@@ -1,0 +1,209 @@
+#include "winui/Form.h"
+#include "winui/Application.h"
+#include "winui/Menu.h"
+#include "winui/Tooltip.h"
+
+namespace winui {
+namespace {
+
+DWORD styleOf(FormBorder border) {
+    switch (border) {
+    case FormBorder::Single:
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    case FormBorder::Dialog:
+        return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    case FormBorder::ToolWindow:
+        return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    default:
+        return WS_OVERLAPPEDWINDOW;
+    }
+}
+
+DWORD exStyleOf(const Form::Args& args) {
+    DWORD ex = WS_EX_CONTROLPARENT;
+    if (args.border == FormBorder::Dialog)
+        ex |= WS_EX_DLGMODALFRAME;
+    if (args.border == FormBorder::ToolWindow)
+        ex |= WS_EX_TOOLWINDOW;
+    if (args.stayOnTop)
+        ex |= WS_EX_TOPMOST;
+    return ex;
+}
+
+Bounds placed(const Form::Args& args, DWORD style, DWORD exStyle) {
+    Bounds b = args.bounds;
+    if (args.clientSize) {
+        RECT r{0, 0, b.width, b.height};
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+        b.width = r.right - r.left;
+        b.height = r.bottom - r.top;
+    }
+    if (args.position == FormPosition::ScreenCenter) {
+        RECT work{};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        b.left = work.left + (work.right - work.left - b.width) / 2;
+        b.top = work.top + (work.bottom - work.top - b.height) / 2;
+    }
+    return b;
+}
+
+} // namespace
+
+Form::Form(const Args& args) {
+    DWORD style = styleOf(args.border) | WS_CLIPCHILDREN;
+    DWORD ex = exStyleOf(args);
+    if (args.color)
+        brush_ = UniqueBrush(CreateSolidBrush(*args.color));
+    CreateHandle(nullptr, "winui.Form", args.caption, style, ex, placed(args, style, ex), true);
+    SetFont(args.font);
+}
+
+Form::~Form() {
+    OnClose = nullptr;
+    OnShow = nullptr;
+    OnResize = nullptr;
+    if (app().MainForm() == this)
+        app().SetMainForm(nullptr);
+    if (menu_)
+        menu_->Detach(this);
+    for (Menu* m : shortcutMenus_)
+        m->Detach(this);
+}
+
+Tooltip& Form::Hints() {
+    if (!tooltip_)
+        tooltip_ = std::make_unique<Tooltip>(Handle());
+    return *tooltip_;
+}
+
+void Form::Close() {
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+}
+
+int Form::ShowModal() {
+    std::vector<HWND> disabled;
+    if (Form* main = app().MainForm(); main && main != this && main->Handle() && main->Enabled()) {
+        disabled.push_back(main->Handle());
+        EnableWindow(main->Handle(), FALSE);
+    }
+    modal_ = true;
+    modalResult_.reset();
+    Show();
+    SetForegroundWindow(Handle());
+    MSG msg;
+    bool quit = false;
+    while (!modalResult_ && Handle()) {
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        if (!app().PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    for (HWND h : disabled)
+        EnableWindow(h, TRUE);
+    modal_ = false;
+    if (Handle())
+        Hide();
+    if (!disabled.empty())
+        SetForegroundWindow(disabled.front());
+    if (quit)
+        PostQuitMessage(static_cast<int>(msg.wParam));
+    return modalResult_.value_or(IDCANCEL);
+}
+
+void Form::EndModal(int result) {
+    modalResult_ = result;
+}
+
+void Form::SetStayOnTop(bool onTop) {
+    SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool Form::StayOnTop() const {
+    return (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+void Form::SetMenu(MainMenu* menu) {
+    if (menu_)
+        menu_->Detach(this);
+    menu_ = menu;
+    if (menu_)
+        menu_->Attach(this);
+    MenuChanged();
+}
+
+void Form::AddShortcuts(Menu& menu) {
+    shortcutMenus_.push_back(&menu);
+    menu.Attach(this);
+    MenuChanged();
+}
+
+void Form::ForgetMenu(Menu* menu) {
+    if (menu_ == menu)
+        menu_ = nullptr;
+    std::erase(shortcutMenus_, menu);
+    if (Handle())
+        MenuChanged();
+}
+
+void Form::MenuChanged() {
+    std::vector<ACCEL> table;
+    UniqueMenu bar = menu_ ? menu_->Build(true) : UniqueMenu();
+    ::SetMenu(Handle(), bar.get());
+    DrawMenuBar(Handle());
+    menuBar_ = std::move(bar);
+    if (menu_)
+        menu_->CollectShortcuts(table);
+    for (Menu* m : shortcutMenus_)
+        m->CollectShortcuts(table);
+    accel_.reset(table.empty() ? nullptr
+                               : CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
+}
+
+LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CLOSE: {
+        CloseAction action = modal_ || app().MainForm() != this ? CloseAction::Hide : CloseAction::Free;
+        if (OnClose)
+            OnClose(action);
+        if (action == CloseAction::None)
+            return 0;
+        if (modal_)
+            EndModal(IDCANCEL);
+        if (action == CloseAction::Hide)
+            Hide();
+        else
+            DestroyWindow(Handle());
+        return 0;
+    }
+    case WM_DESTROY:
+        ::SetMenu(Handle(), nullptr); // the form, not the window, destroys the menu bar
+        if (app().MainForm() == this)
+            PostQuitMessage(0);
+        break;
+    case WM_SHOWWINDOW:
+        if (wParam && OnShow)
+            OnShow();
+        break;
+    case WM_SIZE:
+        if (OnResize) {
+            LRESULT r = Control::OnMessage(msg, wParam, lParam);
+            OnResize();
+            return r;
+        }
+        break;
+    default:
+        break;
+    }
+    return Control::OnMessage(msg, wParam, lParam);
+}
+
+HBRUSH Form::BackgroundBrush() {
+    return brush_ ? brush_.get() : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+} // namespace winui

@@ -1,0 +1,75 @@
+#pragma once
+#include "winui/Control.h"
+#include "winui/Handle.h"
+#include <memory>
+#include <optional>
+
+namespace winui {
+
+class MainMenu;
+class Menu;
+class Tooltip;
+
+enum class FormBorder { Sizeable, Single, Dialog, ToolWindow };
+enum class FormPosition { Designed, ScreenCenter };
+// What closing a form does: nothing, hide it, or destroy it (the main form: the program ends).
+enum class CloseAction { None, Hide, Free };
+
+// A top-level window. Its controls are created with the form as their parent once the form
+// exists; it keeps the accelerators of its main menu, the tooltips of its controls and answers
+// Alt+letter for its buttons, hidden ones included.
+class Form : public Control {
+public:
+    struct Args {
+        std::string caption{};
+        Bounds bounds{};         // outer size; left and top on the screen
+        bool clientSize = false; // bounds.width/height are the client area's
+        FormPosition position = FormPosition::Designed;
+        FormBorder border = FormBorder::Sizeable;
+        bool stayOnTop = false;
+        Font font{};
+        std::optional<COLORREF> color{}; // background; the 3-D face colour without one
+    };
+    explicit Form(const Args& args);
+    ~Form() override;
+
+    void Close();
+    // Modal: other forms of the program are disabled until this one closes or EndModal is called.
+    int ShowModal();
+    void EndModal(int result);
+    bool IsModal() const { return modal_; }
+    void SetStayOnTop(bool onTop);
+    bool StayOnTop() const;
+
+    // Attaches a menu bar (not owned) and takes its shortcuts; nullptr removes it.
+    void SetMenu(MainMenu* menu);
+    MainMenu* GetMenu() const { return menu_; }
+    // Also answers the shortcuts of this menu (for instance a popup menu's).
+    void AddShortcuts(Menu& menu);
+    // A menu that goes away before the form.
+    void ForgetMenu(Menu* menu);
+    // Called by menus whose items changed; rebuilds the menu bar and the accelerator table.
+    void MenuChanged();
+    HACCEL Accelerators() const { return accel_.get(); }
+    Tooltip& Hints();
+
+    std::function<void(CloseAction&)> OnClose;
+    std::function<void()> OnShow;
+    std::function<void()> OnResize;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    HBRUSH BackgroundBrush() override;
+
+private:
+    MainMenu* menu_ = nullptr;
+    std::vector<Menu*> shortcutMenus_;
+    UniqueMenu menuBar_;
+    UniqueAccel accel_;
+    UniqueBrush brush_;
+    std::unique_ptr<Tooltip> tooltip_;
+    bool modal_ = false;
+    std::optional<int> modalResult_;
+};
+
+} // namespace winui

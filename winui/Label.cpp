@@ -1,0 +1,86 @@
+#include "winui/Label.h"
+
+namespace winui {
+
+Label::Label(Control& parent, const Args& args)
+    : OnClick(args.onClick), caption_(args.caption), alignment_(args.alignment), autoSize_(args.autoSize),
+      wordWrap_(args.wordWrap), showAccelChar_(args.showAccelChar) {
+    if (args.color)
+        brush_ = UniqueBrush(CreateSolidBrush(*args.color));
+    CreateHandle(&parent, "winui.Label", caption_, WS_VISIBLE, 0, args.bounds, true);
+    if (args.font)
+        Control::SetFont(*args.font);
+    ApplyCommon(args);
+    if (autoSize_)
+        AdjustSize();
+}
+
+void Label::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    SetText(caption);
+    if (autoSize_)
+        AdjustSize();
+    Invalidate();
+}
+
+void Label::SetFont(const Font& font) {
+    Control::SetFont(font);
+    if (autoSize_)
+        AdjustSize();
+    Invalidate();
+}
+
+UINT Label::DrawFlags() const {
+    UINT flags = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+    if (!showAccelChar_)
+        flags |= DT_NOPREFIX;
+    if (alignment_ == TextAlign::Center)
+        flags |= DT_CENTER;
+    else if (alignment_ == TextAlign::Right)
+        flags |= DT_RIGHT;
+    return flags;
+}
+
+void Label::AdjustSize() {
+    WindowDc screen(Handle());
+    SelectGuard font(screen.dc(), FontHandle());
+    RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
+    std::string text = caption_.empty() ? std::string(" ") : caption_;
+    DrawTextA(screen.dc(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+    SetSize(r.right - r.left, r.bottom - r.top);
+}
+
+void Label::Paint(HDC dc) {
+    RECT r = ClientRect();
+    if (brush_)
+        FillRect(dc, &r, brush_.get());
+    else
+        PaintParentBackground(dc);
+    SelectGuard font(dc, FontHandle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Enabled() ? FontColor() : GetSysColor(COLOR_GRAYTEXT));
+    DrawTextA(dc, caption_.c_str(), -1, &r, DrawFlags());
+}
+
+LRESULT Label::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PaintGuard paint(Handle());
+        Paint(paint.dc());
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONUP:
+        if (OnClick)
+            OnClick();
+        return 0;
+    case WM_NCHITTEST:
+        // Clicks reach the label only when it acts on them; otherwise they go to what lies below.
+        return OnClick || GetPopupMenu() || ShowHint() ? HTCLIENT : HTTRANSPARENT;
+    default:
+        return Control::OnMessage(msg, wParam, lParam);
+    }
+}
+
+} // namespace winui

@@ -1,0 +1,175 @@
+#include "winui/Menu.h"
+#include "winui/Form.h"
+#include <algorithm>
+#include <unordered_map>
+
+namespace winui {
+namespace {
+
+std::unordered_map<UINT, MenuItem*>& itemsById() {
+    static std::unordered_map<UINT, MenuItem*> items;
+    return items;
+}
+
+// Command IDs sit above the child-window IDs and below 0x8000 (WM_COMMAND carries 16 bits).
+UINT allocateId() {
+    static UINT next = 1000;
+    auto& items = itemsById();
+    while (items.count(next))
+        next = next >= 0x7FFF ? 1000 : next + 1;
+    return next;
+}
+
+} // namespace
+
+std::string ShortCut::Text() const {
+    if (!key)
+        return {};
+    std::string text;
+    if (modifiers & FCONTROL)
+        text += "Ctrl+";
+    if (modifiers & FSHIFT)
+        text += "Shift+";
+    if (modifiers & FALT)
+        text += "Alt+";
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        text += static_cast<char>(key);
+    else if (key >= VK_F1 && key <= VK_F24)
+        text.append("F").append(std::to_string(key - VK_F1 + 1));
+    else if (key == VK_DELETE)
+        text += "Del";
+    else if (key == VK_INSERT)
+        text += "Ins";
+    else
+        text.append("#").append(std::to_string(key));
+    return text;
+}
+
+MenuItem::MenuItem(Menu& menu, const Args& args)
+    : OnClick(args.onClick), menu_(menu), id_(allocateId()), caption_(args.caption), shortcut_(args.shortcut),
+      checked_(args.checked), enabled_(args.enabled), visible_(args.visible) {
+    itemsById()[id_] = this;
+}
+
+MenuItem::~MenuItem() {
+    itemsById().erase(id_);
+}
+
+MenuItem& MenuItem::Add(const Args& args) {
+    items_.push_back(std::make_unique<MenuItem>(menu_, args));
+    menu_.Changed();
+    return *items_.back();
+}
+
+void MenuItem::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    menu_.Changed();
+}
+
+void MenuItem::SetChecked(bool checked) {
+    checked_ = checked;
+    menu_.Changed();
+}
+
+void MenuItem::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    menu_.Changed();
+}
+
+void MenuItem::SetVisible(bool visible) {
+    visible_ = visible;
+    menu_.Changed();
+}
+
+void MenuItem::Click() {
+    if (enabled_ && OnClick)
+        OnClick();
+}
+
+void MenuItem::AppendTo(HMENU menu) const {
+    if (!visible_)
+        return;
+    if (IsSeparator()) {
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        return;
+    }
+    UINT flags = MF_STRING | (checked_ ? MF_CHECKED : 0) | (enabled_ ? 0 : MF_GRAYED);
+    std::string text = caption_;
+    if (shortcut_.key)
+        text.append("\t").append(shortcut_.Text());
+    if (items_.empty()) {
+        AppendMenuA(menu, flags, id_, text.c_str());
+        return;
+    }
+    HMENU sub = CreatePopupMenu();
+    for (const auto& item : items_)
+        item->AppendTo(sub);
+    // The parent menu owns and destroys the sub-menu.
+    AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+}
+
+void MenuItem::CollectShortcuts(std::vector<ACCEL>& table) const {
+    if (shortcut_.key)
+        table.push_back(
+            {static_cast<BYTE>(shortcut_.modifiers | FVIRTKEY), shortcut_.key, static_cast<WORD>(id_)});
+    for (const auto& item : items_)
+        item->CollectShortcuts(table);
+}
+
+Menu::~Menu() {
+    for (Form* form : std::vector<Form*>(forms_))
+        form->ForgetMenu(this);
+}
+
+MenuItem& Menu::Add(const MenuItem::Args& args) {
+    items_.push_back(std::make_unique<MenuItem>(*this, args));
+    Changed();
+    return *items_.back();
+}
+
+UniqueMenu Menu::Build(bool bar) const {
+    UniqueMenu menu(bar ? CreateMenu() : CreatePopupMenu());
+    for (const auto& item : items_)
+        item->AppendTo(menu.get());
+    return menu;
+}
+
+void Menu::CollectShortcuts(std::vector<ACCEL>& table) const {
+    for (const auto& item : items_)
+        item->CollectShortcuts(table);
+}
+
+void Menu::Changed() {
+    for (Form* form : forms_)
+        form->MenuChanged();
+}
+
+void Menu::Attach(Form* form) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
+        forms_.push_back(form);
+}
+
+void Menu::Detach(Form* form) {
+    std::erase(forms_, form);
+}
+
+void PopupMenu::Popup(int x, int y, HWND owner) {
+    if (OnPopup)
+        OnPopup();
+    UniqueMenu menu = Build(false);
+    UINT id = static_cast<UINT>(
+        TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
+    if (id)
+        DispatchMenuCommand(id);
+}
+
+bool DispatchMenuCommand(UINT id) {
+    auto& items = itemsById();
+    auto found = items.find(id);
+    if (found == items.end())
+        return false;
+    found->second->Click();
+    return true;
+}
+
+} // namespace winui

@@ -1,0 +1,92 @@
+#include "winui/PageControl.h"
+#include <commctrl.h>
+
+namespace winui {
+
+TabSheet::TabSheet(PageControl& owner, const std::string& caption) : owner_(owner), caption_(caption) {
+    CreateHandle(&owner, "winui.Page", caption, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, {}, true);
+}
+
+PageControl::PageControl(Control& parent, const Args& args) {
+    CreateHandle(&parent, WC_TABCONTROLA, "", WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                 args.bounds, false);
+    ApplyCommon(args);
+}
+
+TabSheet& PageControl::AddPage(const std::string& caption) {
+    pages_.push_back(std::make_unique<TabSheet>(*this, caption));
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    std::string text = caption;
+    item.pszText = text.data();
+    SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size() - 1, reinterpret_cast<LPARAM>(&item));
+    PlacePages();
+    ShowSelected();
+    return *pages_.back();
+}
+
+int PageControl::ActivePageIndex() const {
+    return static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0));
+}
+
+TabSheet* PageControl::ActivePage() const {
+    int index = ActivePageIndex();
+    return index >= 0 && index < PageCount() ? pages_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void PageControl::SetActivePage(TabSheet& page) {
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i].get() == &page)
+            SendMessageA(Handle(), TCM_SETCURSEL, i, 0);
+    ShowSelected();
+}
+
+void PageControl::ShowSelected() {
+    TabSheet* active = ActivePage();
+    if (active)
+        active->Show();
+    for (const auto& page : pages_)
+        if (page.get() != active)
+            page->Hide();
+}
+
+void PageControl::PlacePages() {
+    RECT r = ClientRect();
+    SendMessageA(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    for (const auto& page : pages_)
+        page->SetBounds({r.left, r.top, r.right - r.left, r.bottom - r.top});
+}
+
+LRESULT PageControl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SIZE) {
+        LRESULT r = Default(msg, wParam, lParam);
+        PlacePages();
+        return r;
+    }
+    return Control::OnMessage(msg, wParam, lParam);
+}
+
+bool PageControl::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != TCN_SELCHANGE)
+        return false;
+    ShowSelected();
+    if (OnChange)
+        OnChange();
+    result = 0;
+    return true;
+}
+
+bool PageControl::OnMnemonic(char letter) {
+    for (const auto& page : pages_) {
+        if (MnemonicOf(page->Caption()) != letter)
+            continue;
+        SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(&page - pages_.data()), 0);
+        ShowSelected();
+        if (OnChange)
+            OnChange();
+        return true;
+    }
+    return false;
+}
+
+} // namespace winui

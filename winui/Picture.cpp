@@ -1,0 +1,78 @@
+#include "winui/Picture.h"
+
+namespace winui {
+
+Picture::Picture(Control& parent, const Args& args)
+    : OnClick(args.onClick), stretch_(args.stretch), center_(args.center) {
+    CreateHandle(&parent, "winui.Picture", "", WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, args.bounds,
+                 true);
+    if (args.bitmap) {
+        HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.bitmap), IMAGE_BITMAP, 0,
+                                  0, LR_CREATEDIBSECTION);
+        bitmap_ = UniqueBitmap(static_cast<HBITMAP>(image));
+    }
+    ApplyCommon(args);
+}
+
+winui::Canvas& Picture::Canvas() {
+    if (!canvas_) {
+        RECT r = ClientRect();
+        canvas_ = std::make_unique<winui::Canvas>(r.right, r.bottom);
+        canvas_->OnChange = [this] { InvalidateRect(Handle(), nullptr, FALSE); };
+    }
+    return *canvas_;
+}
+
+void Picture::SetBitmap(UniqueBitmap bitmap) {
+    bitmap_ = std::move(bitmap);
+    Invalidate();
+}
+
+void Picture::DrawBitmap(HDC dc) {
+    BITMAP bm{};
+    if (!GetObjectA(bitmap_.get(), sizeof bm, &bm))
+        return;
+    UniqueDc source(CreateCompatibleDC(dc));
+    SelectGuard select(source.get(), bitmap_.get());
+    RECT r = ClientRect();
+    if (stretch_) {
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, r.right, r.bottom, source.get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+        return;
+    }
+    int x = center_ ? (r.right - bm.bmWidth) / 2 : 0;
+    int y = center_ ? (r.bottom - bm.bmHeight) / 2 : 0;
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source.get(), 0, 0, SRCCOPY);
+}
+
+void Picture::PaintBackground(HDC dc, const RECT& area) {
+    FillRect(dc, &area, Control::BackgroundBrush());
+    if (canvas_)
+        canvas_->DrawTo(dc, 0, 0);
+    else if (bitmap_)
+        DrawBitmap(dc);
+}
+
+LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PaintGuard paint(Handle());
+        PaintParentBackground(paint.dc());
+        if (canvas_)
+            canvas_->DrawTo(paint.dc(), 0, 0);
+        else if (bitmap_)
+            DrawBitmap(paint.dc());
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_LBUTTONUP:
+        if (OnClick)
+            OnClick();
+        return 0;
+    default:
+        return Control::OnMessage(msg, wParam, lParam);
+    }
+}
+
+} // namespace winui

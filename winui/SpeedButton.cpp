@@ -1,0 +1,145 @@
+#include "winui/SpeedButton.h"
+#include <windowsx.h>
+
+namespace winui {
+
+SpeedButton::SpeedButton(Control& parent, const Args& args)
+    : OnClick(args.onClick), caption_(args.caption), flat_(args.flat) {
+    CreateHandle(&parent, "winui.SpeedButton", caption_, WS_VISIBLE, 0, args.bounds, true);
+    if (args.glyph) {
+        HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.glyph), IMAGE_BITMAP, 0, 0,
+                                  LR_CREATEDIBSECTION);
+        SetGlyph(UniqueBitmap(static_cast<HBITMAP>(image)), args.numGlyphs);
+    }
+    ApplyCommon(args);
+}
+
+void SpeedButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    SetText(caption);
+    Invalidate();
+}
+
+void SpeedButton::SetGlyph(UniqueBitmap bitmap, int numGlyphs) {
+    glyph_ = std::move(bitmap);
+    numGlyphs_ = numGlyphs > 0 ? numGlyphs : 1;
+    Invalidate();
+}
+
+void SpeedButton::Click() {
+    if (Enabled() && OnClick)
+        OnClick();
+}
+
+bool SpeedButton::OnMnemonic(char letter) {
+    if (!letter || MnemonicOf(caption_) != letter || !Enabled())
+        return false;
+    Click();
+    return true;
+}
+
+SIZE SpeedButton::GlyphSize() const {
+    BITMAP bm{};
+    if (!glyph_ || !GetObjectA(glyph_.get(), sizeof bm, &bm))
+        return {0, 0};
+    return {bm.bmWidth / numGlyphs_, bm.bmHeight};
+}
+
+void SpeedButton::DrawGlyph(HDC dc, int x, int y) {
+    SIZE size = GlyphSize();
+    UniqueDc source(CreateCompatibleDC(dc));
+    SelectGuard select(source.get(), glyph_.get());
+    int image = !Enabled() && numGlyphs_ > 1 ? 1 : 0;
+    COLORREF transparent = GetPixel(source.get(), 0, size.cy - 1);
+    TransparentBlt(dc, x, y, size.cx, size.cy, source.get(), image * size.cx, 0, size.cx, size.cy,
+                   transparent);
+}
+
+void SpeedButton::Paint(HDC dc) {
+    RECT r = ClientRect();
+    PaintParentBackground(dc);
+    if (pressed_ && hot_)
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    else if (!flat_ || (hot_ && Enabled()))
+        DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+
+    SelectGuard font(dc, FontHandle());
+    RECT textSize{0, 0, 0, 0};
+    DrawTextA(dc, caption_.c_str(), -1, &textSize, DT_SINGLELINE | DT_CALCRECT);
+    SIZE glyph = GlyphSize();
+    int spacing = glyph.cy && !caption_.empty() ? 2 : 0;
+    int contentHeight = glyph.cy + spacing + (caption_.empty() ? 0 : textSize.bottom);
+    int offset = pressed_ && hot_ ? 1 : 0;
+    int top = (r.bottom - contentHeight) / 2 + offset;
+    if (glyph.cx)
+        DrawGlyph(dc, (r.right - glyph.cx) / 2 + offset, top);
+    RECT text{r.left + offset, top + glyph.cy + spacing, r.right + offset, r.bottom};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    DrawTextA(dc, caption_.c_str(), -1, &text, DT_SINGLELINE | DT_CENTER | DT_TOP);
+}
+
+bool SpeedButton::Inside(LPARAM lParam) const {
+    RECT r = ClientRect();
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return PtInRect(&r, p) != FALSE;
+}
+
+LRESULT SpeedButton::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PaintGuard paint(Handle());
+        Paint(paint.dc());
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+        if (Enabled()) {
+            SetCapture(Handle());
+            pressed_ = hot_ = true;
+            Invalidate();
+        }
+        return 0;
+    case WM_MOUSEMOVE: {
+        bool inside = Inside(lParam);
+        if (!hot_ || inside != hot_) {
+            if (!hot_) {
+                TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, Handle(), 0};
+                TrackMouseEvent(&tme);
+            }
+            hot_ = inside;
+            Invalidate();
+        }
+        return Control::OnMessage(msg, wParam, lParam);
+    }
+    case WM_MOUSELEAVE:
+        hot_ = false;
+        Invalidate();
+        return 0;
+    case WM_LBUTTONUP: {
+        bool clicked = pressed_ && Inside(lParam);
+        pressed_ = false;
+        if (GetCapture() == Handle())
+            ReleaseCapture();
+        Invalidate();
+        if (clicked)
+            Click();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        pressed_ = false;
+        Invalidate();
+        return 0;
+    case WM_ENABLE:
+        Invalidate();
+        break;
+    default:
+        break;
+    }
+    return Control::OnMessage(msg, wParam, lParam);
+}
+
+} // namespace winui

@@ -1,0 +1,54 @@
+#pragma once
+#include "winui/Control.h"
+
+namespace winui {
+
+// A flat tool button that never takes the focus: a glyph above its caption, a raised edge while
+// the mouse is over it, sunk while pressed. The glyph bitmap holds numGlyphs images side by side:
+// the first for the enabled state, the second for the disabled one; its bottom-left pixel's colour
+// is transparent. Its Alt+letter works also while it is hidden.
+class SpeedButton : public Control {
+public:
+    struct Args {
+        Bounds bounds{};
+        Align align = Align::None;
+        std::string caption{};
+        int glyph = 0; // bitmap resource ID; 0: none
+        int numGlyphs = 2;
+        bool flat = true;
+        std::function<void()> onClick{};
+        std::string hint{};
+        bool showHint = true;
+        bool visible = true;
+        bool enabled = true;
+    };
+    SpeedButton(Control& parent, const Args& args);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    // Takes the glyph bitmap over.
+    void SetGlyph(UniqueBitmap bitmap, int numGlyphs);
+    // Runs OnClick when enabled.
+    void Click();
+
+    std::function<void()> OnClick;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnMnemonic(char letter) override;
+
+private:
+    void Paint(HDC dc);
+    void DrawGlyph(HDC dc, int x, int y);
+    SIZE GlyphSize() const;
+    bool Inside(LPARAM lParam) const;
+
+    std::string caption_;
+    bool flat_;
+    UniqueBitmap glyph_;
+    int numGlyphs_ = 1;
+    bool hot_ = false;
+    bool pressed_ = false;
+};
+
+} // namespace winui
