@@ -1,7 +1,6 @@
 #include "directory/cards/filedrag.h"
-#include "winui/Seam.h"
-#include <shellapi.h>
-#include <exception>
+#include "winui/Application.h"
+#include "winui/Handle.h"
 
 namespace {
 
@@ -11,17 +10,10 @@ const std::size_t kInitialBufferSize = 128;
 const UINT kFileCountQuery = 0xFFFFFFFF;
 
 // Whoever handles WM_DROPFILES releases the drop, also when collecting it fails.
-class DropHandle {
-public:
-    explicit DropHandle(HDROP drop) : drop_(drop) {}
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
-    ~DropHandle() { DragFinish(drop_); }
-    HDROP get() const { return drop_; }
-
-private:
-    HDROP drop_;
-};
+void ReleaseDrop(HDROP drop) {
+    DragFinish(drop);
+}
+using UniqueDrop = winui::UniqueHandle<HDROP, ReleaseDrop>;
 
 struct PathParts {
     std::string name;
@@ -103,7 +95,7 @@ void TFileDrag::CollectDroppedFiles(HDROP drop) {
     std::vector<std::string> paths, names, extensions;
     std::size_t bufferSize = kInitialBufferSize;
     {
-        DropHandle handle(drop);
+        UniqueDrop handle(drop);
         std::vector<char> buffer(bufferSize);
         UINT count = DragQueryFileA(handle.get(), kFileCountQuery, nullptr, 0);
         for (UINT i = 0; i < count; ++i) {
@@ -134,10 +126,8 @@ LRESULT CALLBACK TFileDrag::HookWindowProc(HWND window, UINT message, WPARAM wPa
         return DefWindowProcA(window, message, wParam, lParam);
     try {
         return self->HandleOwnerMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        winui::seam().ShowMessage(window, error.what(), "Error");
     } catch (...) {
-        winui::seam().ShowMessage(window, "Unexpected error.", "Error");
+        winui::app().ShowException();
+        return 0;
     }
-    return 0;
 }

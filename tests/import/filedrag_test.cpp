@@ -1,6 +1,6 @@
 #include "directory/cards/filedrag.h"
 #include "tests/import/DropFiles.h"
-#include "tests/import/RecordingSeam.h"
+#include "RecordingSeam.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -173,10 +173,10 @@ TEST_F(FileDragTest, AWindowDestroyedFirstIsLetGo) {
 }
 
 TEST_F(FileDragTest, AnErrorOfTheDropHandlerStopsAtTheWindowProcedure) {
-    RecordingSeam seam;
+    winui::RecordingSeam seam;
     drag->OnDrop = [](TFileDrag&) { throw std::runtime_error("handler failed"); };
     EXPECT_EQ(SendDrop(window, {"C:\\card.exe"}), 0);
-    EXPECT_EQ(seam.messages, Texts{"handler failed"});
+    EXPECT_EQ(seam.Log(), Texts{"Message: handler failed"});
     EXPECT_EQ(drag->NameWithPath(), Texts{"C:\\card.exe"});
 }
 
