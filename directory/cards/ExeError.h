@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/Exception.h"
+
+// The executable reader's errors: a file that cannot be opened, is not a 32-bit Windows
+// executable, or whose resource data is damaged.
+class EExeError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,128 @@
+#include "directory/cards/LightCrypt.h"
+#include "directory/cards/ResourceItem.h"
+#include "directory/cards/ResourceList.h"
+#include "directory/cards/VCGResource.h"
+#include "tests/cards/HandMadePe.h"
+#include "tests/support/TempFile.h"
+#include "tools/cardgen/CardDescription.h"
+#include <gtest/gtest.h>
+#include <climits>
+#include <fstream>
+#include <set>
+
+namespace {
+
+CardDescription Description(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ParseCardDescription(in, path);
+}
+
+// The fields as the import reads them: each card string, deciphered.
+std::array<std::string, 14> ImportedFields(const std::string& card) {
+    TVCGResource reader(card);
+    const TLightCrypt crypt;
+    std::array<std::string, 14> fields;
+    for (std::size_t i = 0; i < CardStringId.size(); ++i)
+        fields[i] = crypt.Decrypt(reader.GetString(CardStringId[i].Id));
+    return fields;
+}
+
+TEST(CardStrings, EveryCarriableCharacterSurvivesTheMakerAndTheReader) {
+    const CardDescription card = Description("fixtures/every-character.card");
+    std::set<char> used;
+    for (const std::string& field : card.Fields)
+        used.insert(field.begin(), field.end());
+    EXPECT_EQ(used, std::set<char>(TLightCrypt::PlainAlphabet.begin(), TLightCrypt::PlainAlphabet.end()))
+        << "the fixture should use the whole alphabet";
+    EXPECT_EQ(ImportedFields("fixtures/card.exe"), card.Fields);
+}
+
+TEST(CardStrings, EmptyFieldsReadAsEmpty) {
+    const CardDescription card = Description("fixtures/sample.card");
+    const auto fields = ImportedFields("fixtures/sample-card.exe");
+    EXPECT_EQ(fields, card.Fields);
+    for (std::size_t i : {6u, 7u, 8u})
+        EXPECT_EQ(fields[i], "") << CardStringId[i].Field;
+    EXPECT_EQ(fields[0], "Zezado Vantoro");
+}
+
+TEST(CardStrings, IdsNoBlockHoldsReadAsEmpty) {
+    TVCGResource reader("fixtures/card.exe");
+    for (std::int32_t id : {14000, 14015, 14016, 13999, 1, 0, -1, INT_MIN, INT_MAX})
+        EXPECT_EQ(reader.GetString(id), "") << id;
+    EXPECT_NE(reader.GetString(14001), "") << "and the tree still answers afterwards";
+}
+
+TEST(CardStrings, OnlyTheFirstLanguageIsRead) {
+    const TLightCrypt crypt;
+    TVCGResource reader("fixtures/two-languages.exe");
+    EXPECT_EQ(crypt.Decrypt(reader.GetString(14001)), "Zezado Vantoro");
+    EXPECT_EQ(crypt.Decrypt(reader.GetString(14002)), "Jean");
+}
+
+TEST(CardStrings, ACardWithoutStringTablesReadsAsEmpty) {
+    TVCGResource reader("fixtures/no-strings.exe");
+    for (const TCardString& s : CardStringId)
+        EXPECT_EQ(reader.GetString(s.Id), "") << s.Field;
+}
+
+TEST(CardStrings, AnExecutableWithoutResourcesFailsOnTheFirstString) {
+    TVCGResource reader("fixtures/no-resources.exe");
+    try {
+        reader.GetString(14001);
+        FAIL() << "no error without resources";
+    } catch (const EExeError& error) {
+        EXPECT_EQ(error.Message(), "No resources in this file.");
+    }
+}
+
+TEST(CardStrings, ConstructionPassesTheReadersErrors) {
+    try {
+        TVCGResource reader("fixtures/every-character.card");
+        FAIL() << "a description opened as a card";
+    } catch (const EExeError& error) {
+        EXPECT_EQ(error.Message(), "unrecognized file format");
+    }
+}
+
+TEST(CardStrings, SearchItemKeepsTheLastHit) {
+    TVCGResource reader("fixtures/sample-card.exe");
+    TExeImage image("fixtures/sample-card.exe");
+    TResourceItem& strings = image.ResourceRoot().ItemAt(0);
+    reader.SearchItem(strings, 14003);
+    EXPECT_EQ(TLightCrypt().Decrypt(reader.LastHit()), "Dupont");
+    reader.SearchItem(strings, 14007);
+    EXPECT_EQ(TLightCrypt().Decrypt(reader.LastHit()), "Dupont") << "an empty string is no hit";
+}
+
+// Two root entries of type 6, each with its own block 876: the later one decides.
+TEST(CardStrings, TheLastRootTypeWithAHitDecides) {
+    ByteImage s;
+    s.Directory(0x00, 0, 2);
+    s.Entry(0x00, 0, 6, kSubDirectory | 0x20);
+    s.Entry(0x00, 1, 6, kSubDirectory | 0x50);
+    for (std::size_t dir : {0x20u, 0x50u}) {
+        s.Directory(dir, 0, 1);
+        s.Entry(dir, 0, 876, kSubDirectory | static_cast<std::uint32_t>(dir + 0x18));
+        s.Directory(dir + 0x18, 0, 1);
+        s.Entry(dir + 0x18, 0, 0, 0x80);
+    }
+    s.Entry(0x50 + 0x18, 0, 0, 0x90);
+    std::size_t end = 0xA0;
+    auto block = [&](std::u16string_view second) {
+        const std::size_t start = end;
+        end = s.String(end, u"");
+        end = s.String(end, second);
+        for (int i = 2; i < 16; ++i)
+            end = s.String(end, u"");
+        return static_cast<std::uint32_t>(start);
+    };
+    const std::uint32_t first = block(u"first"), second = block(u"second");
+    s.DataEntry(0x80, kSectionAddress + first, second - first);
+    s.DataEntry(0x90, kSectionAddress + second, static_cast<std::uint32_t>(end) - second);
+    const TempFile file(HandMadePe(s));
+    TVCGResource reader(file.Path());
+    EXPECT_EQ(reader.GetString(14001), "second");
+}
+
+} // namespace
