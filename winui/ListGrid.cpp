@@ -39,10 +39,9 @@ int ListGrid::ColumnWidth(int column) const {
 int ListGrid::CharsWidth(int n) const {
     WindowDc dc(Handle());
     SelectGuard font(dc.dc(), FontHandle());
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc.dc(), &tm);
-    // A few pixels for the cell's margins, as a grid column of n characters has.
-    return n * tm.tmAveCharWidth + 4;
+    SIZE digit{};
+    GetTextExtentPoint32A(dc.dc(), "0", 1, &digit);
+    return n * digit.cx + 4;
 }
 
 void ListGrid::SetRowCount(int rows) {
@@ -83,18 +82,27 @@ int ListGrid::VisibleRows() const {
     return static_cast<int>(SendMessageA(Handle(), LVM_GETCOUNTPERPAGE, 0, 0));
 }
 
-void ListGrid::FillCell(NMLVDISPINFOA& info) const {
+void ListGrid::FillCell(NMLVDISPINFOA& info) {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0)
         return;
-    std::string text = CellText ? CellText(info.item.iItem, info.item.iSubItem) : std::string();
+    std::string text = CellTextOf(info.item.iItem, info.item.iSubItem);
     size_t room = static_cast<size_t>(info.item.cchTextMax) - 1;
     size_t n = std::min(text.size(), room);
     std::memcpy(info.item.pszText, text.data(), n);
     info.item.pszText[n] = '\0';
 }
 
-int ListGrid::FindRow(const NMLVFINDITEMA& find) const {
-    if (!CellText || !(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz)
+std::string ListGrid::CellTextOf(int row, int column) {
+    return CellText ? CellText(row, column) : std::string();
+}
+
+void ListGrid::RowSelected(int row) {
+    if (OnSelect)
+        OnSelect(row);
+}
+
+int ListGrid::FindRow(const NMLVFINDITEMA& find) {
+    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz)
         return -1;
     const std::string wanted = find.lvfi.psz;
     int rows = RowCount();
@@ -105,7 +113,7 @@ int ListGrid::FindRow(const NMLVFINDITEMA& find) const {
     std::string key = lower(wanted);
     for (int i = 0; i < rows; ++i) {
         int row = (find.iStart + i) % rows;
-        if (lower(CellText(row, 0)).compare(0, key.size(), key) == 0)
+        if (lower(CellTextOf(row, 0)).compare(0, key.size(), key) == 0)
             return row;
     }
     return -1;
@@ -132,8 +140,8 @@ bool ListGrid::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     case LVN_ITEMCHANGED: {
         auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
         bool nowSelected = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
-        if (nowSelected && !selecting_ && change->iItem >= 0 && OnSelect)
-            OnSelect(change->iItem);
+        if (nowSelected && !selecting_ && change->iItem >= 0)
+            RowSelected(change->iItem);
         return true;
     }
     case NM_CLICK: {

@@ -26,7 +26,7 @@ public:
     void SetColumns(const std::vector<Column>& columns);
     int ColumnCount() const;
     int ColumnWidth(int column) const;
-    // Pixels of n average characters of the grid's font.
+    // Pixels of a column n characters ('0') of the grid's font wide, margins included.
     int CharsWidth(int n) const;
 
     // Sets the number of rows and repaints what is shown.
@@ -48,10 +48,13 @@ public:
 
 protected:
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The model's side; by default CellText and OnSelect.
+    virtual std::string CellTextOf(int row, int column);
+    virtual void RowSelected(int row);
 
 private:
-    void FillCell(NMLVDISPINFOA& info) const;
-    int FindRow(const NMLVFINDITEMA& find) const;
+    void FillCell(NMLVDISPINFOA& info);
+    int FindRow(const NMLVFINDITEMA& find);
     bool selecting_ = false;
 };
 

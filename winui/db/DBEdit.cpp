@@ -1,0 +1,134 @@
+#include "winui/db/DBEdit.h"
+#include "winui/Application.h"
+
+namespace winui::db {
+namespace {
+
+// Posted to itself: the focus goes back to an editor whose text was refused once the focus change is over.
+const UINT kRefocus = WM_APP + 1;
+
+bool changesText(UINT msg, WPARAM wParam) {
+    switch (msg) {
+    case WM_CHAR:
+        // Control characters other than backspace (Ctrl+C, Enter, Tab, ...) do not edit.
+        return wParam >= 0x20 || wParam == VK_BACK || wParam == 0x16 || wParam == 0x18;
+    case WM_KEYDOWN:
+        return wParam == VK_DELETE;
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DBEdit::DBEdit(Control& parent, DataSource& source, const Args& args)
+    : Edit(parent, {.bounds = args.bounds,
+                    .align = args.align,
+                    .hint = args.hint,
+                    .showHint = args.showHint,
+                    .visible = args.visible,
+                    .enabled = args.enabled}),
+      source_(source), dataField_(args.dataField) {
+    source_.AddLink(*this);
+    ActiveChanged();
+}
+
+DBEdit::~DBEdit() {
+    source_.RemoveLink(*this);
+}
+
+dataset::Field* DBEdit::GetField() const {
+    return source_.Active() ? source_.DataSet()->FindField(dataField_) : nullptr;
+}
+
+void DBEdit::ActiveChanged() {
+    dataset::Field* field = GetField();
+    SetMaxLength(field && field->Type() == dataset::FieldType::String ? field->Size() : 0);
+    ShowField();
+}
+
+void DBEdit::RecordChanged(const dataset::Field* field) {
+    if (!field || field == GetField())
+        ShowField();
+}
+
+void DBEdit::ShowField() {
+    dataset::Field* field = GetField();
+    dataset::DataSet* ds = source_.DataSet();
+    bool editing =
+        ds && (ds->State() == dataset::DataSetState::Edit || ds->State() == dataset::DataSetState::Insert);
+    // The user's unwritten text stays while the record is being edited.
+    if (modified_ && editing)
+        return;
+    modified_ = false;
+    std::string text = field ? field->Text() : std::string();
+    // Setting the same text again would move the caret under the user's hands.
+    if (text != Text()) {
+        showing_ = true;
+        SetText(text);
+        showing_ = false;
+    }
+    SetModified(false);
+}
+
+bool DBEdit::BeginEdit() {
+    dataset::Field* field = GetField();
+    if (!field || ReadOnly())
+        return false;
+    dataset::DataSet& ds = *source_.DataSet();
+    if (ds.State() == dataset::DataSetState::Browse)
+        ds.Edit();
+    return true;
+}
+
+void DBEdit::SetEditText(const std::string& text) {
+    if (!BeginEdit())
+        return;
+    SetText(text);
+    modified_ = true;
+}
+
+void DBEdit::UpdateField() {
+    dataset::Field* field = GetField();
+    if (!modified_ || !field)
+        return;
+    field->SetText(Text());
+    modified_ = false;
+    ShowField();
+}
+
+LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kRefocus) {
+        SetFocus();
+        SelectAll();
+        return 0;
+    }
+    if (changesText(msg, wParam) && !BeginEdit()) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    return Edit::OnMessage(msg, wParam, lParam);
+}
+
+bool DBEdit::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !showing_)
+        modified_ = true;
+    return Edit::OnReflected(msg, wParam, lParam, result);
+}
+
+void DBEdit::DoExit() {
+    try {
+        UpdateField();
+    } catch (...) {
+        app().ShowException();
+        PostMessageA(Handle(), kRefocus, 0, 0);
+        return;
+    }
+    Edit::DoExit();
+}
+
+} // namespace winui::db

@@ -1,0 +1,56 @@
+#pragma once
+#include "winui/Edit.h"
+#include "winui/db/DataSource.h"
+
+namespace winui::db {
+
+// A single-line editor of one field of the current record. Typing starts editing the record; the
+// text goes into the field when the editor loses the focus and when the dataset ends or posts the
+// record. A text the field refuses shows the field's error, and the focus stays in the editor
+// (OnExit does not run then).
+class DBEdit : public Edit, private DataLink {
+public:
+    struct Args {
+        Bounds bounds{};
+        Align align = Align::None;
+        std::string dataField{};
+        std::string hint{};
+        bool showHint = true;
+        bool visible = true;
+        bool enabled = true;
+    };
+    DBEdit(Control& parent, DataSource& source, const Args& args);
+    ~DBEdit() override;
+
+    const std::string& DataField() const { return dataField_; }
+    // The field shown, or nullptr without an open dataset or with an unknown field name.
+    dataset::Field* GetField() const;
+    // Changes the text as typing does: the record goes into editing and the text is written later.
+    void SetEditText(const std::string& text);
+    // Writes a changed text into the field now; raises when the field refuses it.
+    void UpdateField();
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void DoExit() override;
+
+private:
+    void ActiveChanged() override;
+    void RecordMoved() override { ShowField(); }
+    void RecordChanged(const dataset::Field* field) override;
+    void StateChanged() override { ShowField(); }
+    void DataSetChanged() override { ShowField(); }
+    void UpdateRecord() override { UpdateField(); }
+
+    // Puts the record into editing before a key or paste changes the text; false when it cannot be edited.
+    bool BeginEdit();
+    void ShowField();
+
+    DataSource& source_;
+    std::string dataField_;
+    bool modified_ = false;
+    bool showing_ = false;
+};
+
+} // namespace winui::db

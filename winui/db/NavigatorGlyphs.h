@@ -1,0 +1,13 @@
+#pragma once
+#include "winui/Handle.h"
+
+namespace winui::db {
+
+enum class NavButton { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+constexpr int kNavButtonCount = 10;
+
+// The glyph of a navigator button, drawn here: two images side by side, enabled and disabled, on a
+// background whose colour the button treats as transparent.
+UniqueBitmap NavigatorGlyph(NavButton button);
+
+} // namespace winui::db
