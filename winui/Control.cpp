@@ -128,9 +128,9 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     try {
         result = OnMessage(msg, wParam, lParam);
     } catch (...) {
+        // The handler did not finish; the message counts as handled (a refused WM_CLOSE keeps the window).
         app().ShowException();
-        result = ownClass_ ? DefWindowProcA(hwnd, msg, wParam, lParam)
-                           : DefSubclassProc(hwnd, msg, wParam, lParam);
+        result = 0;
     }
     if (msg == WM_NCDESTROY && hwnd_ == hwnd)
         Detach();

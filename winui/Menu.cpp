@@ -156,6 +156,8 @@ void Menu::Detach(Form* form) {
 void PopupMenu::Popup(int x, int y, HWND owner) {
     if (OnPopup)
         OnPopup();
+    if (Count() == 0)
+        return;
     UniqueMenu menu = Build(false);
     UINT id = static_cast<UINT>(
         TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));

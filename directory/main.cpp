@@ -1,0 +1,24 @@
+#include "directory/shell/FRm_test.h"
+#include "winui/Application.h"
+#include <windows.h>
+#ifdef VNTR_HAVE_SEARCH
+#include "directory/search/frmSearch2.h"
+#endif
+
+// The main window first (it opens the table the search window reads), then the hidden windows;
+// the program runs until the main window closes.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    try {
+        winui::app().Initialize();
+        TForm1 form1;
+#ifdef VNTR_HAVE_SEARCH
+        Tfrm_search2 search;
+        form1.SetSearchWindow(&search);
+#endif
+        winui::app().Run(form1);
+    } catch (...) {
+        winui::app().ShowException();
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,285 @@
+#include "directory/shell/FRm_test.h"
+#include "directory/VNTRDirRes.h"
+#include "directory/version/Version.h"
+#include "platform/DateTime.h"
+#include "platform/WholeFile.h"
+#include "winui/Application.h"
+#include "winui/Seam.h"
+
+using namespace winui;
+using winui::db::DBEdit;
+using winui::db::NavButton;
+
+TForm1* Form1 = nullptr;
+TVNTRData* ContactData = nullptr;
+
+namespace {
+
+const char* const kSaveQuestion = "Do you want to save ?";
+
+// The detail page: label and editor of each field, in the keyboard's tab order.
+struct DetailRow {
+    const char* label;
+    DBEdit* TForm1::*editor;
+    const char* field;
+    int column; // 0: left, 1: right
+    int row;    // 1-based
+};
+constexpr DetailRow kDetailRows[] = {
+    {"Last Name:", &TForm1::DBEdt_LastName, "LastName", 0, 1},
+    {"First Name:", &TForm1::DBEdt_FirstName, "FirstName", 0, 2},
+    {"Company:", &TForm1::DBEdt_company, "Company", 0, 3},
+    {"Phone:", &TForm1::DBEdt_Phone, "Phone", 0, 4},
+    {"Direct Phone:", &TForm1::DBEdt_directPhone, "DirectPhone", 0, 5},
+    {"Fax:", &TForm1::DBEdt_fax, "Fax", 0, 6},
+    {"Title :", &TForm1::DBEdt_title, "Title", 0, 7},
+    {"Paget :", &TForm1::DBEdt_paget, "Paget", 0, 8},
+    {"HomePage :", &TForm1::DBEdt_homepage, "HomePage", 0, 9},
+    {"KeyWord :", &TForm1::DBEdt_keywords, "KeyWords", 0, 10},
+    {"Meeting Date:", &TForm1::DBEdt_MeetingDate, "MeetingDate", 1, 1},
+    {"Meeting Local:", &TForm1::DBEdt_MeetingLocal, "MeetingLocal", 1, 2},
+    {"Address :", &TForm1::DBEdt_address, "Address", 1, 3},
+    {"City :", &TForm1::DBEdt_city, "City", 1, 4},
+    {"Zip :", &TForm1::DBEdt_zip, "Zip", 1, 5},
+    {"State :", &TForm1::DBEdt_state, "State", 1, 6},
+    {"Country :", &TForm1::DBEdt_country, "Country", 1, 7},
+    {"Mail :", &TForm1::DBEdt_mail, "Mail", 1, 8},
+    {"Exe Name:", &TForm1::DBEdt_ExeName, "ExeName", 1, 9},
+};
+constexpr int kLabelLeft[] = {24, 304};
+constexpr int kEditorLeft[] = {104, 384};
+
+db::DBNavigator::Args navigatorArgs() {
+    db::DBNavigator::Args args{.align = Align::Client};
+    args.hints = {"First", "Previous", "Next", "Last", "Insert", "Delete", "Edit", "Validate", "Cancel", ""};
+    args.visibleButtons[static_cast<size_t>(NavButton::Refresh)] = false;
+    return args;
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : Form({.caption = "Diravivore Vantoro Directory",
+            .bounds = {0, 0, 598, 507},
+            .position = FormPosition::ScreenCenter,
+            .font = {.face = "MS Sans Serif", .size = 8}}),
+      Panel1(*this, {.bounds = {0, 0, 0, 41}, .align = Align::Top, .bevel = Bevel::Raised}),
+      SpeedButton1(Panel1, {.bounds = {8, 3, 49, 35},
+                            .caption = "Save",
+                            .glyph = IDB_SAVE,
+                            .onClick = [this] { SaveDataClick(); },
+                            .hint = "Save All Changes."}),
+      SpeedButton2(Panel1, {.bounds = {64, 3, 49, 35},
+                            .caption = "Reload",
+                            .glyph = IDB_RELOAD,
+                            .onClick = [this] { LoadDataClick(); },
+                            .hint = "Refresh The Data.",
+                            .showHint = false}),
+      SpeedButton3(Panel1, {.bounds = {120, 3, 81, 35},
+                            .caption = "Add a contact",
+                            .glyph = IDB_ADDCONTACT,
+                            .onClick = [this] { AddDataClick(); },
+                            .hint = "Add A Contact"}),
+      // The card import is not part of this window yet: its button stays disabled until it is.
+      AddCard(Panel1, {.bounds = {208, 3, 81, 35},
+                       .caption = "Add a card",
+                       .glyph = IDB_ADDCARD,
+                       .hint = "Add a card",
+                       .enabled = false}),
+      Panel4(Panel1, {.bounds = {0, 0, 105, 0}, .align = Align::Right}),
+      Image1(Panel4, {.align = Align::Client, .bitmap = IDB_LOGO, .center = true}),
+      Panel3(*this, {.bounds = {0, 0, 0, 25}, .align = Align::Top}),
+      DBNavigator1(Panel3, DataSource1, navigatorArgs()), Panel2(*this, {.align = Align::Client}),
+      PageControl1(Panel2, {.align = Align::Client}), tab_List(PageControl1.AddPage("&List")),
+      tab_detail(PageControl1.AddPage("&Detail")),
+      DBGrid1(tab_List, DataSource1, {.align = Align::Client, .hint = "Right Click!"}),
+      mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}) {
+    BuildMenu();
+    BuildDetailPage();
+    DBGrid1.SetPopupMenu(&PopupMenu1);
+    DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
+    OnClose = [this](CloseAction& action) { FormClose(action); };
+    Form1 = this;
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    DataSource1.SetDataSet(nullptr);
+    ContactData = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::BuildMenu() {
+    File1 = &MainMenu1.Add({.caption = "&File"});
+    Save1 = &File1->Add({.caption = "&Save", .shortcut = Ctrl('S'), .onClick = [this] { SaveDataClick(); }});
+    Refreh1 =
+        &File1->Add({.caption = "&Reload", .shortcut = Ctrl('R'), .onClick = [this] { LoadDataClick(); }});
+    N1 = &File1->Add({.caption = "-"});
+    Exit1 = &File1->Add({.caption = "&Exit", .shortcut = Ctrl('Q'), .onClick = [this] { Exit1Click(); }});
+
+    Edit2 = &MainMenu1.Add({.caption = "&Edit"});
+    Copy1 = &Edit2->Add({.caption = "&Copy ", .shortcut = Ctrl('C'), .onClick = [this] { Copy1Click(); }});
+    Paste1 = &Edit2->Add({.caption = "&Paste", .shortcut = Ctrl('V'), .onClick = [this] { Paste1Click(); }});
+    Cut1 = &Edit2->Add({.caption = "C&ut", .shortcut = Ctrl('X'), .onClick = [this] { Cut1Click(); }});
+
+    Contacts1 = &MainMenu1.Add({.caption = "&Contacts"});
+    Addacontact1 = &Contacts1->Add({.caption = "&Add a contact", .onClick = [this] { AddDataClick(); }});
+    AddaCard1 = &Contacts1->Add({.caption = "Add a ca&rd", .enabled = false});
+
+    Search1 = &MainMenu1.Add({.caption = "&Search", .enabled = false, .onClick = [this] { Search1Click(); }});
+
+    Help1 = &MainMenu1.Add({.caption = "&Help"});
+    Contents1 = &Help1->Add(
+        {.caption = "C&ontents", .shortcut = Key(VK_F1), .onClick = [this] { Contents1Click(); }});
+    N2 = &Help1->Add({.caption = "-"});
+    About1 = &Help1->Add({.caption = "&About", .enabled = false, .onClick = [this] { About1Click(); }});
+    SetMenu(&MainMenu1);
+}
+
+void TForm1::BuildDetailPage() {
+    for (const DetailRow& r : kDetailRows) {
+        int top = 16 + 24 * (r.row - 1);
+        Labels.push_back(std::make_unique<Label>(
+            tab_detail, Label::Args{.bounds = {kLabelLeft[r.column], top + 4, 0, 0}, .caption = r.label}));
+        editors_.push_back(std::make_unique<DBEdit>(
+            tab_detail, DataSource1,
+            DBEdit::Args{.bounds = {kEditorLeft[r.column], top, 161, 21}, .dataField = r.field}));
+        this->*r.editor = editors_.back().get();
+    }
+    DBEdt_MeetingDate->OnEnter = [this] { DBEdt_MeetingDateEnter(); };
+    DBEdt_MeetingDate->OnExit = [this] { DBEdt_MeetingDateExit(); };
+}
+
+void TForm1::SetSearchWindow(Form* window) {
+    searchWindow_ = window;
+    Search1->SetEnabled(window != nullptr);
+}
+
+void TForm1::SetAboutWindow(Form* window) {
+    aboutWindow_ = window;
+    About1->SetEnabled(window != nullptr);
+}
+
+std::string TForm1::TablePath() {
+    return app().ExeFolder() + "Data.dat";
+}
+
+std::string TForm1::HelpPath() {
+    return app().ExeFolder() + "VantoroDirectory.hlp";
+}
+
+void TForm1::FormCreate() {
+    TVersion version(app().ExeName());
+    SetText(version.ProductName + " " + version.ProductVersion + " " + version.LegalCopyright);
+    OpenTable();
+    PageControl1.SetActivePage(tab_List);
+    app().SetHelpFile(HelpPath());
+}
+
+// A table file that cannot be used is kept aside by the table, which says so in its error; the
+// window then carries on with a new empty table. A file that could not be read at all stays where
+// it is, and no table is open until a reload succeeds, so that no save can replace it.
+void TForm1::OpenTable() {
+    const std::string path = TablePath();
+    try {
+        contactData_ = std::make_unique<TVNTRData>(path);
+    } catch (const Exception& e) {
+        seam().ShowMessage(Handle(), e.Message(), app().Title());
+        if (!platform::FileExists(path))
+            contactData_ = std::make_unique<TVNTRData>(path);
+    }
+    ContactData = contactData_.get();
+    DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
+}
+
+void TForm1::FormClose(CloseAction&) {
+    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
+        ContactData->Save();
+}
+
+void TForm1::LoadDataClick() {
+    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
+        ContactData->Save();
+    ContactData = nullptr;
+    contactData_.reset();
+    OpenTable();
+}
+
+void TForm1::SaveDataClick() {
+    if (ContactData)
+        ContactData->Save();
+}
+
+void TForm1::AddDataClick() {
+    PageControl1.SetActivePage(tab_detail);
+    if (ContactData)
+        ContactData->DataSet().Insert();
+}
+
+void TForm1::Exit1Click() {
+    Close();
+}
+
+void TForm1::SendToFocused(UINT msg) {
+    if (HWND focus = GetFocus())
+        SendMessageA(focus, msg, 0, 0);
+}
+
+void TForm1::Copy1Click() {
+    SendToFocused(WM_COPY);
+}
+void TForm1::Cut1Click() {
+    SendToFocused(WM_CUT);
+}
+void TForm1::Paste1Click() {
+    SendToFocused(WM_PASTE);
+}
+
+POINT TForm1::SearchWindowPlace(const Form& main, const Form& search) {
+    return {main.Left(), main.Top() + main.Height() - search.Height()};
+}
+
+void TForm1::Search1Click() {
+    if (!searchWindow_)
+        return;
+    POINT at = SearchWindowPlace(*this, *searchWindow_);
+    searchWindow_->SetPosition(at.x, at.y);
+    searchWindow_->Show();
+}
+
+void TForm1::Contents1Click() {
+    app().HelpContext(0);
+}
+
+void TForm1::About1Click() {
+    if (aboutWindow_)
+        aboutWindow_->ShowModal();
+}
+
+void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
+    if (ContactData)
+        ContactData->ToggleSort(fieldName);
+}
+
+namespace {
+
+// There is a record whose date the editor would fill: one being edited, or a current one.
+bool hasRecord() {
+    if (!ContactData)
+        return false;
+    const dataset::DataSet& ds = ContactData->DataSet();
+    return ds.State() != dataset::DataSetState::Browse || !ds.IsEmpty();
+}
+
+} // namespace
+
+void TForm1::DBEdt_MeetingDateEnter() {
+    if (DBEdt_MeetingDate->Text().empty() && hasRecord())
+        DBEdt_MeetingDate->SetEditText(platform::DateToText(platform::Today()));
+}
+
+void TForm1::DBEdt_MeetingDateExit() {
+    if (!platform::TryTextToDateTime(DBEdt_MeetingDate->Text()) && hasRecord())
+        DBEdt_MeetingDate->SetEditText(platform::DateToText(platform::Today()));
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include "directory/store/VNTRData.h"
+#include "winui/Form.h"
+#include "winui/Label.h"
+#include "winui/Memo.h"
+#include "winui/Menu.h"
+#include "winui/PageControl.h"
+#include "winui/Panel.h"
+#include "winui/Picture.h"
+#include "winui/SpeedButton.h"
+#include "winui/db/DBEdit.h"
+#include "winui/db/DBGrid.h"
+#include "winui/db/DBNavigator.h"
+#include <memory>
+#include <vector>
+
+class TForm1;
+// The main window, while it exists.
+extern TForm1* Form1;
+// The one contact table: owned by the main window, replaced by every reload; nullptr while none is open.
+extern TVNTRData* ContactData;
+
+// The directory's main window: toolbar, navigator, the grid page and the detail page over the
+// contact table, and the menu bar.
+class TForm1 : public winui::Form {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // The windows made after this one that its menus show (not owned); their menu items are
+    // disabled until they are set.
+    void SetSearchWindow(winui::Form* window);
+    void SetAboutWindow(winui::Form* window);
+
+    // Data.dat and the help file, in the program's folder.
+    static std::string TablePath();
+    static std::string HelpPath();
+    // Where Search puts the search window: left edges and bottom edges lined up.
+    static POINT SearchWindowPlace(const winui::Form& main, const winui::Form& search);
+
+    void FormCreate();
+    void FormClose(winui::CloseAction& action);
+    void LoadDataClick();
+    void SaveDataClick();
+    void AddDataClick();
+    void Exit1Click();
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void Search1Click();
+    void Contents1Click();
+    void About1Click();
+    void DBGrid1TitleClick(const std::string& fieldName);
+    void DBEdt_MeetingDateEnter();
+    void DBEdt_MeetingDateExit();
+
+    winui::db::DataSource DataSource1;
+    winui::MainMenu MainMenu1;
+    winui::PopupMenu PopupMenu1;
+    winui::MenuItem *File1, *Save1, *Refreh1, *N1, *Exit1;
+    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1;
+    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
+    winui::MenuItem* Search1;
+    winui::MenuItem *Help1, *Contents1, *N2, *About1;
+
+    winui::Panel Panel1;
+    winui::SpeedButton SpeedButton1;
+    winui::SpeedButton SpeedButton2;
+    winui::SpeedButton SpeedButton3;
+    winui::SpeedButton AddCard;
+    winui::Panel Panel4;
+    winui::Picture Image1;
+    winui::Panel Panel3;
+    winui::db::DBNavigator DBNavigator1;
+    winui::Panel Panel2;
+    winui::PageControl PageControl1;
+    winui::TabSheet& tab_List;
+    winui::TabSheet& tab_detail;
+    winui::db::DBGrid DBGrid1;
+    winui::Memo mem_copy;
+
+    winui::db::DBEdit *DBEdt_LastName, *DBEdt_FirstName, *DBEdt_company, *DBEdt_Phone, *DBEdt_directPhone,
+        *DBEdt_fax, *DBEdt_title, *DBEdt_paget, *DBEdt_homepage, *DBEdt_keywords;
+    winui::db::DBEdit *DBEdt_MeetingDate, *DBEdt_MeetingLocal, *DBEdt_address, *DBEdt_city, *DBEdt_zip,
+        *DBEdt_state, *DBEdt_country, *DBEdt_mail, *DBEdt_ExeName;
+    // Label1 ... Label19, in the order of the editors.
+    std::vector<std::unique_ptr<winui::Label>> Labels;
+
+private:
+    void BuildMenu();
+    void BuildDetailPage();
+    void OpenTable();
+    void SendToFocused(UINT msg);
+
+    // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
+    std::unique_ptr<TVNTRData> contactData_;
+    std::vector<std::unique_ptr<winui::db::DBEdit>> editors_;
+    winui::Form* searchWindow_ = nullptr;
+    winui::Form* aboutWindow_ = nullptr;
+};
