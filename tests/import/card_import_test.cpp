@@ -87,6 +87,10 @@ TEST_F(CardImportTest, AnExecutableWithoutResourcesLeavesAnEmptyNewRecord) {
     EXPECT_EQ(Table().State(), DataSetState::Insert);
     EXPECT_EQ(ContactTexts(), kNoTexts);
     EXPECT_EQ(form->DBEdt_ExeName->Text(), "");
+
+    Drop({Fixture("import-sample.exe")});
+    Table().Post();
+    EXPECT_EQ(Table().RecordCount(), 1) << "the empty record was dropped, not posted";
 }
 
 TEST_F(CardImportTest, ACardOfEmptyStringsKeepsOnlyItsPath) {
