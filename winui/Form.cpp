@@ -185,6 +185,20 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (app().MainForm() == this)
             PostQuitMessage(0);
         break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            lastFocus_ = focus && IsChild(Handle(), focus) ? focus : lastFocus_;
+        } else {
+            Control::OnMessage(msg, wParam, lParam);
+            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)
+                              ? lastFocus_
+                              : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+            if (target && !IsChild(Handle(), GetFocus()))
+                ::SetFocus(target);
+            return 0;
+        }
+        break;
     case WM_SHOWWINDOW:
         if (wParam && OnShow)
             OnShow();

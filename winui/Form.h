@@ -68,6 +68,7 @@ private:
     UniqueAccel accel_;
     UniqueBrush brush_;
     std::unique_ptr<Tooltip> tooltip_;
+    HWND lastFocus_ = nullptr; // restored when the form is activated again
     bool modal_ = false;
     std::optional<int> modalResult_;
 };

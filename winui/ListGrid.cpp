@@ -133,6 +133,22 @@ bool ListGrid::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
         return true;
     case LVN_ODCACHEHINT:
         return true;
+    case NM_CUSTOMDRAW: {
+        // The current row stays marked in the highlight colours while the grid has no focus.
+        auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(lParam);
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+            result = CDRF_NOTIFYITEMDRAW;
+        } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && !Focused() &&
+                   static_cast<int>(draw->nmcd.dwItemSpec) == Selected()) {
+            draw->nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+            draw->clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw->clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+            result = CDRF_NEWFONT;
+        } else {
+            result = CDRF_DODEFAULT;
+        }
+        return true;
+    }
     case LVN_COLUMNCLICK:
         if (OnTitleClick)
             OnTitleClick(reinterpret_cast<NMLISTVIEW*>(lParam)->iSubItem);

@@ -43,6 +43,11 @@ void PageControl::SetActivePage(TabSheet& page) {
 
 void PageControl::ShowSelected() {
     TabSheet* active = ActivePage();
+    // Keys must not go on reaching a control on a page that is hidden: the tabs take the focus.
+    HWND focus = GetFocus();
+    for (const auto& page : pages_)
+        if (page.get() != active && focus && IsChild(page->Handle(), focus))
+            ::SetFocus(Handle());
     if (active)
         active->Show();
     for (const auto& page : pages_)

@@ -199,6 +199,8 @@ void TForm1::OpenTable() {
             contactData_ = std::make_unique<TVNTRData>(path);
     }
     ContactData = contactData_.get();
+    if (ContactData)
+        ContactData->DataSet().First(); // the grid opens at its top row
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
 }
 
@@ -222,8 +224,11 @@ void TForm1::SaveDataClick() {
 
 void TForm1::AddDataClick() {
     PageControl1.SetActivePage(tab_detail);
-    if (ContactData)
-        ContactData->DataSet().Insert();
+    if (!ContactData)
+        return;
+    ContactData->DataSet().Insert();
+    // The focus may have been on the page just hidden; the new contact starts with its name.
+    DBEdt_LastName->SetFocus();
 }
 
 void TForm1::Exit1Click() {

@@ -1,0 +1,81 @@
+#include "MainWindowFixture.h"
+#include <fstream>
+#include <sstream>
+
+using namespace winui;
+
+TForm1& MainWindowTest::Start() {
+    form = std::make_unique<TForm1>();
+    app().SetMainForm(form.get());
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    app().ProcessMessages();
+    return *form;
+}
+
+TForm1& MainWindowTest::Restart() {
+    form.reset();
+    return Start();
+}
+
+void MainWindowTest::RemoveTableFiles() {
+    const std::string table = TForm1::TablePath();
+    DeleteFileA(table.c_str());
+    for (const char* suffix : {".damaged", ".damaged2"})
+        DeleteFileA((table + suffix).c_str());
+}
+
+std::string MainWindowTest::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void MainWindowTest::WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void MainWindowTest::Type(Control& control, const std::string& text) {
+    control.SetFocus();
+    for (char c : text)
+        SendMessageA(control.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void MainWindowTest::Click(Control& control) {
+    SendMessageA(control.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageA(control.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+}
+
+void MainWindowTest::Command(const MenuItem& item) {
+    SendMessageA(form->Handle(), WM_COMMAND, item.Id(), 0);
+}
+
+void MainWindowTest::AddContact(const std::string& lastName, const std::string& firstName) {
+    Click(form->SpeedButton3);
+    Type(*form->DBEdt_LastName, lastName);
+    Type(*form->DBEdt_FirstName, firstName);
+    Click(form->DBNavigator1.Button(db::NavButton::Post));
+}
+
+std::string MainWindowTest::GridText(int row, int column) {
+    char buffer[300] = "";
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    SendMessageA(form->DBGrid1.Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+void MainWindowTest::ClickTitle(int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageA(form->DBGrid1.Handle(), LVM_GETHEADER, 0, 0));
+    RECT r{};
+    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+    // Bring the column into view first, as the user scrolls to it.
+    SendMessageA(form->DBGrid1.Handle(), LVM_SCROLL, static_cast<WPARAM>(r.left), 0);
+    LPARAM at = MAKELPARAM(r.left + 10, (r.top + r.bottom) / 2);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(header, WM_LBUTTONUP, 0, at);
+}

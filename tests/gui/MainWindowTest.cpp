@@ -1,0 +1,254 @@
+#include "MainWindowFixture.h"
+#include "platform/DateTime.h"
+
+using namespace winui;
+using db::DBEdit;
+using db::NavButton;
+
+namespace {
+
+const std::vector<std::string> kSchema{"LastName",    "FirstName", "Company",  "KeyWords",    "Phone",
+                                       "DirectPhone", "Fax",       "Title",    "MeetingDate", "MeetingLocal",
+                                       "Address",     "City",      "Zip",      "State",       "Country",
+                                       "Mail",        "Paget",     "HomePage", "ExeName"};
+
+TEST_F(MainWindowTest, StartsWithoutATableOnTheListPageWithNineteenEmptyColumns) {
+    TForm1& f = Start();
+    EXPECT_EQ(f.PageControl1.ActivePage(), &f.tab_List);
+    EXPECT_EQ(f.DBGrid1.RowCount(), 0);
+    ASSERT_EQ(f.DBGrid1.ColumnCount(), 19);
+    for (int i = 0; i < 19; ++i) {
+        EXPECT_EQ(f.DBGrid1.FieldNameOf(i), kSchema[static_cast<size_t>(i)]);
+        EXPECT_EQ(f.DBGrid1.ColumnWidth(i), f.DBGrid1.CharsWidth(20));
+    }
+    EXPECT_EQ(app().HelpFile(), app().ExeFolder() + "VantoroDirectory.hlp");
+    EXPECT_EQ(f.Width(), 598);
+    EXPECT_EQ(f.Height(), 507);
+    EXPECT_TRUE(seam.Log().empty());
+}
+
+TEST_F(MainWindowTest, CaptionComesFromTheProgramsVersionResource) {
+    EXPECT_EQ(Start().Text(), "Diravivore Vantoro Directory 1.0.0.0 Copyright (C) 2026 Zezadodeze Vantoro");
+}
+
+TEST_F(MainWindowTest, AddedContactIsSavedAndShownAfterARestart) {
+    Start();
+    AddContact("Smith", "Ann");
+    EXPECT_EQ(form->PageControl1.ActivePage(), &form->tab_detail);
+    EXPECT_TRUE(ContactData->HasChanges());
+    Command(*form->Save1);
+    EXPECT_FALSE(ContactData->HasChanges());
+    Restart();
+    ASSERT_EQ(form->DBGrid1.RowCount(), 1);
+    EXPECT_EQ(GridText(0, 0), "Smith");
+    EXPECT_EQ(GridText(0, 1), "Ann");
+    EXPECT_EQ(form->DBGrid1.Selected(), 0);
+    EXPECT_EQ(form->DBEdt_FirstName->Text(), "Ann");
+    EXPECT_TRUE(seam.Log().empty());
+}
+
+TEST_F(MainWindowTest, ReloadAsksOnlyWithChangesAndNoDropsThem) {
+    Start();
+    AddContact("Smith", "Ann");
+    Command(*form->Save1);
+    Command(*form->Refreh1);
+    EXPECT_TRUE(seam.Log().empty());
+
+    AddContact("Brown", "Bob");
+    seam.AnswerConfirm(false);
+    Click(form->SpeedButton2);
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Confirm: Do you want to save ?"}));
+    EXPECT_EQ(form->DBGrid1.RowCount(), 1);
+
+    AddContact("Brown", "Bob");
+    seam.AnswerConfirm(true);
+    Command(*form->Refreh1);
+    EXPECT_EQ(form->DBGrid1.RowCount(), 2);
+    EXPECT_EQ(GridText(0, 0), "Brown");
+    EXPECT_FALSE(ContactData->HasChanges());
+}
+
+TEST_F(MainWindowTest, ReloadWhileFilteredShowsEverythingByLastName) {
+    Start();
+    for (const char* name : {"Clark", "adams", "Brown"})
+        AddContact(name, "X");
+    Command(*form->Save1);
+    dataset::DataSet& ds = ContactData->DataSet();
+    ds.SetFilter("LastName = 'Brown'");
+    ds.SetFiltered(true);
+    ds.SetIndexName("CityDesc");
+    EXPECT_EQ(form->DBGrid1.RowCount(), 1);
+    Command(*form->Refreh1);
+    EXPECT_EQ(ContactData->DataSet().IndexName(), "LastName");
+    ASSERT_EQ(form->DBGrid1.RowCount(), 3);
+    EXPECT_EQ(GridText(0, 0), "adams");
+    EXPECT_EQ(GridText(1, 0), "Brown");
+    EXPECT_EQ(GridText(2, 0), "Clark");
+}
+
+// Closing by File > Exit and by the frame asks the same question; both answers end the window.
+class CloseTest : public MainWindowTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(CloseTest, ClosingAsksWhetherToSaveAndEndsTheWindow) {
+    auto [byMenu, answer] = GetParam();
+    Start();
+    AddContact("Smith", "Ann");
+    seam.AnswerConfirm(answer);
+    if (byMenu)
+        Command(*form->Exit1);
+    else
+        SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Confirm: Do you want to save ?"}));
+    EXPECT_EQ(form->Handle(), nullptr);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(GetFileAttributesA(TForm1::TablePath().c_str()) != INVALID_FILE_ATTRIBUTES, answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuOrFrame, CloseTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing) {
+    Start();
+    Command(*form->Exit1);
+    EXPECT_TRUE(seam.Log().empty());
+    EXPECT_EQ(form->Handle(), nullptr);
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST_F(MainWindowTest, SearchLinesUpTheBottomEdges) {
+    Start();
+    Form search({.caption = "Search", .bounds = {0, 0, 300, 150}});
+    EXPECT_FALSE(form->Search1->Enabled());
+    form->SetSearchWindow(&search);
+    form->SetBounds({100, 50, 598, 507});
+    Command(*form->Search1);
+    EXPECT_EQ(search.Left(), 100);
+    EXPECT_EQ(search.Top(), 407);
+    EXPECT_TRUE(search.Visible());
+    EXPECT_TRUE(form->Enabled());
+    form->SetSearchWindow(nullptr);
+}
+
+TEST_F(MainWindowTest, MeetingDateIsFilledWhenEnteredEmptyAndKeptOtherwise) {
+    Start();
+    const std::string today = platform::DateToText(platform::Today());
+    AddContact("Smith", "Ann");
+    AddContact("Brown", "Bob");
+    DBEdit& date = *form->DBEdt_MeetingDate;
+
+    date.SetFocus();
+    EXPECT_EQ(date.Text(), today);
+    form->DBEdt_MeetingLocal->SetFocus();
+    Click(form->DBNavigator1.Button(NavButton::Post));
+    EXPECT_EQ(ContactData->DataSet().FieldByName("MeetingDate").Text(), today);
+
+    ContactData->DataSet().Last(); // Smith
+    ContactData->DataSet().Edit();
+    ContactData->DataSet()
+        .FieldByName("MeetingDate")
+        .SetText(platform::DateToText(platform::EncodeDateTime(2001, 2, 3)));
+    ContactData->DataSet().Post();
+    date.SetFocus();
+    EXPECT_EQ(date.Text(), platform::DateToText(platform::EncodeDateTime(2001, 2, 3)));
+}
+
+TEST_F(MainWindowTest, MeetingDateLeftEmptyOrUnreadableBecomesToday) {
+    Start();
+    const std::string today = platform::DateToText(platform::Today());
+    AddContact("Smith", "Ann");
+    DBEdit& date = *form->DBEdt_MeetingDate;
+    date.SetFocus();
+    SendMessageA(date.Handle(), EM_SETSEL, 0, -1);
+    SendMessageA(date.Handle(), WM_CHAR, VK_BACK, 1);
+    form->DBEdt_MeetingLocal->SetFocus();
+    EXPECT_EQ(date.Text(), today);
+    Click(form->DBNavigator1.Button(NavButton::Post));
+    EXPECT_EQ(ContactData->DataSet().FieldByName("MeetingDate").Text(), today);
+    EXPECT_TRUE(seam.Log().empty());
+
+    // A text the field refuses: its error, the focus stays, the date is not replaced.
+    Type(date, "x");
+    form->DBEdt_MeetingLocal->SetFocus();
+    app().ProcessMessages();
+    EXPECT_EQ(seam.Log().size(), 1u);
+    EXPECT_TRUE(date.Focused());
+    EXPECT_NE(date.Text(), today);
+}
+
+TEST_F(MainWindowTest, TitleClicksChangeTheOrderShown) {
+    Start();
+    for (const char* name : {"Clark", "adams", "Brown"})
+        AddContact(name, "X");
+    ClickTitle(0);
+    EXPECT_EQ(ContactData->DataSet().IndexName(), "LastNameDesc");
+    EXPECT_EQ(GridText(0, 0), "Clark");
+    EXPECT_EQ(GridText(2, 0), "adams");
+    ClickTitle(0);
+    EXPECT_EQ(GridText(0, 0), "adams");
+
+    ClickTitle(18); // ExeName has no index
+    ASSERT_EQ(seam.Log().size(), 1u);
+    EXPECT_NE(seam.Log()[0].find("ExeName"), std::string::npos) << seam.Log()[0];
+    EXPECT_EQ(ContactData->DataSet().IndexName(), "LastName");
+    EXPECT_EQ(GridText(0, 0), "adams");
+}
+
+TEST_F(MainWindowTest, UnusableTableFileIsKeptAsideAndAnEmptyTableOpens) {
+    const std::string table = TForm1::TablePath();
+    WriteFile(table, "this is no table");
+    Start();
+    ASSERT_EQ(seam.Log().size(), 1u);
+    const std::string& message = seam.Log()[0];
+    EXPECT_NE(message.find(table), std::string::npos) << message;
+    EXPECT_NE(message.find(table + ".damaged"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(table + ".damaged"), "this is no table");
+    ASSERT_NE(ContactData, nullptr);
+    EXPECT_EQ(form->DBGrid1.RowCount(), 0);
+
+    AddContact("Smith", "Ann");
+    Command(*form->Save1);
+    EXPECT_EQ(ReadFile(table + ".damaged"), "this is no table");
+    Restart();
+    EXPECT_EQ(form->DBGrid1.RowCount(), 1);
+}
+
+TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
+    TForm1& f = Start();
+    f.PageControl1.SetActivePage(f.tab_detail);
+    EXPECT_EQ(f.DBEdt_LastName->Left(), 104);
+    EXPECT_EQ(f.DBEdt_LastName->Top(), 16);
+    EXPECT_EQ(f.DBEdt_keywords->Top(), 16 + 24 * 9);
+    EXPECT_EQ(f.DBEdt_ExeName->Left(), 384);
+    EXPECT_EQ(f.DBEdt_ExeName->Top(), 16 + 24 * 8);
+    EXPECT_EQ(f.DBEdt_zip->Width(), 161);
+    EXPECT_EQ(f.DBEdt_zip->Height(), 21);
+    EXPECT_EQ(f.Labels[0]->Caption(), "Last Name:");
+    EXPECT_EQ(f.Labels[0]->Top(), 20);
+    EXPECT_EQ(f.DBEdt_zip->MaxLength(), 10);
+    // Tab from the last editor of the left column goes to the first of the right one.
+    HWND next = GetNextDlgTabItem(f.Handle(), f.DBEdt_keywords->Handle(), FALSE);
+    EXPECT_EQ(next, f.DBEdt_MeetingDate->Handle());
+}
+
+TEST_F(MainWindowTest, HelpContentsAsksForTopicZero) {
+    Start();
+    Command(*form->Contents1);
+    EXPECT_EQ(seam.Log(),
+              (std::vector<std::string>{"Help: " + app().ExeFolder() + "VantoroDirectory.hlp#0"}));
+}
+
+TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {
+    Start();
+    char text[64] = "";
+    HMENU bar = GetMenu(form->Handle());
+    GetMenuStringA(bar, form->Copy1->Id(), text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Copy \tCtrl+C");
+    GetMenuStringA(bar, form->Exit1->Id(), text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Exit\tCtrl+Q");
+    GetMenuStringA(bar, form->Contents1->Id(), text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "C&ontents\tF1");
+    EXPECT_TRUE(GetMenuState(bar, form->AddaCard1->Id(), MF_BYCOMMAND) & MF_GRAYED);
+}
+
+} // namespace
