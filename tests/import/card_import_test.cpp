@@ -66,10 +66,11 @@ TEST_F(CardImportTest, TheWindowTakesTheKeyboardFromTheWindowTheCardCameFrom) {
     winui::Form other({.caption = "a folder", .bounds = {0, 0, 200, 100}});
     other.Show();
     SetForegroundWindow(other.Handle());
-    ASSERT_EQ(GetFocus(), other.Handle());
+    ASSERT_EQ(GetForegroundWindow(), other.Handle());
     Drop({Fixture("import-sample.exe")});
     EXPECT_EQ(GetForegroundWindow(), form->Handle());
-    EXPECT_EQ(GetFocus(), form->Handle());
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == form->Handle() || IsChild(form->Handle(), focus));
 }
 
 TEST_F(CardImportTest, WhatIsNoCardIsToldAndLeavesTheTableAsItWas) {

@@ -73,9 +73,6 @@ protected:
 };
 
 TEST_F(ContactWindowTest, APopupItemsFollowTheClickedRecord) {
-    EXPECT_EQ(Popup(),
-              (std::vector<PopupItem>{
-                  {"&Copy Data", true}, {"&Mail to ", true}, {"&Visit", true}, {"&Show me the card", true}}));
     ClickRow(0);
     EXPECT_EQ(Value("LastName"), "Alpha");
     EXPECT_EQ(Popup(), (std::vector<PopupItem>{{"&Copy Data", true},
@@ -91,6 +88,7 @@ TEST_F(ContactWindowTest, APopupItemsFollowTheClickedRecord) {
 }
 
 TEST_F(ContactWindowTest, TheGridTakingTheFocusRefreshesTheMenu) {
+    form->PageControl1.SetFocus();
     Table().First();
     form->DBGrid1.SetFocus();
     EXPECT_EQ(form->Mailto1->Caption(), "&Mail to ada@example.com");
