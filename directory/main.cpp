@@ -1,4 +1,5 @@
 #include "directory/shell/FRm_test.h"
+#include "directory/shell/FrmAbout.h"
 #include "winui/Application.h"
 #include <windows.h>
 #ifdef VNTR_HAVE_SEARCH
@@ -15,6 +16,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Tfrm_search2 search;
         form1.SetSearchWindow(&search);
 #endif
+        Tfrm_about about;
+        frm_about = &about;
+        form1.SetAboutWindow(&about);
         winui::app().Run(form1);
     } catch (...) {
         winui::app().ShowException();

@@ -80,12 +80,11 @@ TForm1::TForm1()
                             .glyph = IDB_ADDCONTACT,
                             .onClick = [this] { AddDataClick(); },
                             .hint = "Add A Contact"}),
-      // The card import is not part of this window yet: its button stays disabled until it is.
       AddCard(Panel1, {.bounds = {208, 3, 81, 35},
                        .caption = "Add a card",
                        .glyph = IDB_ADDCARD,
-                       .hint = "Add a card",
-                       .enabled = false}),
+                       .onClick = [this] { AddCardClick(); },
+                       .hint = "Add a card"}),
       Panel4(Panel1, {.bounds = {0, 0, 105, 0}, .align = Align::Right}),
       Image1(Panel4, {.align = Align::Client, .bitmap = IDB_LOGO, .center = true}),
       Panel3(*this, {.bounds = {0, 0, 0, 25}, .align = Align::Top}),
@@ -93,10 +92,13 @@ TForm1::TForm1()
       PageControl1(Panel2, {.align = Align::Client}), tab_List(PageControl1.AddPage("&List")),
       tab_detail(PageControl1.AddPage("&Detail")),
       DBGrid1(tab_List, DataSource1, {.align = Align::Client, .hint = "Right Click!"}),
-      mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}) {
+      mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}), FileDrag1(Handle()) {
     BuildMenu();
     BuildDetailPage();
     DBGrid1.SetPopupMenu(&PopupMenu1);
+    DBGrid1.OnCellClick = [this](int, int) { RefreshContactMenu(); };
+    DBGrid1.OnEnter = [this] { RefreshContactMenu(); };
+    FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
     Form1 = this;
@@ -125,7 +127,7 @@ void TForm1::BuildMenu() {
 
     Contacts1 = &MainMenu1.Add({.caption = "&Contacts"});
     Addacontact1 = &Contacts1->Add({.caption = "&Add a contact", .onClick = [this] { AddDataClick(); }});
-    AddaCard1 = &Contacts1->Add({.caption = "Add a ca&rd", .enabled = false});
+    AddaCard1 = &Contacts1->Add({.caption = "Add a ca&rd", .onClick = [this] { AddCardClick(); }});
 
     Search1 = &MainMenu1.Add({.caption = "&Search", .enabled = false, .onClick = [this] { Search1Click(); }});
 
@@ -135,6 +137,12 @@ void TForm1::BuildMenu() {
     N2 = &Help1->Add({.caption = "-"});
     About1 = &Help1->Add({.caption = "&About", .enabled = false, .onClick = [this] { About1Click(); }});
     SetMenu(&MainMenu1);
+
+    CopyData1 = &PopupMenu1.Add({.caption = "&Copy Data", .onClick = [this] { CopyData1Click(); }});
+    Mailto1 = &PopupMenu1.Add({.caption = "&Mail to ", .onClick = [this] { Mailto1Click(); }});
+    Visit1 = &PopupMenu1.Add({.caption = "&Visit", .onClick = [this] { Visit1Click(); }});
+    Showmethecard1 =
+        &PopupMenu1.Add({.caption = "&Show me the card", .onClick = [this] { Showmethecard1Click(); }});
 }
 
 void TForm1::BuildDetailPage() {
@@ -173,6 +181,7 @@ void TForm1::FormCreate() {
     TVersion version(app().ExeName());
     SetText(version.ProductName + " " + version.ProductVersion + " " + version.LegalCopyright);
     OpenTable();
+    FileDrag1.SetEnableDrop(true);
     PageControl1.SetActivePage(tab_List);
     app().SetHelpFile(HelpPath());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "directory/cards/filedrag.h"
 #include "directory/store/VNTRData.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -54,6 +55,21 @@ public:
     void DBEdt_MeetingDateEnter();
     void DBEdt_MeetingDateExit();
 
+    // Card import: fills a new record from a card file's strings; never lets a card error escape.
+    void ImportCard(const std::string& path);
+    bool IsDetailEmpty();
+    void ClearDetail();
+    void FileDrag1Drop(TFileDrag& sender);
+    void AddCardClick();
+
+    // Actions on the current contact, behind the grid's popup menu.
+    void RefreshContactMenu();
+    void CopyData1Click();
+    void Mailto1Click();
+    void Visit1Click();
+    void Showmethecard1Click();
+    void OpenDocument(const std::string& target);
+
     winui::db::DataSource DataSource1;
     winui::MainMenu MainMenu1;
     winui::PopupMenu PopupMenu1;
@@ -62,6 +78,7 @@ public:
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
+    winui::MenuItem *CopyData1, *Mailto1, *Visit1, *Showmethecard1;
 
     winui::Panel Panel1;
     winui::SpeedButton SpeedButton1;
@@ -78,6 +95,8 @@ public:
     winui::TabSheet& tab_detail;
     winui::db::DBGrid DBGrid1;
     winui::Memo mem_copy;
+    // Takes over the window's messages for the whole life of the window; dropping starts switched off.
+    TFileDrag FileDrag1;
 
     winui::db::DBEdit *DBEdt_LastName, *DBEdt_FirstName, *DBEdt_company, *DBEdt_Phone, *DBEdt_directPhone,
         *DBEdt_fax, *DBEdt_title, *DBEdt_paget, *DBEdt_homepage, *DBEdt_keywords;

@@ -1,0 +1,101 @@
+#include "directory/cards/LightCrypt.h"
+#include "directory/cards/VCGResource.h"
+#include "directory/shell/FRm_test.h"
+#include "platform/DateTime.h"
+#include "winui/Application.h"
+#include "winui/Seam.h"
+
+using winui::db::DBEdit;
+
+namespace {
+
+const char* const kNotACard = "This Card you dropped is a demo version or was not a Card.";
+const char* const kChooseCardTitle = "Choose a Vantoro business card...";
+
+// The detail editors a card can fill or a user can type a contact into, in the order they are
+// tested and cleared. The meeting date and the card's path are not among them.
+constexpr DBEdit* TForm1::*kContactEditors[] = {
+    &TForm1::DBEdt_company, &TForm1::DBEdt_FirstName,    &TForm1::DBEdt_LastName, &TForm1::DBEdt_title,
+    &TForm1::DBEdt_mail,    &TForm1::DBEdt_address,      &TForm1::DBEdt_Phone,    &TForm1::DBEdt_fax,
+    &TForm1::DBEdt_paget,   &TForm1::DBEdt_zip,          &TForm1::DBEdt_city,     &TForm1::DBEdt_state,
+    &TForm1::DBEdt_country, &TForm1::DBEdt_MeetingLocal, &TForm1::DBEdt_homepage, &TForm1::DBEdt_directPhone,
+    &TForm1::DBEdt_keywords};
+// ClearDetail puts today's date in after the address editors, before the rest.
+constexpr std::size_t kAddressEditorCount = 13;
+
+DBEdit& EditorOfField(TForm1& form, std::string_view field) {
+    for (DBEdit* TForm1::*editor : kContactEditors)
+        if ((form.*editor)->DataField() == field)
+            return *(form.*editor);
+    throw Exception("No detail editor shows the field " + std::string(field) + ".");
+}
+
+// A deciphered text ends at its first character of code 0: what the cipher cannot carry.
+std::string UpToZero(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+} // namespace
+
+void TForm1::ImportCard(const std::string& path) {
+    PageControl1.SetActivePage(tab_detail);
+    bool usable = false;
+    try {
+        {
+            TLightCrypt crypt;
+            TVCGResource card(path);
+            if (!ContactData)
+                throw Exception("No contact table is open.");
+            // The new record keeps an empty meeting date: the day a card is imported is not the day
+            // its owner was met, and a record left empty by a failed import is dropped, not posted.
+            ContactData->DataSet().Insert();
+            for (const TCardString& cardString : CardStringId)
+                EditorOfField(*this, cardString.Field)
+                    .SetEditText(UpToZero(crypt.Decrypt(card.GetString(cardString.Id))));
+            DBEdt_ExeName->SetEditText(path);
+            DBEdt_MeetingLocal->SetEditText("");
+            DBEdt_directPhone->SetEditText("");
+        }
+        usable = !IsDetailEmpty();
+    } catch (const Exception&) {
+        usable = false;
+    }
+    if (!usable)
+        winui::seam().ShowMessage(Handle(), kNotACard, winui::app().Title());
+    // The card may have come from another program's window: this one becomes the active one and
+    // takes the keyboard, keeping it in a control of its own that had it.
+    SetForegroundWindow(Handle());
+    HWND focus = GetFocus();
+    if (focus != Handle() && !IsChild(Handle(), focus))
+        SetFocus();
+}
+
+bool TForm1::IsDetailEmpty() {
+    for (DBEdit* TForm1::*editor : kContactEditors)
+        if (!(this->*editor)->Text().empty())
+            return false;
+    return true;
+}
+
+void TForm1::ClearDetail() {
+    for (std::size_t i = 0; i < std::size(kContactEditors); ++i) {
+        if (i == kAddressEditorCount)
+            DBEdt_MeetingDate->SetEditText(platform::DateToText(platform::Today()));
+        (this->*kContactEditors[i])->SetEditText("");
+    }
+}
+
+void TForm1::FileDrag1Drop(TFileDrag& sender) {
+    try {
+        if (!sender.NameWithPath().empty())
+            ImportCard(sender.NameWithPath().back());
+    } catch (const Exception&) {
+        // A failed drop has nothing more to tell than the import already did.
+    }
+}
+
+void TForm1::AddCardClick() {
+    std::optional<std::string> path = winui::seam().ChooseFile(Handle(), kChooseCardTitle);
+    if (path)
+        ImportCard(*path);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "winui/Form.h"
+#include "winui/Label.h"
+#include "winui/Panel.h"
+#include "winui/Picture.h"
+#include <string>
+
+// The about window: the maker's banner, a slogan and the maker's web and e-mail links. Created
+// hidden at start, shown modally from Help > About; its close box hides it.
+class Tfrm_about : public winui::Form {
+public:
+    Tfrm_about();
+
+    void FormCreate();
+    void Label3Click();
+    void Label5Click();
+    void OpenDocument(const std::string& target);
+
+    winui::Panel Panel1;
+    winui::Panel Panel2;
+    winui::Picture Image1;
+    winui::Label Label1;
+    winui::Label Label2;
+    winui::Label Label3;
+    winui::Label Label4;
+    winui::Label Label5;
+};
+
+// The program's one about window, made by the program's start.
+extern Tfrm_about* frm_about;

@@ -1,0 +1,87 @@
+#include "directory/shell/AboutBanner.h"
+#include "directory/shell/FrmAbout.h"
+#include "directory/shell/MakerLinks.h"
+#include "RecordingSeam.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+void Click(winui::Control& control) {
+    SendMessageA(control.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(control.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+class AboutTest : public testing::Test {
+protected:
+    winui::RecordingSeam seam;
+    Tfrm_about about;
+};
+
+TEST_F(AboutTest, IsMadeHiddenAsAFixedDialogOfItsDesignedSize) {
+    EXPECT_FALSE(IsWindowVisible(about.Handle()));
+    EXPECT_EQ(about.Text(), "About");
+    RECT client = about.ClientRect();
+    EXPECT_EQ(client.right, 408);
+    EXPECT_EQ(client.bottom, 241);
+    LONG style = GetWindowLongA(about.Handle(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    EXPECT_EQ(about.Panel2.Height(), 81);
+    EXPECT_EQ(about.Panel1.Top(), 81);
+    EXPECT_EQ(about.Panel1.Height(), 160);
+}
+
+TEST_F(AboutTest, EveryLabelSpansTheWindowAtItsDesignedTop) {
+    const std::pair<winui::Label*, int> labels[] = {{&about.Label1, 8},
+                                                    {&about.Label2, 40},
+                                                    {&about.Label3, 64},
+                                                    {&about.Label4, 88},
+                                                    {&about.Label5, 112}};
+    for (const auto& [label, top] : labels) {
+        EXPECT_EQ(label->Left(), 0) << label->Caption();
+        EXPECT_EQ(label->Top(), top) << label->Caption();
+        EXPECT_EQ(label->Width(), 408) << label->Caption();
+    }
+    EXPECT_EQ(about.Label3.Caption(), maker::kWebAddress);
+    EXPECT_EQ(about.Label5.Caption(), maker::kMailAddress);
+}
+
+TEST_F(AboutTest, TheBannerIsA256ColourBitmapOf273By73) {
+    HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_ABOUT_BANNER), IMAGE_BITMAP, 0,
+                              0, LR_CREATEDIBSECTION);
+    ASSERT_NE(image, nullptr);
+    BITMAP bm{};
+    GetObjectA(image, sizeof bm, &bm);
+    DeleteObject(image);
+    EXPECT_EQ(bm.bmWidth, 273);
+    EXPECT_EQ(bm.bmHeight, 73);
+    EXPECT_EQ(bm.bmBitsPixel, 8);
+}
+
+TEST_F(AboutTest, TheLinksOpenWhatTheySayAndTheWindowStaysOpen) {
+    about.Show();
+    Click(about.Label3);
+    Click(about.Label5);
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{std::string("Open: ") + maker::kWebAddress,
+                                                    std::string("Open: mailto:") + maker::kMailAddress}));
+    EXPECT_TRUE(IsWindowVisible(about.Handle()));
+}
+
+TEST_F(AboutTest, OtherPartsDoNothingWhenClicked) {
+    about.Show();
+    for (winui::Control* part : std::initializer_list<winui::Control*>{
+             &about.Label1, &about.Label2, &about.Label4, &about.Image1, &about.Panel1, &about.Panel2})
+        Click(*part);
+    EXPECT_TRUE(seam.Log().empty());
+    EXPECT_TRUE(IsWindowVisible(about.Handle()));
+}
+
+TEST_F(AboutTest, TheCloseBoxEndsTheModalShowAndHidesTheSameWindow) {
+    for (int time = 0; time < 2; ++time) {
+        PostMessageA(about.Handle(), WM_CLOSE, 0, 0);
+        about.ShowModal();
+        EXPECT_FALSE(IsWindowVisible(about.Handle()));
+        EXPECT_EQ(about.Label1.Width(), 408);
+    }
+}
+
+} // namespace

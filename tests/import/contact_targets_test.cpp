@@ -1,0 +1,65 @@
+#include "directory/shell/ContactTargets.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WebAddress, HttpAndHttpsOpenAsTheyAre) {
+    for (const char* text : {"http://www.example.com", "https://example.com/a?b=c#d", "HTTP://EXAMPLE.COM",
+                             "https://example.com/%7Euser"})
+        EXPECT_EQ(WebAddressToOpen(text), std::optional<std::string>(text)) << text;
+}
+
+TEST(WebAddress, WithoutASchemeGetsHttp) {
+    struct Case {
+        const char* text;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"example.com/cards/ada", "http://example.com/cards/ada"},
+        {"example.com:8080/x", "http://example.com:8080/x"},
+        {"localhost:8080", "http://localhost:8080"},
+        {"  www.example.com  ", "http://www.example.com"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WebAddressToOpen(c.text), std::optional<std::string>(c.opened)) << c.text;
+}
+
+TEST(WebAddress, AnythingElseIsNotOpened) {
+    for (const char* text :
+         {"", "   ", "mailto:ada@example.com", "file:///C:/Windows/notepad.exe", "javascript:alert(1)",
+          "ftp://example.com", "C:\\Windows\\notepad.exe", "c:notepad.exe", "\\\\server\\share\\x.exe",
+          "\\Windows\\notepad.exe", "/etc/passwd", "..\\..\\x.exe", "ms-settings:", "shell:startup"})
+        EXPECT_EQ(WebAddressToOpen(text), std::nullopt) << text;
+}
+
+TEST(WebAddress, CharactersNoAddressMayHoldAreEncoded) {
+    EXPECT_EQ(WebAddressToOpen("http://example.com/a b\"c"), "http://example.com/a%20b%22c");
+    EXPECT_EQ(WebAddressToOpen("example.com/\xE9t\xE9"), "http://example.com/%E9t%E9");
+}
+
+TEST(Mailto, APlainAddressIsUnchanged) {
+    EXPECT_EQ(MailtoTarget("ada.lovelace+cards@mail.example.com"),
+              "mailto:ada.lovelace+cards@mail.example.com");
+    EXPECT_EQ(MailtoTarget(""), "mailto:");
+}
+
+TEST(Mailto, HeaderAndNonAsciiCharactersAreEncoded) {
+    struct Case {
+        const char* address;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"a@example.com?attach=C:\\secret", "mailto:a@example.com%3Fattach=C:%5Csecret"},
+        {"a@example.com&cc=b@example.com", "mailto:a@example.com%26cc=b@example.com"},
+        {"a@example.com#x", "mailto:a@example.com%23x"},
+        {"100%@example.com", "mailto:100%25@example.com"},
+        {"jos\xE9@example.com", "mailto:jos%E9@example.com"},
+        {"a@example.com\r\nBcc: b@example.com", "mailto:a@example.com%0D%0ABcc:%20b@example.com"},
+        {"a@example.com\" /x \"", "mailto:a@example.com%22%20/x%20%22"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailtoTarget(c.address), c.target) << c.address;
+}
+
+} // namespace
