@@ -14,6 +14,13 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 std::string Describe(char c) {
     char text[32];
     const auto code = static_cast<unsigned char>(c);
@@ -48,7 +55,7 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
         const auto field = std::find_if(CardStringId.begin(), CardStringId.end(),
                                         [&](const TCardString& s) { return s.Field == name; });
         if (field == CardStringId.end())
-            fail(std::string(name).append("\" is not a card field").insert(0, 1, '"'));
+            fail(Quoted(name) + " is not a card field");
         const auto index = static_cast<std::size_t>(field - CardStringId.begin());
         if (given[index])
             fail(std::string(name) + " is given twice");
