@@ -76,7 +76,7 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
             if (bad != value.end())
                 fail(std::string(name) + ": a card text cannot hold " + Describe(*bad));
         } else {
-            fail(std::string(name).append("\" is not a card field or card text").insert(0, 1, '"'));
+            fail(Quoted(name) + " is not a card field or card text");
         }
         if (given[index])
             fail(std::string(name) + " is given twice");
