@@ -1,0 +1,117 @@
+# Sourced by tests/e2e/run: steps, waits with deadlines, and real X input for the end-to-end run.
+# Expects $shots (screenshot folder) and $started (start time, now_ms) from the caller.
+
+step_no=0
+step_id=00-setup
+
+# step <name> <what the user does>: starts the next numbered step.
+step() {
+  step_no=$((step_no + 1))
+  printf -v step_id '%02d-%s' "$step_no" "$1"
+  printf '[%s] %s (at %d.%d s)\n' "$step_id" "$2" $(( ($(now_ms) - started) / 1000 )) $(( ($(now_ms) - started) % 1000 / 100 ))
+}
+
+fail() {
+  echo "e2e: step $step_id failed: $*" >&2
+  exit 1
+}
+
+shot() {
+  import -window root "$shots/$step_id${1:+-$1}.png"
+}
+
+now_ms() { echo $(( ${EPOCHREALTIME/./} / 1000 )); }
+
+# until_ok <seconds> <what is awaited> <command...>: retries the command until it succeeds.
+until_ok() {
+  local secs=$1 what=$2
+  shift 2
+  local end=$(( $(now_ms) + secs * 1000 ))
+  until "$@"; do
+    (( $(now_ms) < end )) || fail "$what did not happen within $secs s"
+    sleep 0.05
+  done
+}
+
+# window <name regex> [seconds]: prints the id of the visible window of that title.
+window() {
+  local id
+  id=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+  [ -n "$id" ] || fail "no window titled /$1/ showed within ${2:-15} s"
+  echo "$id"
+}
+
+no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+window_gone() { until_ok "${2:-10}" "closing of the window /$1/" no_window "$1"; }
+
+# Wine shows a popup or drop-down menu as a visible, untitled window of the program's class.
+menu_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] && return 0
+  done
+  return 1
+}
+
+menu_closed() { ! menu_shown "$1"; }
+
+# menu <class> <keys opening the menu> <keys choosing an item...>
+menu() {
+  local class=$1 open=$2
+  shift 2
+  xdotool key "$open"
+  until_ok 5 "a menu of $class" menu_shown "$class"
+  xdotool key "$@"
+  until_ok 5 "closing of the menu of $class" menu_closed "$class"
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
+
+# popup <class> <window> <x> <y> <keys...>: left-clicks the spot, opens its popup menu there and
+# chooses with the keys.
+popup() {
+  local class=$1 win=$2 x=$3 y=$4
+  shift 4
+  click "$win" "$x" "$y"
+  click "$win" "$x" "$y" 3
+  until_ok 5 "the popup menu of $class" menu_shown "$class"
+  xdotool key "$@"
+  until_ok 5 "closing of the popup menu of $class" menu_closed "$class"
+}
+
+focus() { timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
+
+# copied <command...>: runs the command, waits until the clipboard holds something new and prints
+# it, followed by "|" so that trailing line ends survive the command substitution.
+copied() {
+  local mark="e2e-mark-$RANDOM$RANDOM"
+  printf %s "$mark" | xclip -i -selection clipboard >/dev/null 2>&1
+  until_ok 5 "setting the clipboard mark" eval '[ "$(clipboard)" = "$mark" ]'
+  "$@"
+  until_ok 5 "a new clipboard text" eval '[ "$(clipboard)" != "$mark" ]'
+  clipboard
+  echo "|"
+}
+
+# expect <what> <wanted> <got>
+expect() {
+  [ "$2" = "$3" ] && return 0
+  fail "$1: wanted $(printf %q "$2"), got $(printf %q "$3")"
+}
+
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+# ended <pid> [seconds]: waits for the program to end and checks that it ended well.
+ended() {
+  until_ok "${2:-15}" "the end of the program" eval '! running '"$1"
+  local rc=0
+  wait "$1" || rc=$?
+  [ "$rc" -eq 0 ] || fail "the program ended with status $rc"
+}
