@@ -42,7 +42,8 @@ const FoldTable& FoldTableFor(int codePage) {
 int CompareFolded(std::string_view a, std::string_view b, const FoldTable& fold) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int d = int(fold[static_cast<unsigned char>(a[i])]) - int(fold[static_cast<unsigned char>(b[i])]);
+        const int d =
+            int(fold[static_cast<unsigned char>(a[i])]) - int(fold[static_cast<unsigned char>(b[i])]);
         if (d != 0)
             return d;
     }

@@ -6,8 +6,8 @@ namespace dataset {
 // Maps every byte to the one case-insensitive comparison uses in its place (small letters to capitals).
 using FoldTable = unsigned char[256];
 
-// The letters of Windows code page 1252 (Western European) fold with their accents kept; for any other code page
-// only the ASCII letters fold, since their other bytes are no letters of the same meaning.
+// The letters of Windows code page 1252 (Western European) fold with their accents kept; for any other code
+// page only the ASCII letters fold, since their other bytes are no letters of the same meaning.
 const FoldTable& FoldTableFor(int codePage);
 
 // <0, 0, >0 as a compares to b byte by byte, unsigned, after folding both.

@@ -26,7 +26,8 @@ std::uint32_t LoadLe32(const char* p) {
 // Reads the file front to back; every read checks first that the bytes are there.
 class Reader {
 public:
-    Reader(const char* data, std::size_t size, const std::string& name) : p_(data), end_(data + size), name_(name) {}
+    Reader(const char* data, std::size_t size, const std::string& name)
+        : p_(data), end_(data + size), name_(name) {}
 
     [[noreturn]] void Fail(const std::string& fault) const {
         throw EDamagedFile("Cannot load '" + name_ + "': " + fault);

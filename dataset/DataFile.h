@@ -11,12 +11,12 @@ namespace dataset {
 struct TableImage {
     int codePage = 1252;
     std::vector<FieldDef> fields;
-    std::unique_ptr<char[]> bytes;   // the whole file; `records` point into it
+    std::unique_ptr<char[]> bytes;    // the whole file; `records` point into it
     std::vector<const char*> records; // packed records (Record.h), in file order
 };
 
-// Checks every count, length and value against the file before it is trusted and takes the file apart. A fault
-// raises EDamagedFile "Cannot load '<name>': <fault>".
+// Checks every count, length and value against the file before it is trusted and takes the file apart. A
+// fault raises EDamagedFile "Cannot load '<name>': <fault>".
 TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name);
 TableImage ReadTable(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 namespace dataset {
+
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
 public:
@@ -30,19 +31,19 @@ SortedOrder* DataSet::Impl::Order() const {
     return current < 0 ? nullptr : orders[indexes[static_cast<std::size_t>(current)].order].get();
 }
 
-const std::vector<RecordId>& DataSet::Impl::Base() const {
+const IdList& DataSet::Impl::Base() const {
     const SortedOrder* order = Order();
     return order ? order->Ids() : natural;
 }
 
 RecordId DataSet::Impl::IdAt(int row) const {
-    const std::vector<RecordId>& rows = Rows();
+    const IdList& rows = Rows();
     const auto r = static_cast<std::size_t>(row);
     return rows[Reversed() ? rows.size() - 1 - r : r];
 }
 
 int DataSet::Impl::RowOf(RecordId id) const {
-    const std::vector<RecordId>& rows = Rows();
+    const IdList& rows = Rows();
     const int n = static_cast<int>(rows.size());
     if (n == 0)
         return -1;
@@ -52,8 +53,8 @@ int DataSet::Impl::RowOf(RecordId id) const {
         const bool found = at < rows.size() && rows[at] == id;
         row = static_cast<int>(Reversed() ? rows.size() - at - (found ? 1 : 0) : at);
     } else {
-        const auto it = std::find(rows.begin(), rows.end(), id);
-        row = it != rows.end() ? static_cast<int>(it - rows.begin()) : cur;
+        const std::size_t at = rows.Find(id);
+        row = at != IdList::npos ? static_cast<int>(at) : cur;
     }
     return std::clamp(row, 0, n - 1);
 }
@@ -137,7 +138,8 @@ void DataSet::Impl::Open(std::vector<FieldDef> fieldDefs) {
     fieldNames.clear();
     for (std::size_t i = 0; i < fieldDefs.size(); ++i) {
         fieldNames.push_back(fieldDefs[i].name);
-        fields.push_back(std::unique_ptr<Field>(new Field(self, std::move(fieldDefs[i]), static_cast<int>(i))));
+        fields.push_back(
+            std::unique_ptr<Field>(new Field(self, std::move(fieldDefs[i]), static_cast<int>(i))));
     }
     active = true;
     state = DataSetState::Browse;
@@ -152,7 +154,7 @@ void DataSet::Impl::Drop() {
     fields.clear();
     fieldNames.clear();
     store.Clear();
-    natural = {};
+    natural.Clear();
     indexes.clear();
     orders.clear();
     current = -1;
@@ -160,7 +162,7 @@ void DataSet::Impl::Drop() {
     filter.reset();
     filtered = false;
     passes = {};
-    visible = {};
+    visible.Clear();
     cur = -1;
     bof = eof = true;
     buffer.clear();
@@ -177,25 +179,25 @@ void DataSet::Impl::LeaveEditing() {
 }
 
 void DataSet::Impl::RebuildVisible() {
-    visible.clear();
-    for (RecordId id : Base())
+    std::vector<RecordId> ids;
+    Base().ForEach([&](RecordId id) {
         if (passes[id])
-            visible.push_back(id);
+            ids.push_back(id);
+    });
+    visible.Assign(ids);
 }
 
 void DataSet::Impl::Refilter() {
     passes.assign(store.Slots(), 0);
-    for (RecordId id : natural)
-        passes[id] = Passes(id);
+    natural.ForEach([&](RecordId id) { passes[id] = Passes(id); });
     RebuildVisible();
 }
 
 void DataSet::Impl::RemoveFromVisible(RecordId id) {
     const SortedOrder* order = Order();
-    const auto it = order ? visible.begin() + static_cast<std::ptrdiff_t>(order->LowerBound(store, visible, id))
-                          : std::find(visible.begin(), visible.end(), id);
-    if (it != visible.end() && *it == id)
-        visible.erase(it);
+    const std::size_t at = order ? order->LowerBound(store, visible, id) : visible.Find(id);
+    if (at < visible.size() && visible[at] == id)
+        visible.Erase(at);
 }
 
 void DataSet::Impl::PostBuffer() {
@@ -210,7 +212,7 @@ void DataSet::Impl::PostBuffer() {
         const bool before = !order && insertRow < Count();
         const RecordId next = before ? IdAt(insertRow) : 0;
         id = store.Add(std::move(packed));
-        natural.insert(before ? std::find(natural.begin(), natural.end(), next) : natural.end(), id);
+        natural.Insert(before ? natural.Find(next) : natural.size(), id);
         for (const auto& o : orders)
             if (o->Built())
                 o->Insert(store, id);
@@ -236,8 +238,7 @@ void DataSet::Impl::PostBuffer() {
         if (!order)
             RebuildVisible();
         else if (passes[id])
-            visible.insert(visible.begin() + static_cast<std::ptrdiff_t>(order->LowerBound(store, visible, id)),
-                           id);
+            visible.Insert(order->LowerBound(store, visible, id), id);
     }
     ++changeCount;
     LeaveEditing();
@@ -277,9 +278,10 @@ void DataSet::LoadFromFile(const std::string& path) {
         TableImage image = ReadTable(path);
         d.codePage = image.codePage;
         d.defs = image.fields;
-        d.natural.resize(image.records.size());
-        for (std::size_t i = 0; i < d.natural.size(); ++i)
-            d.natural[i] = static_cast<RecordId>(i);
+        std::vector<RecordId> ids(image.records.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            ids[i] = static_cast<RecordId>(i);
+        d.natural.Assign(ids);
         d.store.Reset(std::move(image.bytes), std::move(image.records));
         d.Open(std::move(image.fields));
     } catch (...) {
@@ -300,8 +302,7 @@ void DataSet::SaveToFile(const std::string& path) {
     EndRecord();
     std::vector<const char*> records;
     records.reserve(d.natural.size());
-    for (RecordId id : d.natural)
-        records.push_back(d.store.Get(id));
+    d.natural.ForEach([&](RecordId id) { records.push_back(d.store.Get(id)); });
     std::vector<FieldDef> defs;
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
@@ -540,7 +541,7 @@ void DataSet::Delete() {
     for (const auto& o : d.orders)
         if (o->Built())
             o->Erase(d.store, id);
-    d.natural.erase(std::find(d.natural.begin(), d.natural.end(), id));
+    d.natural.Erase(d.natural.Find(id));
     d.store.Remove(id);
     ++d.changeCount;
     d.ClampCursor();
@@ -647,7 +648,7 @@ void DataSet::SetFiltered(bool on) {
         d.Refilter();
     } else {
         d.passes = {};
-        d.visible = {};
+        d.visible.Clear();
     }
     d.cur = d.Count() > 0 ? 0 : -1;
     d.bof = true;

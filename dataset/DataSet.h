@@ -16,18 +16,18 @@ struct IndexOptions {
     bool caseInsensitive = false;
 };
 
-// An in-memory table of records with a cursor, edit states, named indexes, a filter and a change log, loaded from
-// and saved to one file as a whole (docs/data-file.md). Not thread-safe; one UI thread uses it.
+// An in-memory table of records with a cursor, edit states, named indexes, a filter and a change log, loaded
+// from and saved to one file as a whole (docs/data-file.md). Not thread-safe; one UI thread uses it.
 //
 // Rows and the cursor
-// - Rows are the visible records in the current order: the order of the current index (ties by age), or without
-//   an index the order the records were stored in, limited to the records that pass the filter while filtering
-//   is on. Rows are numbered 0..RowCount()-1; reading a row never moves the cursor.
-// - A record being inserted is shown as one extra row at InsertRow(): where the current record was (Insert), or
-//   after the last row (Append). RowCount() includes it, RecordCount() does not.
-// - CurrentRow() is the row of the current record, -1 when there is none. Bof() is true after First, after a Prior
-//   that could not move and on an empty view; Eof() after Last, after a Next that could not move and on an empty
-//   view; any other move clears both.
+// - Rows are the visible records in the current order: the order of the current index (ties by age), or
+//   without an index the order the records were stored in, limited to the records that pass the filter while
+//   filtering is on. Rows are numbered 0..RowCount()-1; reading a row never moves the cursor.
+// - A record being inserted is shown as one extra row at InsertRow(): where the current record was (Insert),
+//   or after the last row (Append). RowCount() includes it, RecordCount() does not.
+// - CurrentRow() is the row of the current record, -1 when there is none. Bof() is true after First, after a
+//   Prior that could not move and on an empty view; Eof() after Last, after a Next that could not move and on
+//   an empty view; any other move clears both.
 // - After a post the current record is the posted one, at its place in the current order. If the filter hides
 //   it, the cursor takes the row the record would have had, or the last row.
 // - After a delete the cursor stays on the same row number (the next record), or the last row.
@@ -36,16 +36,20 @@ struct IndexOptions {
 // - Every move (First, Prior, Next, Last, MoveTo, the Find operations), Insert, Append, an index switch or
 //   addition, a filter change, SaveToFile and MergeChangeLog first end a record being edited or inserted:
 //   observers get UpdateRecord, so the bound editors write their texts into the fields; then the record is
-//   posted if a field write changed one of its values since Edit or Insert, else it is cancelled. An error while
-//   ending (a refused text, a missing required value) leaves the record being edited and the operation undone.
-// - Post also asks the editors first and posts even when nothing changed. Close and destruction drop the record.
+//   posted if a field write changed one of its values since Edit or Insert, else it is cancelled. An error
+//   while ending (a refused text, a missing required value) leaves the record being edited and the operation
+//   undone.
+// - Post also asks the editors first and posts even when nothing changed. Close and destruction drop the
+//   record.
 //
 // Change log
-// - ChangeCount() is the number of posted changes not yet merged: each posted insertion, each posted modification
-//   and each deletion adds one. A record still being edited or inserted is not counted, a cancelled one never.
-// - MergeChangeLog() ends a record, then makes every pending change part of the base data: the count drops to 0.
-// - Creating, loading and closing start with an empty log. SaveToFile neither needs nor performs a merge, so a
-//   caller that merges only after a save succeeded keeps a failed save's changes counted.
+// - ChangeCount() is the number of posted changes not yet merged: each posted insertion, each posted
+//   modification and each deletion adds one. A record still being edited or inserted is not counted, a
+//   cancelled one never.
+// - MergeChangeLog() ends a record, then makes every pending change part of the base data: the count drops to
+//   0.
+// - Creating, loading and closing start with an empty log. SaveToFile neither needs nor performs a merge, so
+//   a caller that merges only after a save succeeded keeps a failed save's changes counted.
 class DataSet {
 public:
     DataSet();
@@ -66,14 +70,15 @@ public:
     // raises EDataFileError naming the file and the fault; the table is then closed.
     void LoadFromFile(const std::string& path);
     // Ends a record, then writes the whole table beside `path` and replaces `path` with it in one step, so a
-    // failure at any point leaves the old file whole. Raises EDataFileError; the table is unchanged by a failure.
+    // failure at any point leaves the old file whole. Raises EDataFileError; the table is unchanged by a
+    // failure.
     void SaveToFile(const std::string& path);
     // Drops a record being edited, every record, field, index and the filter text; definitions stay.
     void Close();
     bool Active() const;
 
-    // Windows code page of the texts, kept in the file. 1252 unless a loaded file says otherwise; it also decides
-    // which letters case-insensitive indexes fold (ASCII only for code pages other than 1252).
+    // Windows code page of the texts, kept in the file. 1252 unless a loaded file says otherwise; it also
+    // decides which letters case-insensitive indexes fold (ASCII only for code pages other than 1252).
     int CodePage() const;
     void SetCodePage(int codePage);
 
@@ -118,43 +123,47 @@ public:
     // Ends a record, then starts a new empty record before the current one / after the last one.
     void Insert();
     void Append();
-    // Starts editing the current record; on an empty view it inserts instead. No-op while editing or inserting.
+    // Starts editing the current record; on an empty view it inserts instead. No-op while editing or
+    // inserting.
     void Edit();
     // Asks the editors for their texts, checks required fields, then stores the record and counts the change.
     void Post();
     // Drops the edit buffer: an inserted record vanishes, an edited one gets its values back.
     void Cancel();
-    // Deletes the current record and counts the change; while inserting it cancels instead. Raises on an empty view.
+    // Deletes the current record and counts the change; while inserting it cancels instead. Raises on an
+    // empty view.
     void Delete();
     // "Ends" a record being edited or inserted, as described above; no-op in browse state.
     void EndRecord();
 
     // --- Indexes (open table)
 
-    // A single-field index. Ends a record first. Raises for a closed table, a duplicate name or an unknown field.
-    // An index is sorted when it is first used and kept in order from then on.
+    // A single-field index. Ends a record first. Raises for a closed table, a duplicate name or an unknown
+    // field. An index is sorted when it is first used and kept in order from then on.
     void AddIndex(const std::string& name, std::string_view fieldName, IndexOptions options);
     std::vector<std::string> IndexNames() const;
     // Empty for the stored order.
     const std::string& IndexName() const;
-    // Ends a record, then orders the rows by the index at once, the current record staying current. An unknown
-    // name raises "Index 'Foo' not found" and keeps the current index. Names compare without regard to ASCII case.
+    // Ends a record, then orders the rows by the index at once, the current record staying current. An
+    // unknown name raises "Index 'Foo' not found" and keeps the current index. Names compare without regard
+    // to ASCII case.
     void SetIndexName(const std::string& name);
 
     // --- Filter
 
-    // Parses the text at once; a rejected text raises EFilterError and keeps the previous text. When filtering is
-    // on, the new text takes effect at once. Empty lets every record through. Grammar: comparisons
-    // Field = 'literal' (blanks around '=' optional, '' stands for a quote inside a literal, a literal of two or
-    // more characters ending in '*' matches values starting with what precedes it), joined by AND and OR, grouped
-    // by parentheses; values compare case-sensitively, a date-time by its text form.
+    // Parses the text at once; a rejected text raises EFilterError and keeps the previous text. When
+    // filtering is on, the new text takes effect at once. Empty lets every record through. Grammar:
+    // comparisons Field = 'literal' (blanks around '=' optional, '' stands for a quote inside a literal, a
+    // literal of two or more characters ending in '*' matches values starting with what precedes it), joined
+    // by AND and OR, grouped by parentheses; values compare case-sensitively, a date-time by its text form.
     void SetFilter(const std::string& text);
     const std::string& Filter() const;
     // Ends a record, shows only the records that pass (or all of them again), then moves to the first row.
     void SetFiltered(bool on);
     bool Filtered() const;
     // Make the first / last / next after the current / prior before the current row whose record passes the
-    // filter text the current row, also while filtering is off. False, with the cursor unmoved, when none does.
+    // filter text the current row, also while filtering is off. False, with the cursor unmoved, when none
+    // does.
     bool FindFirst();
     bool FindLast();
     bool FindNext();

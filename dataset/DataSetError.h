@@ -13,7 +13,8 @@ public:
 // A filter text that does not parse. Position() is the 1-based character position named in the message.
 class EFilterError : public EDataSetError {
 public:
-    EFilterError(std::string message, int position) : EDataSetError(std::move(message)), position_(position) {}
+    EFilterError(std::string message, int position)
+        : EDataSetError(std::move(message)), position_(position) {}
     int Position() const noexcept { return position_; }
 
 private:

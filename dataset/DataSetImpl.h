@@ -2,6 +2,7 @@
 // The inside of DataSet, shared by DataSet.cpp and Field.cpp only.
 #include "dataset/DataSet.h"
 #include "dataset/FilterExpr.h"
+#include "dataset/IdList.h"
 #include "dataset/RecordStore.h"
 #include "dataset/SortedOrder.h"
 #include <algorithm>
@@ -23,7 +24,7 @@ struct DataSet::Impl {
     std::vector<std::string> fieldNames;
 
     RecordStore store;
-    std::vector<RecordId> natural; // every live record, in the stored order
+    IdList natural; // every live record, in the stored order
 
     struct Index {
         std::string name;
@@ -32,14 +33,14 @@ struct DataSet::Impl {
     };
     std::vector<Index> indexes;
     std::vector<std::unique_ptr<SortedOrder>> orders; // one per field and case option
-    int current = -1;                                  // into indexes; -1 for the stored order
+    int current = -1;                                 // into indexes; -1 for the stored order
     std::string noIndexName;
 
     std::string filterText;
     std::optional<FilterExpr> filter;
     bool filtered = false;
     std::vector<unsigned char> passes; // by id, while filtered
-    std::vector<RecordId> visible;     // while filtered: the passing records in the base order
+    IdList visible;                    // while filtered: the passing records in the base order
 
     int cur = -1; // row among the posted records
     bool bof = true;
@@ -57,8 +58,8 @@ struct DataSet::Impl {
 
     SortedOrder* Order() const;
     bool Reversed() const { return current >= 0 && indexes[static_cast<std::size_t>(current)].descending; }
-    const std::vector<RecordId>& Base() const;
-    const std::vector<RecordId>& Rows() const { return filtered ? visible : Base(); }
+    const IdList& Base() const;
+    const IdList& Rows() const { return filtered ? visible : Base(); }
     int Count() const { return static_cast<int>(Rows().size()); }
     RecordId IdAt(int row) const;
     // The row of the record, or where it would stand when the filter hides it; -1 on an empty view.
@@ -88,8 +89,7 @@ struct DataSet::Impl {
     bool Find(int row, int step);
     void StartInsert(int row);
 
-    template <typename Handler>
-    void Notify(Handler handler) {
+    template <typename Handler> void Notify(Handler handler) {
         const std::vector<DataSetObserver*> snapshot = observers;
         for (DataSetObserver* o : snapshot)
             if (std::find(observers.begin(), observers.end(), o) != observers.end())

@@ -4,10 +4,10 @@ namespace dataset {
 
 class Field;
 
-// What data-aware controls follow. A DataSet calls its observers on the thread that changed it, after the change
-// (UpdateRecord before it). Every handler has an empty default, so an observer takes only what it needs.
-// An observer may add or remove observers from a handler; an exception thrown from UpdateRecord aborts the post
-// or the ending that asked for it and reaches its caller, the others must not throw.
+// What data-aware controls follow. A DataSet calls its observers on the thread that changed it, after the
+// change (UpdateRecord before it). Every handler has an empty default, so an observer takes only what it
+// needs. An observer may add or remove observers from a handler; an exception thrown from UpdateRecord aborts
+// the post or the ending that asked for it and reaches its caller, the others must not throw.
 class DataSetObserver {
 public:
     // The cursor now stands on another row (or on none), with nothing else changed.

@@ -42,8 +42,8 @@ public:
     // empty when null.
     std::string Text() const;
     // Needs the edit or insert state. A string is cut at its first zero byte and then to Size() characters.
-    // A date-time text is parsed in the locale's short date form with an optional time; an empty text makes the
-    // field null; a text that is no date raises EDataSetError and leaves the value as it was.
+    // A date-time text is parsed in the locale's short date form with an optional time; an empty text makes
+    // the field null; a text that is no date raises EDataSetError and leaves the value as it was.
     void SetText(std::string_view text);
 
     // A date-time as days since 1899-12-30 (fraction = time of day); 0 when null.

@@ -68,9 +68,9 @@ private:
         return static_cast<int>(nodes_.size() - 1);
     }
 
-    // A chain of `keyword`-joined operands as one node, so that evaluating a long chain needs no deep recursion.
-    template <typename Operand>
-    int ParseChain(Node::Kind kind, std::string_view keyword, Operand operand) {
+    // A chain of `keyword`-joined operands as one node, so that evaluating a long chain needs no deep
+    // recursion.
+    template <typename Operand> int ParseChain(Node::Kind kind, std::string_view keyword, Operand operand) {
         const int first = operand();
         if (!Take(keyword))
             return first;

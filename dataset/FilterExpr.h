@@ -6,8 +6,8 @@
 
 namespace dataset {
 
-// Where a filter reads a record's values from: the text form of field `field` (Field::Text), built in `scratch`
-// when it is not stored as text.
+// Where a filter reads a record's values from: the text form of field `field` (Field::Text), built in
+// `scratch` when it is not stored as text.
 class FilterValues {
 public:
     virtual std::string_view Text(int field, std::string& scratch) const = 0;
@@ -22,9 +22,10 @@ protected:
 //   factor     := '(' expr ')' | comparison
 //   comparison := field-name [blanks] '=' [blanks] literal
 //   literal    := a text in single quotes, '' standing for one quote inside it
-// AND and OR are taken in any letter case; blanks may surround every part. A literal of two or more characters
-// whose last one is '*' matches the values that begin with the characters before it; any other literal matches
-// an equal value only. Values compare case-sensitively. An empty (or blank) text lets every record through.
+// AND and OR are taken in any letter case; blanks may surround every part. A literal of two or more
+// characters whose last one is '*' matches the values that begin with the characters before it; any other
+// literal matches an equal value only. Values compare case-sensitively. An empty (or blank) text lets every
+// record through.
 class FilterExpr {
 public:
     // Field names compare without regard to ASCII case. Raises EFilterError naming what is wrong and where.

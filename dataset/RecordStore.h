@@ -23,7 +23,7 @@ public:
 
 private:
     std::unique_ptr<char[]> fileBytes_;
-    std::vector<const char*> records_; // nullptr once removed
+    std::vector<const char*> records_;                            // nullptr once removed
     std::unordered_map<RecordId, std::unique_ptr<char[]>> owned_; // records not in the file bytes
 };
 

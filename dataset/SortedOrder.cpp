@@ -15,9 +15,11 @@ int CompareDates(std::string_view a, std::string_view b) {
     return x < y ? -1 : x > y ? 1 : 0;
 }
 
-// An unsigned number ordered like the value, so most comparisons of a sort are one integer comparison: the first
-// eight (folded) bytes of a string, big-endian, or the bits of a date arranged to order like the doubles.
-std::uint64_t SortKey(std::string_view v, FieldType type, const FoldTable* fold) {
+// An unsigned number ordered like the value, so that most comparisons of a sort are one integer comparison:
+// the first eight (folded) bytes of a string, big-endian, or the bits of a date arranged to order like the
+// doubles. `whole` tells whether the number stands for the whole value.
+std::uint64_t SortKey(std::string_view v, FieldType type, const FoldTable* fold, bool& whole) {
+    whole = type == FieldType::DateTime || v.size() <= 8;
     if (type == FieldType::DateTime) {
         if (v.empty())
             return 0;
@@ -45,45 +47,51 @@ bool SortedOrder::Less(const RecordStore& store, RecordId a, RecordId b) const {
     return c != 0 ? c < 0 : a < b;
 }
 
-void SortedOrder::Build(const RecordStore& store, const std::vector<RecordId>& ids) {
+void SortedOrder::Build(const RecordStore& store, const IdList& ids) {
     struct Keyed {
         std::uint64_t key;
         RecordId id;
+        bool whole;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(ids.size());
-    for (RecordId id : ids)
-        keyed.push_back({SortKey(PackedValue(store.Get(id), field_), type_, fold_), id});
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        return a.key != b.key ? a.key < b.key : Less(store, a.id, b.id);
+    ids.ForEach([&](RecordId id) {
+        bool whole;
+        const std::uint64_t key = SortKey(PackedValue(store.Get(id), field_), type_, fold_, whole);
+        keyed.push_back({key, id, whole});
     });
-    ids_.clear();
-    ids_.reserve(keyed.size() + keyed.size() / 8);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
+    // Equal keys mean equal values unless a value is longer than its key: such runs are sorted in full.
+    for (auto run = keyed.begin(); run != keyed.end();) {
+        auto end = run + 1;
+        bool whole = run->whole;
+        for (; end != keyed.end() && end->key == run->key; ++end)
+            whole = whole && end->whole;
+        if (!whole)
+            std::sort(run, end, [&](const Keyed& a, const Keyed& b) { return Less(store, a.id, b.id); });
+        run = end;
+    }
+    std::vector<RecordId> sorted;
+    sorted.reserve(keyed.size());
     for (const Keyed& k : keyed)
-        ids_.push_back(k.id);
+        sorted.push_back(k.id);
+    ids_.Assign(sorted);
     built_ = true;
 }
 
-void SortedOrder::Forget() {
-    ids_ = {};
-    built_ = false;
-}
-
-std::size_t SortedOrder::LowerBound(const RecordStore& store, const std::vector<RecordId>& ids,
-                                    RecordId id) const {
-    const auto it =
-        std::lower_bound(ids.begin(), ids.end(), id, [&](RecordId a, RecordId b) { return Less(store, a, b); });
-    return static_cast<std::size_t>(it - ids.begin());
+std::size_t SortedOrder::LowerBound(const RecordStore& store, const IdList& ids, RecordId id) const {
+    return ids.PartitionPoint([&](RecordId other) { return Less(store, other, id); });
 }
 
 void SortedOrder::Insert(const RecordStore& store, RecordId id) {
-    ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(LowerBound(store, ids_, id)), id);
+    ids_.Insert(LowerBound(store, ids_, id), id);
 }
 
 void SortedOrder::Erase(const RecordStore& store, RecordId id) {
     const std::size_t at = LowerBound(store, ids_, id);
     if (at < ids_.size() && ids_[at] == id)
-        ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(at));
+        ids_.Erase(at);
 }
 
 } // namespace dataset

@@ -60,8 +60,8 @@ void CivilFromDays(long long days, int& year, int& month, int& day) {
 
 bool ValidParts(const Parts& p) {
     return p.year >= 100 && p.year <= 9999 && p.month >= 1 && p.month <= 12 && p.day >= 1 &&
-           p.day <= DaysInMonth(p.year, p.month) && p.hour >= 0 && p.hour < 24 && p.minute >= 0 && p.minute < 60 &&
-           p.second >= 0 && p.second < 60;
+           p.day <= DaysInMonth(p.year, p.month) && p.hour >= 0 && p.hour < 24 && p.minute >= 0 &&
+           p.minute < 60 && p.second >= 0 && p.second < 60;
 }
 
 // Before 12/30/1899 the whole days count backwards while the time of day still counts forwards.
@@ -155,7 +155,8 @@ std::string FormatDate(const Parts& p) {
     const SYSTEMTIME st = ToSystemTime(p);
     char buffer[128];
     // The system writes years from 1601 on; earlier ones get the plain numeric form, which reads back.
-    if (p.year >= 1601 && GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, sizeof buffer))
+    if (p.year >= 1601 &&
+        GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, sizeof buffer))
         return buffer;
     return NumericDate(p, CurrentFormat());
 }
@@ -188,7 +189,8 @@ std::string FormatDate(const Parts& p) {
 std::string FormatTime(const Parts& p) {
     char buffer[32];
     const int hour12 = p.hour % 12 == 0 ? 12 : p.hour % 12;
-    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, p.minute, p.second, p.hour < 12 ? "AM" : "PM");
+    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, p.minute, p.second,
+                  p.hour < 12 ? "AM" : "PM");
     return buffer;
 }
 
@@ -306,8 +308,8 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
     const Parts p{year, month, day, hour, minute, second};
     if (!ValidParts(p))
         throw Exception("Invalid date and time " + std::to_string(year) + "-" + std::to_string(month) + "-" +
-                        std::to_string(day) + " " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
-                        std::to_string(second));
+                        std::to_string(day) + " " + std::to_string(hour) + ":" + std::to_string(minute) +
+                        ":" + std::to_string(second));
     return Encode(p);
 }
 

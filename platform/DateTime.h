@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Date-time values are days since 1899-12-30 at midnight; the fraction is the time of day.
-// Texts use the user's short date form: on Windows the locale's, elsewhere the fixed M/d/yyyy with h:mm:ss AM/PM.
+// Texts use the user's short date form: on Windows the locale's, elsewhere the fixed M/d/yyyy with h:mm:ss
+// AM/PM.
 namespace platform {
 
 double Now();
@@ -18,8 +19,9 @@ std::string DateToText(double value);
 // The date, followed by a blank and the time when the value has a time of day.
 std::string DateTimeToText(double value);
 
-// A date in the short date form, optionally followed by a time (hours and minutes, optionally seconds, 24-hour
-// or with AM / PM). Surrounding blanks are ignored. Nothing for any other text, the empty one included.
+// A date in the short date form, optionally followed by a time (hours and minutes, optionally seconds,
+// 24-hour or with AM / PM). Surrounding blanks are ignored. Nothing for any other text, the empty one
+// included.
 std::optional<double> TryTextToDateTime(std::string_view text);
 // The same, raising Exception "'text' is not a valid date and time" instead.
 double TextToDateTime(std::string_view text);

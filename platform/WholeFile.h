@@ -17,9 +17,9 @@ FileBytes ReadWholeFile(const std::string& path);
 // Renames a file; never replaces an existing `to`.
 void RenameFile(const std::string& from, const std::string& to);
 
-// Writes a new file beside `path` ("<path>.new") and, on Commit, flushes it to the disk and puts it in the place
-// of `path` in one step (an atomic rename), so that a failure at any point leaves the old file whole. Destroyed
-// without a Commit, or after a failed one, it removes the new file and the old one stays.
+// Writes a new file beside `path` ("<path>.new") and, on Commit, flushes it to the disk and puts it in the
+// place of `path` in one step (an atomic rename), so that a failure at any point leaves the old file whole.
+// Destroyed without a Commit, or after a failed one, it removes the new file and the old one stays.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const std::string& path);

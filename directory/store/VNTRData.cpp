@@ -28,21 +28,25 @@ constexpr int kDisplayWidth = 20;
 constexpr std::size_t kIndexedFields = 18; // all but ExeName
 const std::string kDesc = "Desc";
 
-// Renames an unusable table file to the first free "<file>.damaged", "<file>.damaged2", ... so that no later
-// save replaces it; says where it went.
-std::string KeepAside(const std::string& fileName) {
+std::string KeepAsideNote(const std::string& fileName) {
     for (int n = 1; n <= 99; ++n) {
         const std::string aside = fileName + ".damaged" + (n > 1 ? std::to_string(n) : "");
         if (platform::FileExists(aside))
             continue;
         try {
             platform::RenameFile(fileName, aside);
-            return " The file was kept as '" + aside + "'.";
+            return "The file was kept as '" + aside + "'.";
         } catch (const Exception& e) {
-            return " The file could not be kept aside: " + e.Message();
+            return "The file could not be kept aside: " + e.Message();
         }
     }
-    return " The file could not be kept aside: too many damaged copies exist.";
+    return "The file could not be kept aside: too many damaged copies exist.";
+}
+
+// Renames an unusable table file to the first free "<file>.damaged", "<file>.damaged2", ... so that no later
+// save replaces it, and tells where it went after the error's own message.
+std::string KeepAside(const std::string& message, const std::string& fileName) {
+    return message + (message.ends_with('.') ? " " : ". ") + KeepAsideNote(fileName);
 }
 
 } // namespace
@@ -58,11 +62,11 @@ TVNTRData::TVNTRData(const std::string& fileName) : fileName_(fileName) {
             dataSet_.LoadFromFile(fileName_);
             SetDisplayWidths();
         } catch (const dataset::EDamagedFile& e) {
-            throw dataset::EDamagedFile(e.Message() + KeepAside(fileName_));
+            throw dataset::EDamagedFile(KeepAside(e.Message(), fileName_));
         } catch (const dataset::EDataFileError&) {
             throw; // could not be read: nothing is known to be wrong with the file itself
         } catch (const dataset::EDataSetError& e) {
-            throw dataset::EDataSetError(e.Message() + KeepAside(fileName_));
+            throw dataset::EDataSetError(KeepAside(e.Message(), fileName_));
         }
     }
     DefineIndexes();

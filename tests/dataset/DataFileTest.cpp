@@ -1,0 +1,260 @@
+#include "TempDir.h"
+#include "TestTable.h"
+#include "dataset/Crc32.h"
+#include "platform/DateTime.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace dataset;
+using testing::HasSubstr;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Puts a correct checksum on bytes changed on purpose, so the loader's other checks are what answers.
+std::string WithChecksum(std::string bytes) {
+    const std::uint32_t crc = Crc32(0, bytes.data(), bytes.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string LoadError(const std::string& path) {
+    DataSet ds;
+    try {
+        ds.LoadFromFile(path);
+    } catch (const EDamagedFile& e) {
+        EXPECT_FALSE(ds.Active());
+        return e.Message();
+    }
+    return "loaded";
+}
+
+class DataFileTest : public testing::Test {
+protected:
+    TempDir dir;
+    const std::string path = dir.File("Data.dat");
+};
+
+TEST_F(DataFileTest, EverythingWrittenLoadsUnchanged) {
+    std::string everyByte;
+    for (int b = 1; b <= 255; ++b)
+        everyByte += static_cast<char>(b);
+    DataSet ds;
+    ds.AddFieldDef({"Bytes", FieldType::String, 255, false});
+    ds.AddFieldDef({"Short", FieldType::String, 3, false});
+    ds.AddFieldDef({"When", FieldType::DateTime, 0, false});
+    ds.AddFieldDef({"Must", FieldType::String, 65535, true});
+    ds.CreateDataSet();
+    const double when = platform::EncodeDateTime(2031, 2, 28, 23, 59, 58);
+    const double before1899 = platform::EncodeDateTime(1850, 6, 1, 6, 0, 0);
+    const struct {
+        std::string bytes, shortText;
+        double date; // 0: null
+        std::string must;
+    } rows[] = {
+        {everyByte, "abc", when, "x"},
+        {"", "", 0, std::string(65535, 'm')},
+        {"plain", "\xFF\x01", before1899, "y"},
+    };
+    for (const auto& r : rows) {
+        ds.Append();
+        ds.Fields(0).SetText(r.bytes);
+        ds.Fields(1).SetText(r.shortText);
+        if (r.date != 0)
+            ds.Fields(2).SetDateTime(r.date);
+        ds.Fields(3).SetText(r.must);
+        ds.Post();
+    }
+    ds.SaveToFile(path);
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+
+    DataSet back;
+    back.LoadFromFile(path);
+    ASSERT_EQ(back.FieldCount(), 4);
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(back.Fields(f).Name(), ds.Fields(f).Name());
+        EXPECT_EQ(back.Fields(f).Type(), ds.Fields(f).Type());
+        EXPECT_EQ(back.Fields(f).Size(), ds.Fields(f).Size());
+        EXPECT_EQ(back.Fields(f).Required(), ds.Fields(f).Required());
+    }
+    EXPECT_EQ(back.CodePage(), 1252);
+    EXPECT_EQ(back.IndexName(), "");
+    EXPECT_EQ(back.ChangeCount(), 0);
+    ASSERT_EQ(back.RecordCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        back.MoveTo(row);
+        EXPECT_EQ(back.Fields(0).Text(), rows[row].bytes);
+        EXPECT_EQ(back.Fields(1).Text(), rows[row].shortText);
+        EXPECT_EQ(back.Fields(2).IsNull(), rows[row].date == 0);
+        EXPECT_EQ(back.Fields(2).AsDateTime(), rows[row].date);
+        EXPECT_EQ(back.Fields(3).Text(), rows[row].must);
+    }
+    back.SaveToFile(dir.File("again.dat"));
+    EXPECT_EQ(ReadBytes(dir.File("again.dat")), ReadBytes(path)) << "a load and a save change nothing";
+}
+
+TEST_F(DataFileTest, EveryCutAndEveryDamagedByteIsRefusedNamingTheFile) {
+    DataSet ds;
+    CreateTestTable(ds);
+    AddRow(ds, {"Jones", "Ann", "Paris", "75001"});
+    AddRow(ds, {"Smith"});
+    ds.SaveToFile(path);
+    const std::string whole = ReadBytes(path);
+    const std::string cut = dir.File("cut.dat");
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        WriteBytes(cut, whole.substr(0, length));
+        const std::string message = LoadError(cut);
+        EXPECT_THAT(message, HasSubstr("Cannot load '" + cut + "': ")) << "cut at " << length;
+    }
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        std::string damaged = whole;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+        WriteBytes(cut, damaged);
+        EXPECT_THAT(LoadError(cut), HasSubstr("Cannot load '" + cut + "': ")) << "byte " << at;
+    }
+    WriteBytes(cut, whole);
+    EXPECT_EQ(LoadError(cut), "loaded");
+}
+
+// A table of the string field Name (size 5) and the date field When, holding one record "abc" with no date:
+// header 0..19, field descriptions 20..37, the record 38..44, checksum 45..48.
+class CraftedFileTest : public DataFileTest {
+protected:
+    void SetUp() override {
+        DataSet ds;
+        ds.AddFieldDef({"Name", FieldType::String, 5, false});
+        ds.AddFieldDef({"When", FieldType::DateTime, 0, false});
+        ds.CreateDataSet();
+        AddRow(ds, {"abc"});
+        ds.SaveToFile(path);
+        good = ReadBytes(path);
+        ASSERT_EQ(good.size(), 49u);
+    }
+    std::string Refusal(std::string bytes, bool fixChecksum = true) {
+        WriteBytes(path, fixChecksum ? WithChecksum(std::move(bytes)) : bytes);
+        const std::string message = LoadError(path);
+        const std::string prefix = "Cannot load '" + path + "': ";
+        return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+    }
+    std::string good;
+};
+
+TEST_F(CraftedFileTest, EachFaultIsNamed) {
+    const auto patched = [&](std::size_t at, std::string bytes) {
+        std::string b = good;
+        b.replace(at, bytes.size(), bytes);
+        return b;
+    };
+    const auto inserted = [&](std::size_t at, std::string bytes) {
+        std::string b = good;
+        b.insert(at, bytes);
+        return b;
+    };
+    EXPECT_EQ(Refusal("", false), "the file is empty");
+    EXPECT_EQ(Refusal("MZ\x90", false), "it is not a contact table file");
+    EXPECT_EQ(Refusal(good.substr(0, 12), false), "the file is cut short (12 bytes)");
+    EXPECT_EQ(Refusal(patched(0, "VNTRTBX")), "it is not a contact table file");
+    EXPECT_EQ(Refusal(patched(8, std::string("\2\0", 2))),
+              "it has the format version 2, this program reads version 1");
+    EXPECT_EQ(Refusal(patched(45, std::string(4, '\0')), false),
+              "the checksum does not match: the file is damaged or incomplete");
+    EXPECT_EQ(Refusal(patched(14, "\1")), "the header is damaged");
+    EXPECT_EQ(Refusal(patched(12, std::string("\0\0", 2))), "the field count 0 is out of range");
+    EXPECT_EQ(Refusal(patched(12, "\xFF\x7F")), "the field count 32767 is out of range");
+    EXPECT_EQ(Refusal(patched(12, std::string("\3\0", 2))),
+              "field description 3 runs past the end of the data");
+    EXPECT_EQ(Refusal(patched(16, "\xFF\xFF\xFF\xFF")), "the record count 4294967295 does not fit the file");
+    EXPECT_EQ(Refusal(patched(16, std::string("\2\0\0\0", 4))), "the record count 2 does not fit the file");
+    EXPECT_EQ(Refusal(patched(16, std::string(4, '\0'))), "7 bytes follow the last record");
+    EXPECT_EQ(Refusal(patched(20, "\xF0")), "field description 1 runs past the end of the data");
+    EXPECT_EQ(Refusal(patched(21, "When")), "Duplicate field name 'When'");
+    EXPECT_EQ(Refusal(patched(21, "Na\tm")), "Field name 'Na\tm' holds a control character");
+    EXPECT_EQ(Refusal(patched(25, "\x09")), "field 1 ('Name') has the unknown type 9");
+    EXPECT_EQ(Refusal(patched(26, std::string("\0\0", 2))), "Field 'Name' needs a size of 1 to 65535");
+    EXPECT_EQ(Refusal(patched(28, "\x02")), "field 1 ('Name') has unknown flags");
+    EXPECT_EQ(Refusal(patched(28, "\x01")), "loaded"); // Name is required, and set
+    EXPECT_EQ(Refusal(patched(34, "\x01")), "Field 'When' needs a size of 1 to 65535"); // now a string
+    EXPECT_EQ(Refusal(patched(35, "\x01")), "field 2 ('When') is a date-time with the size 1");
+    EXPECT_EQ(Refusal(patched(37, "\x01")), "record 1, field 'When': a required value is missing");
+    std::string longer = inserted(43, "def");
+    longer[38] = 6;
+    EXPECT_EQ(Refusal(longer), "record 1, field 'Name': 6 characters exceed the size 5");
+    EXPECT_EQ(Refusal(patched(40, std::string("a\0c", 3))),
+              "record 1, field 'Name': the text holds a zero byte");
+    EXPECT_EQ(Refusal(patched(38, "\x40")), "record 1 runs past the end of the data");
+    EXPECT_EQ(Refusal(patched(43, "\4")), "record 1 runs past the end of the data");
+    EXPECT_EQ(Refusal(inserted(45, "xyz")), "3 bytes follow the last record");
+}
+
+TEST_F(CraftedFileTest, DateValuesAreChecked) {
+    const auto withDate = [&](const std::string& raw) {
+        std::string b = good;
+        b[43] = static_cast<char>(raw.size());
+        b.insert(45, raw);
+        return b;
+    };
+    EXPECT_EQ(Refusal(withDate(std::string(8, '\0'))), "loaded");
+    EXPECT_EQ(Refusal(withDate("abcd")), "record 1, field 'When': a date-time of 4 bytes");
+    EXPECT_EQ(Refusal(withDate(std::string("\0\0\0\0\0\0\xF8\x7F", 8))),
+              "record 1, field 'When': the date-time is out of range"); // NaN
+    EXPECT_EQ(Refusal(withDate(std::string("\0\0\0\0\0\0\x59\x41", 8))),
+              "record 1, field 'When': the date-time is out of range"); // 6.5 million days
+}
+
+TEST_F(DataFileTest, AFileThatCannotBeOpenedIsNotCalledDamaged) {
+    DataSet ds;
+    try {
+        ds.LoadFromFile(path);
+        FAIL() << "no error";
+    } catch (const EDamagedFile&) {
+        FAIL() << "a missing file is not damaged";
+    } catch (const EDataFileError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("Cannot open '" + path + "'"));
+    }
+}
+
+TEST_F(DataFileTest, AFailedSaveLeavesTheOldFileWhole) {
+    DataSet ds;
+    CreateTestTable(ds);
+    AddRow(ds, {"Old"});
+    ds.SaveToFile(path);
+    const std::string old = ReadBytes(path);
+    AddRow(ds, {"New"});
+    // Where the new file would go stands a folder: creating it fails even for an administrator.
+    std::filesystem::create_directory(path + ".new");
+    std::filesystem::create_directory(path + ".new/x");
+    try {
+        ds.SaveToFile(path);
+        FAIL() << "no error";
+    } catch (const EDataFileError& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("Cannot save '" + path + "': "));
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ds.ChangeCount(), 2);
+    EXPECT_EQ(ds.RecordCount(), 2);
+    std::filesystem::remove_all(path + ".new");
+    ds.SaveToFile(path);
+    DataSet back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.RecordCount(), 2);
+}
+
+TEST_F(DataFileTest, ASaveIntoAMissingFolderFails) {
+    DataSet ds;
+    CreateTestTable(ds);
+    EXPECT_THROW(ds.SaveToFile(dir.File("no/such/folder/Data.dat")), EDataFileError);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "../dataset/TempDir.h"
+#include "directory/store/VNTRData.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+using namespace dataset;
+using testing::HasSubstr;
+using testing::StartsWith;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void AddContact(TVNTRData& data, const std::map<std::string, std::string>& values) {
+    DataSet& ds = data.DataSet();
+    ds.Insert();
+    for (const auto& [field, text] : values)
+        ds.FieldByName(field).SetText(text);
+    ds.Post();
+}
+
+Strings LastNames(TVNTRData& data) {
+    Strings names;
+    for (int row = 0; row < data.DataSet().RowCount(); ++row)
+        names.push_back(data.DataSet().RowText(row, 0));
+    return names;
+}
+
+class VNTRDataTest : public testing::Test {
+protected:
+    TempDir dir;
+    const std::string path = dir.File("Data.dat");
+};
+
+TEST_F(VNTRDataTest, WithoutAFileTheTableIsEmptyAndSaveWritesNothing) {
+    TVNTRData data(path);
+    const Strings names = {"LastName",    "FirstName", "Company",  "KeyWords",    "Phone",
+                           "DirectPhone", "Fax",       "Title",    "MeetingDate", "MeetingLocal",
+                           "Address",     "City",      "Zip",      "State",       "Country",
+                           "Mail",        "Paget",     "HomePage", "ExeName"};
+    const int sizes[] = {50, 50, 50, 50, 25, 25, 25, 40, 0, 50, 50, 50, 10, 20, 20, 50, 50, 50, 255};
+    EXPECT_EQ(data.FieldNames(), names);
+    EXPECT_EQ(data.FileName(), path);
+    DataSet& ds = data.DataSet();
+    ASSERT_EQ(ds.FieldCount(), 19);
+    for (int i = 0; i < 19; ++i) {
+        EXPECT_EQ(ds.Fields(i).Name(), names[i]);
+        EXPECT_EQ(ds.Fields(i).Type(), i == 8 ? FieldType::DateTime : FieldType::String);
+        EXPECT_EQ(ds.Fields(i).Size(), sizes[i]);
+        EXPECT_FALSE(ds.Fields(i).Required());
+        EXPECT_EQ(ds.Fields(i).DisplayWidth(), 20);
+    }
+    Strings indexes;
+    for (int i = 0; i < 18; ++i) {
+        indexes.push_back(names[i]);
+        indexes.push_back(names[i] + "Desc");
+    }
+    EXPECT_EQ(ds.IndexNames(), indexes);
+    EXPECT_EQ(ds.IndexName(), "LastName");
+    EXPECT_EQ(ds.State(), DataSetState::Browse);
+    EXPECT_FALSE(ds.Filtered());
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_FALSE(data.HasChanges());
+    data.Save();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(VNTRDataTest, APostedRecordIsSavedAndTheNextOpenLoadsIt) {
+    {
+        TVNTRData data(path);
+        AddContact(data,
+                   {{"LastName", "Smith"}, {"MeetingDate", "3/4/2021 10:30"}, {"ExeName", "C:\\c.exe"}});
+        EXPECT_TRUE(data.HasChanges());
+        data.Save();
+        EXPECT_FALSE(data.HasChanges());
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    TVNTRData data(path);
+    EXPECT_EQ(data.DataSet().IndexName(), "LastName");
+    EXPECT_FALSE(data.HasChanges());
+    ASSERT_EQ(data.DataSet().RecordCount(), 1);
+    EXPECT_EQ(data.DataSet().FieldByName("ExeName").Text(), "C:\\c.exe");
+    EXPECT_EQ(data.DataSet().FieldByName("MeetingDate").Text(), "3/4/2021 10:30:00 AM");
+}
+
+TEST_F(VNTRDataTest, TheSecondOfTwoSavesDoesNothing) {
+    TVNTRData data(path);
+    AddContact(data, {{"LastName", "Smith"}});
+    data.Save();
+    std::filesystem::remove(path);
+    data.Save();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(VNTRDataTest, UnsavedChangesDieWithTheTable) {
+    {
+        TVNTRData data(path);
+        AddContact(data, {{"LastName", "Smith"}});
+        data.Save();
+        AddContact(data, {{"LastName", "Jones"}});
+    }
+    TVNTRData data(path);
+    EXPECT_EQ(LastNames(data), (Strings{"Smith"}));
+}
+
+TEST_F(VNTRDataTest, ARecordBeingEditedAloneIsNoChangeAndSaveLeavesItAlone) {
+    TVNTRData data(path);
+    DataSet& ds = data.DataSet();
+    ds.Insert();
+    ds.FieldByName("LastName").SetText("Pending");
+    EXPECT_FALSE(data.HasChanges());
+    data.Save();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ds.State(), DataSetState::Insert);
+    EXPECT_EQ(ds.FieldByName("LastName").Text(), "Pending");
+}
+
+TEST_F(VNTRDataTest, WithOtherChangesSaveEndsTheRecordBeingEdited) {
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "changed: posted" : "unchanged: cancelled");
+        TempDir here;
+        TVNTRData data(here.File("Data.dat"));
+        DataSet& ds = data.DataSet();
+        AddContact(data, {{"LastName", "Posted"}});
+        ds.Insert();
+        if (changed)
+            ds.FieldByName("LastName").SetText("Editing");
+        data.Save();
+        EXPECT_EQ(ds.State(), DataSetState::Browse);
+        EXPECT_FALSE(data.HasChanges());
+        TVNTRData back(here.File("Data.dat"));
+        EXPECT_EQ(LastNames(back), changed ? (Strings{"Editing", "Posted"}) : (Strings{"Posted"}));
+    }
+}
+
+TEST_F(VNTRDataTest, TitleClicks) {
+    TVNTRData data(path);
+    const struct {
+        const char* click;
+        const char* index;
+    } steps[] = {
+        {"LastName", "LastNameDesc"},
+        {"LastName", "LastName"},
+        {"City", "City"},
+        {"City", "CityDesc"},
+        {"Company", "CompanyDesc"},
+        {"DirectPhone", "DirectPhoneDesc"},
+        {"Phone", "PhoneDesc"},
+        {"Phone", "Phone"},
+        {"DirectPhone", "DirectPhone"},
+        {"Phone", "Phone"},
+        {"MeetingDate", "MeetingDate"},
+    };
+    for (const auto& s : steps) {
+        data.ToggleSort(s.click);
+        EXPECT_EQ(data.DataSet().IndexName(), s.index) << "after a click on " << s.click;
+    }
+}
+
+TEST_F(VNTRDataTest, ExeNameHasNoIndexAndTheOrderStays) {
+    TVNTRData data(path);
+    AddContact(data, {{"LastName", "b"}});
+    AddContact(data, {{"LastName", "a"}});
+    data.ToggleSort("LastName");
+    try {
+        data.ToggleSort("ExeName");
+        FAIL() << "no error";
+    } catch (const EDataSetError& e) {
+        EXPECT_STREQ(e.what(), "Index 'ExeNameDesc' not found");
+    }
+    EXPECT_EQ(data.DataSet().IndexName(), "LastNameDesc");
+    EXPECT_EQ(LastNames(data), (Strings{"b", "a"}));
+    data.ToggleSort("LastName");
+    EXPECT_EQ(data.DataSet().IndexName(), "LastName");
+}
+
+TEST_F(VNTRDataTest, OrderingIgnoresCaseInBothDirections) {
+    TVNTRData data(path);
+    for (const char* name : {"martin", "Adams", "Martin", "adams", "Zola"})
+        AddContact(data, {{"LastName", name}});
+    EXPECT_EQ(LastNames(data), (Strings{"Adams", "adams", "martin", "Martin", "Zola"}));
+    data.ToggleSort("LastName");
+    EXPECT_EQ(LastNames(data), (Strings{"Zola", "Martin", "martin", "adams", "Adams"}));
+}
+
+TEST_F(VNTRDataTest, ALongZipKeepsItsFirstTenCharacters) {
+    TVNTRData data(path);
+    AddContact(data, {{"Zip", std::string("0123456789") + std::string(50, 'x')}});
+    EXPECT_EQ(data.DataSet().FieldByName("Zip").Text(), "0123456789");
+}
+
+TEST_F(VNTRDataTest, AFileLackingAFieldFailsAndIsKeptAside) {
+    {
+        DataSet ds;
+        TVNTRData full(dir.File("full.dat"));
+        for (const std::string& name : full.FieldNames())
+            if (name != "Zip") {
+                const Field& f = full.DataSet().FieldByName(name);
+                ds.AddFieldDef(f.Def());
+            }
+        ds.CreateDataSet();
+        ds.SaveToFile(path);
+    }
+    const std::string bytes = ReadBytes(path);
+    try {
+        TVNTRData data(path);
+        FAIL() << "no error";
+    } catch (const EDataSetError& e) {
+        EXPECT_THAT(e.Message(), StartsWith("Field 'Zip' not found"));
+        EXPECT_THAT(e.Message(), HasSubstr("kept as '" + path + ".damaged'"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(path + ".damaged"), bytes);
+}
+
+TEST_F(VNTRDataTest, ADamagedFileIsRefusedAndKeptAsideUnderAFreeName) {
+    for (const char* aside : {".damaged", ".damaged2"}) {
+        std::ofstream(path, std::ios::binary) << "not a table";
+        try {
+            TVNTRData data(path);
+            FAIL() << "no error";
+        } catch (const EDamagedFile& e) {
+            EXPECT_THAT(e.Message(),
+                        StartsWith("Cannot load '" + path + "': it is not a contact table file."));
+            EXPECT_THAT(e.Message(), HasSubstr("kept as '" + path + aside + "'"));
+        }
+        EXPECT_EQ(ReadBytes(path + aside), "not a table");
+    }
+    TVNTRData fresh(path); // the program carries on with an empty table
+    EXPECT_EQ(fresh.DataSet().RecordCount(), 0);
+}
+
+TEST_F(VNTRDataTest, AFailedSaveKeepsTheOldFileAndTheChangesUnsaved) {
+    TVNTRData data(path);
+    AddContact(data, {{"LastName", "Old"}});
+    data.Save();
+    const std::string old = ReadBytes(path);
+    AddContact(data, {{"LastName", "New"}});
+    std::filesystem::create_directories(path + ".new/blocked"); // the new file cannot be created
+    EXPECT_THROW(data.Save(), EDataFileError);
+    EXPECT_TRUE(data.HasChanges());
+    EXPECT_EQ(ReadBytes(path), old);
+    std::filesystem::remove_all(path + ".new");
+    data.Save();
+    EXPECT_FALSE(data.HasChanges());
+    TVNTRData back(path);
+    EXPECT_EQ(LastNames(back), (Strings{"New", "Old"}));
+}
+
+} // namespace
