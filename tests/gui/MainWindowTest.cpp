@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "platform/DateTime.h"
+#include "winui/Tooltip.h"
 
 using namespace winui;
 using db::DBEdit;
@@ -22,6 +23,11 @@ TEST_F(MainWindowTest, StartsWithoutATableOnTheListPageWithNineteenEmptyColumns)
         EXPECT_EQ(f.DBGrid1.ColumnWidth(i), f.DBGrid1.CharsWidth(20));
     }
     EXPECT_EQ(app().HelpFile(), app().ExeFolder() + "VantoroDirectory.hlp");
+    EXPECT_EQ(f.Hints().TextOf(f.DBGrid1.Handle()), "Right Click!");
+    EXPECT_EQ(f.Hints().TextOf(f.SpeedButton1.Handle()), "Save All Changes.");
+    EXPECT_EQ(f.Hints().TextOf(f.SpeedButton2.Handle()), "");
+    EXPECT_EQ(f.Hints().TextOf(f.DBNavigator1.Button(NavButton::Post).Handle()), "Validate");
+    EXPECT_FALSE(f.DBNavigator1.Button(NavButton::Refresh).Visible());
     EXPECT_EQ(f.Width(), 598);
     EXPECT_EQ(f.Height(), 507);
     EXPECT_TRUE(seam.Log().empty());
