@@ -113,6 +113,34 @@ TEST_P(CloseTest, ClosingAsksWhetherToSaveAndEndsTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(MenuOrFrame, CloseTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
+// A save that fails while closing keeps the window, and the changes, so nothing is lost unasked.
+TEST_F(MainWindowTest, FailedSaveOnCloseKeepsTheWindowAndTheChanges) {
+    const std::string table = TForm1::TablePath();
+    Start();
+    AddContact("Smith", "Ann");
+    Command(*form->Save1);
+    AddContact("Brown", "Bob");
+    // Another program holds the file, sharing nothing.
+    HANDLE held = CreateFileA(table.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    seam.AnswerConfirm(true);
+    Command(*form->Exit1);
+    CloseHandle(held);
+    ASSERT_EQ(seam.Log().size(), 2u);
+    EXPECT_EQ(seam.Log()[0], "Confirm: Do you want to save ?");
+    EXPECT_NE(seam.Log()[1].find(table), std::string::npos) << seam.Log()[1];
+    ASSERT_NE(form->Handle(), nullptr);
+    EXPECT_TRUE(ContactData->HasChanges());
+
+    seam.AnswerConfirm(true);
+    Command(*form->Exit1);
+    EXPECT_EQ(form->Handle(), nullptr);
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    Start();
+    EXPECT_EQ(form->DBGrid1.RowCount(), 2);
+}
+
 TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing) {
     Start();
     Command(*form->Exit1);
