@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {
     EXPECT_STREQ(text, "&Exit\tCtrl+Q");
     GetMenuStringA(bar, form->Contents1->Id(), text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "C&ontents\tF1");
-    EXPECT_TRUE(GetMenuState(bar, form->AddaCard1->Id(), MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(bar, form->AddaCard1->Id(), MF_BYCOMMAND) & MF_GRAYED);
 }
 
 } // namespace
