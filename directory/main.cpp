@@ -1,10 +1,8 @@
 #include "directory/shell/FRm_test.h"
 #include "directory/shell/FrmAbout.h"
 #include "winui/Application.h"
-#include <windows.h>
-#ifdef VNTR_HAVE_SEARCH
 #include "directory/search/frmSearch2.h"
-#endif
+#include <windows.h>
 
 // The main window first (it opens the table the search window reads), then the hidden windows;
 // the program runs until the main window closes.
@@ -12,10 +10,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         winui::app().Initialize();
         TForm1 form1;
-#ifdef VNTR_HAVE_SEARCH
         Tfrm_search2 search;
         form1.SetSearchWindow(&search);
-#endif
         Tfrm_about about;
         frm_about = &about;
         form1.SetAboutWindow(&about);

@@ -75,8 +75,16 @@ bool Application::PreTranslate(MSG& msg) {
         return false;
     if (HACCEL accel = form->Accelerators(); accel && TranslateAcceleratorA(root, accel, &msg))
         return true;
-    if (msg.message == WM_SYSCHAR && form->DispatchMnemonic(static_cast<char>(msg.wParam)))
-        return true;
+    if (msg.message == WM_SYSCHAR) {
+        // The button's handler runs here, outside any window procedure: this is its firewall.
+        try {
+            if (form->DispatchMnemonic(static_cast<char>(msg.wParam)))
+                return true;
+        } catch (...) {
+            ShowException();
+            return true;
+        }
+    }
     // Tab and arrow keys move between the controls, as in a dialog.
     return IsDialogMessageA(root, &msg) != FALSE;
 }

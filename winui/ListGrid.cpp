@@ -45,6 +45,11 @@ int ListGrid::CharsWidth(int n) const {
 }
 
 void ListGrid::SetRowCount(int rows) {
+    // Setting the count costs time in proportion to it in some list views; an unchanged one only repaints.
+    if (rows == RowCount()) {
+        InvalidateRect(Handle(), nullptr, FALSE);
+        return;
+    }
     SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows),
                  LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
     InvalidateRect(Handle(), nullptr, FALSE);
@@ -68,6 +73,11 @@ void ListGrid::Select(int row) {
         LVITEMA state{};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        // Letting the list view drop the old selection itself costs time in proportion to the rows.
+        int old = Selected();
+        if (old >= 0 && old != row)
+            SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(old),
+                         reinterpret_cast<LPARAM>(&clear));
         SendMessageA(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
         SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     }

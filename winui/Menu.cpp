@@ -159,6 +159,8 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
     if (Count() == 0)
         return;
     UniqueMenu menu = Build(false);
+    // A menu whose owner is not in the foreground closes at once.
+    SetForegroundWindow(owner);
     UINT id = static_cast<UINT>(
         TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
     if (id)

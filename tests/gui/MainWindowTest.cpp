@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "platform/DateTime.h"
+#include "winui/Tooltip.h"
 
 using namespace winui;
 using db::DBEdit;
@@ -22,6 +23,11 @@ TEST_F(MainWindowTest, StartsWithoutATableOnTheListPageWithNineteenEmptyColumns)
         EXPECT_EQ(f.DBGrid1.ColumnWidth(i), f.DBGrid1.CharsWidth(20));
     }
     EXPECT_EQ(app().HelpFile(), app().ExeFolder() + "VantoroDirectory.hlp");
+    EXPECT_EQ(f.Hints().TextOf(f.DBGrid1.Handle()), "Right Click!");
+    EXPECT_EQ(f.Hints().TextOf(f.SpeedButton1.Handle()), "Save All Changes.");
+    EXPECT_EQ(f.Hints().TextOf(f.SpeedButton2.Handle()), "");
+    EXPECT_EQ(f.Hints().TextOf(f.DBNavigator1.Button(NavButton::Post).Handle()), "Validate");
+    EXPECT_FALSE(f.DBNavigator1.Button(NavButton::Refresh).Visible());
     EXPECT_EQ(f.Width(), 598);
     EXPECT_EQ(f.Height(), 507);
     EXPECT_TRUE(seam.Log().empty());
@@ -106,6 +112,34 @@ TEST_P(CloseTest, ClosingAsksWhetherToSaveAndEndsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuOrFrame, CloseTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+// A save that fails while closing keeps the window, and the changes, so nothing is lost unasked.
+TEST_F(MainWindowTest, FailedSaveOnCloseKeepsTheWindowAndTheChanges) {
+    const std::string table = TForm1::TablePath();
+    Start();
+    AddContact("Smith", "Ann");
+    Command(*form->Save1);
+    AddContact("Brown", "Bob");
+    // Another program holds the file, sharing nothing.
+    HANDLE held = CreateFileA(table.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    seam.AnswerConfirm(true);
+    Command(*form->Exit1);
+    CloseHandle(held);
+    ASSERT_EQ(seam.Log().size(), 2u);
+    EXPECT_EQ(seam.Log()[0], "Confirm: Do you want to save ?");
+    EXPECT_NE(seam.Log()[1].find(table), std::string::npos) << seam.Log()[1];
+    ASSERT_NE(form->Handle(), nullptr);
+    EXPECT_TRUE(ContactData->HasChanges());
+
+    seam.AnswerConfirm(true);
+    Command(*form->Exit1);
+    EXPECT_EQ(form->Handle(), nullptr);
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    Start();
+    EXPECT_EQ(form->DBGrid1.RowCount(), 2);
+}
 
 TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing) {
     Start();
@@ -248,7 +282,7 @@ TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {
     EXPECT_STREQ(text, "&Exit\tCtrl+Q");
     GetMenuStringA(bar, form->Contents1->Id(), text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, "C&ontents\tF1");
-    EXPECT_TRUE(GetMenuState(bar, form->AddaCard1->Id(), MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(bar, form->AddaCard1->Id(), MF_BYCOMMAND) & MF_GRAYED);
 }
 
 } // namespace

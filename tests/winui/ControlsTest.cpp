@@ -5,6 +5,7 @@
 #include "winui/Form.h"
 #include "winui/Label.h"
 #include "winui/Memo.h"
+#include "winui/Menu.h"
 #include "winui/PageControl.h"
 #include "winui/Picture.h"
 #include "winui/Toggle.h"
@@ -179,6 +180,42 @@ TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
     HDC dc = GetDC(picture.Handle());
     EXPECT_EQ(GetPixel(dc, 5, 5), RGB(10, 20, 30));
     ReleaseDC(picture.Handle(), dc);
+}
+
+HWND menuOwner = nullptr;
+std::vector<WPARAM> menuKeys;
+
+// Once the popup menu is up, the keys; a guard ends a menu that is still up.
+void CALLBACK PressMenuKeys(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    for (WPARAM key : menuKeys)
+        PostMessageA(menuOwner, WM_KEYDOWN, key, 1);
+}
+void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+
+TEST_F(ControlsTest, RightClickShowsThePopupAndRunsTheChosenEnabledItem) {
+    Label label(form, {.bounds = {10, 10, 0, 0}, .caption = "card", .onClick = [] {}});
+    PopupMenu popup;
+    std::vector<std::string> events;
+    popup.OnPopup = [&] { events.push_back("popup"); };
+    popup.Add({.caption = "&Copy", .onClick = [&] { events.push_back("copy"); }});
+    popup.Add({.caption = "&Mail", .enabled = false, .onClick = [&] { events.push_back("mail"); }});
+    popup.Add({.caption = "&Visit", .onClick = [&] { events.push_back("visit"); }});
+    label.SetPopupMenu(&popup);
+    menuOwner = form.Handle();
+    for (const auto& keys : {std::vector<WPARAM>{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+                             std::vector<WPARAM>{VK_DOWN, VK_DOWN, VK_RETURN}}) {
+        menuKeys = keys;
+        SetTimer(nullptr, 0, 200, PressMenuKeys);
+        UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+        SendMessageA(label.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label.Handle()),
+                     MAKELPARAM(50, 50));
+        KillTimer(nullptr, guard);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"popup", "visit", "popup"}));
 }
 
 TEST_F(ControlsTest, HintsAreShownOnlyWhenAsked) {

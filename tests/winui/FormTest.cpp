@@ -104,6 +104,13 @@ TEST_F(FormTest, HiddenButtonAnswersItsAltLetter) {
     EXPECT_EQ(cleared, 0);
 }
 
+TEST_F(FormTest, ErrorOfAButtonRunByItsAltLetterIsShown) {
+    SpeedButton find(form, {.bounds = {0, 0, 60, 30}, .caption = "&Find"});
+    find.OnClick = [] { throw Exception("Bad filter."); };
+    EXPECT_TRUE(Press(WM_SYSCHAR, 'f'));
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: Bad filter."}));
+}
+
 TEST_F(FormTest, AlignedPanelsShareTheClientArea) {
     Panel top(form, {.bounds = {0, 0, 10, 41}, .align = Align::Top});
     Panel right(top, {.bounds = {0, 0, 105, 10}, .align = Align::Right});
