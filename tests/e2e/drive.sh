@@ -16,8 +16,20 @@ fail() {
   exit 1
 }
 
+# shot [suffix]: a screenshot once the screen has settled (two frames alike, or after 3 s), so
+# that the programs have painted what the last input changed.
+# (xwd shows Wine's other top-level windows black; import does not.)
 shot() {
-  import -window root "$shots/$step_id${1:+-$1}.png"
+  local frame=$shots/.frame.ppm last="" sum tries
+  for tries in $(seq 30); do
+    import -window root "ppm:$frame"
+    sum=$(md5sum <"$frame")
+    [ "$sum" = "$last" ] && break
+    last=$sum
+    sleep 0.05
+  done
+  convert "ppm:$frame" "$shots/$step_id${1:+-$1}.png"
+  rm -f "$frame"
 }
 
 now_ms() { echo $(( ${EPOCHREALTIME/./} / 1000 )); }
@@ -45,11 +57,14 @@ no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 window_gone() { until_ok "${2:-10}" "closing of the window /$1/" no_window "$1"; }
 
-# Wine shows a popup or drop-down menu as a visible, untitled window of the program's class.
+# Wine shows a popup or drop-down menu as a visible, untitled window of the program's class; so
+# it shows a hint, but a hint is one line high and every menu here has two lines or more.
 menu_shown() {
-  local w
+  local w HEIGHT
   for w in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null); do
-    [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] && return 0
+    [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep '^HEIGHT=')"
+    (( ${HEIGHT:-0} > 30 )) && return 0
   done
   return 1
 }
