@@ -8,7 +8,8 @@ step_id=00-setup
 step() {
   step_no=$((step_no + 1))
   printf -v step_id '%02d-%s' "$step_no" "$1"
-  printf '[%s] %s (at %d.%d s)\n' "$step_id" "$2" $(( ($(now_ms) - started) / 1000 )) $(( ($(now_ms) - started) % 1000 / 100 ))
+  local at=$(( $(now_ms) - started ))
+  printf '[%s] %s (at %d.%d s)\n' "$step_id" "$2" $((at / 1000)) $((at % 1000 / 100))
 }
 
 fail() {
@@ -16,9 +17,9 @@ fail() {
   exit 1
 }
 
-# shot [suffix]: a screenshot once the screen has settled (two frames alike, or after 3 s), so
-# that the programs have painted what the last input changed.
-# (xwd shows Wine's other top-level windows black; import does not.)
+# shot [suffix]: a screenshot once the screen has settled (two frames alike, or after about 3 s),
+# so that the programs have painted what the last input changed. Taken with import: xwd shows
+# Wine's secondary top-level windows black.
 shot() {
   local frame=$shots/.frame.ppm last="" sum tries
   for tries in $(seq 30); do
@@ -57,8 +58,8 @@ no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 window_gone() { until_ok "${2:-10}" "closing of the window /$1/" no_window "$1"; }
 
-# Wine shows a popup or drop-down menu as a visible, untitled window of the program's class; so
-# it shows a hint, but a hint is one line high and every menu here has two lines or more.
+# Wine shows a popup or drop-down menu as a visible, untitled window of the program's class, and
+# a hint too; a hint is one line high, every menu here two lines or more.
 menu_shown() {
   local w HEIGHT
   for w in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null); do
