@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 #include "platform/Exception.h"
+#include "platform/UniqueFile.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -50,14 +51,11 @@ bool FileExists(const std::string& path) {
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    UniqueFile owner(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!owner.Valid())
         Fail("Cannot open", path);
-    struct Closer {
-        HANDLE h;
-        ~Closer() { CloseHandle(h); }
-    } closer{file};
+    const HANDLE file = owner.Get();
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size))
         Fail("Cannot read", path);
@@ -141,13 +139,10 @@ bool FileExists(const std::string& path) {
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFile owner(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!owner.Valid())
         Fail("Cannot open", path);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
+    const int fd = owner.Get();
     struct stat st;
     if (fstat(fd, &st) != 0)
         Fail("Cannot read", path);
