@@ -45,12 +45,16 @@ void Picture::DrawBitmap(HDC dc) {
     BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source.Get(), 0, 0, SRCCOPY);
 }
 
-void Picture::PaintBackground(HDC dc, const RECT& area) {
-    FillRect(dc, &area, Control::BackgroundBrush());
+void Picture::DrawImage(HDC dc) {
     if (canvas_)
         canvas_->DrawTo(dc, 0, 0);
     else if (bitmap_.Valid())
         DrawBitmap(dc);
+}
+
+void Picture::PaintBackground(HDC dc, const RECT& area) {
+    FillRect(dc, &area, Control::BackgroundBrush());
+    DrawImage(dc);
 }
 
 LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -58,10 +62,7 @@ LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
         PaintGuard paint(Handle());
         PaintParentBackground(paint.dc());
-        if (canvas_)
-            canvas_->DrawTo(paint.dc(), 0, 0);
-        else if (bitmap_.Valid())
-            DrawBitmap(paint.dc());
+        DrawImage(paint.dc());
         return 0;
     }
     case WM_ERASEBKGND:
