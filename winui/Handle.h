@@ -12,40 +12,16 @@ template <typename H, auto Closer> struct ClosedBy {
 };
 template <typename H, auto Closer> using Unique = ::UniqueHandle<ClosedBy<H, Closer>>;
 
-namespace detail {
-inline void deleteGdi(HGDIOBJ h) {
-    DeleteObject(h);
-}
-inline void deleteDc(HDC h) {
-    DeleteDC(h);
-}
-inline void destroyMenu(HMENU h) {
-    DestroyMenu(h);
-}
-inline void destroyAccel(HACCEL h) {
-    DestroyAcceleratorTable(h);
-}
-inline void freeGlobal(HGLOBAL h) {
-    GlobalFree(h);
-}
-inline void unhook(HHOOK h) {
-    UnhookWindowsHookEx(h);
-}
-inline void destroyIcon(HICON h) {
-    DestroyIcon(h);
-}
-} // namespace detail
-
-using UniqueFont = Unique<HFONT, detail::deleteGdi>;
-using UniqueBrush = Unique<HBRUSH, detail::deleteGdi>;
-using UniquePen = Unique<HPEN, detail::deleteGdi>;
-using UniqueBitmap = Unique<HBITMAP, detail::deleteGdi>;
-using UniqueDc = Unique<HDC, detail::deleteDc>;
-using UniqueMenu = Unique<HMENU, detail::destroyMenu>;
-using UniqueAccel = Unique<HACCEL, detail::destroyAccel>;
-using UniqueGlobal = Unique<HGLOBAL, detail::freeGlobal>;
-using UniqueHook = Unique<HHOOK, detail::unhook>;
-using UniqueIcon = Unique<HICON, detail::destroyIcon>;
+using UniqueFont = Unique<HFONT, &DeleteObject>;
+using UniqueBrush = Unique<HBRUSH, &DeleteObject>;
+using UniquePen = Unique<HPEN, &DeleteObject>;
+using UniqueBitmap = Unique<HBITMAP, &DeleteObject>;
+using UniqueDc = Unique<HDC, &DeleteDC>;
+using UniqueMenu = Unique<HMENU, &DestroyMenu>;
+using UniqueAccel = Unique<HACCEL, &DestroyAcceleratorTable>;
+using UniqueGlobal = Unique<HGLOBAL, &GlobalFree>;
+using UniqueHook = Unique<HHOOK, &UnhookWindowsHookEx>;
+using UniqueIcon = Unique<HICON, &DestroyIcon>;
 
 // Selects a GDI object into a DC and puts the previous one back when it goes.
 class SelectGuard {

@@ -10,10 +10,7 @@ const std::size_t kInitialBufferSize = 128;
 const UINT kFileCountQuery = 0xFFFFFFFF;
 
 // Whoever handles WM_DROPFILES releases the drop, also when collecting it fails.
-void ReleaseDrop(HDROP drop) {
-    DragFinish(drop);
-}
-using UniqueDrop = winui::Unique<HDROP, ReleaseDrop>;
+using UniqueDrop = winui::Unique<HDROP, &DragFinish>;
 
 struct PathParts {
     std::string name;
