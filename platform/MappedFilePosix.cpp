@@ -1,20 +1,10 @@
 #include "platform/MappedFile.h"
-#include "platform/UniqueHandle.h"
+#include "platform/UniqueFile.h"
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-struct DescriptorTraits {
-    using Handle = int;
-    static Handle Empty() { return -1; }
-    static void Close(Handle fd) { ::close(fd); }
-};
-
-} // namespace
 
 struct MappedFile::Handles {
     void* view = MAP_FAILED;
@@ -31,7 +21,7 @@ struct MappedFile::Handles {
 MappedFile::MappedFile(const std::string& path) : handles_(std::make_unique<Handles>()) {
     // Non-blocking so that a named pipe cannot stall the open; only regular files are mapped,
     // as on Windows, where a folder or a device cannot be opened this way either.
-    UniqueHandle<DescriptorTraits> fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFile fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         throw MappedFileError::CannotOpen(path);

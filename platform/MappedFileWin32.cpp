@@ -1,14 +1,9 @@
 #include "platform/MappedFile.h"
-#include "platform/UniqueHandle.h"
+#include "platform/UniqueFile.h"
 #include <windows.h>
 
 namespace {
 
-struct FileTraits {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle handle) { CloseHandle(handle); }
-};
 struct MappingTraits {
     using Handle = HANDLE;
     static Handle Empty() { return nullptr; }
@@ -24,7 +19,7 @@ struct ViewTraits {
 
 // Declared in this order so that destruction unmaps the view, then closes the mapping, then the file.
 struct MappedFile::Handles {
-    UniqueHandle<FileTraits> file;
+    UniqueFile file;
     UniqueHandle<MappingTraits> mapping;
     UniqueHandle<ViewTraits> view;
 };

@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 #include "platform/Exception.h"
+#include "platform/UniqueFile.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -50,14 +51,11 @@ bool FileExists(const std::string& path) {
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    UniqueFile owner(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!owner.Valid())
         Fail("Cannot open", path);
-    struct Closer {
-        HANDLE h;
-        ~Closer() { CloseHandle(h); }
-    } closer{file};
+    const HANDLE file = owner.Get();
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file, &size))
         Fail("Cannot read", path);
@@ -87,7 +85,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path 
         CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         Fail("Cannot create", temp_);
-    handle_ = file;
+    handle_.Reset(file);
 }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
@@ -95,7 +93,7 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
     while (size > 0) {
         DWORD wrote = 0;
         const auto want = static_cast<DWORD>(std::min(kChunk, size));
-        if (!WriteFile(static_cast<HANDLE>(handle_), p, want, &wrote, nullptr) || wrote == 0)
+        if (!WriteFile(static_cast<HANDLE>(handle_.Get()), p, want, &wrote, nullptr) || wrote == 0)
             Fail("Cannot write", temp_);
         p += wrote;
         size -= wrote;
@@ -103,23 +101,22 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
 }
 
 void ReplacingFile::Commit() {
-    if (!FlushFileBuffers(static_cast<HANDLE>(handle_)))
+    if (!FlushFileBuffers(static_cast<HANDLE>(handle_.Get())))
         Fail("Cannot write", temp_);
-    Close();
+    handle_.Reset();
     // A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
     if (!MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         Fail("Cannot replace", path_);
     temp_.clear();
 }
 
-void ReplacingFile::Close() noexcept {
-    if (handle_)
-        CloseHandle(static_cast<HANDLE>(handle_));
-    handle_ = nullptr;
+void ReplacingFile::Traits::Close(Handle handle) noexcept {
+    CloseHandle(static_cast<HANDLE>(handle));
 }
 
+// The file is closed before the new one is removed, which an open file would prevent.
 ReplacingFile::~ReplacingFile() {
-    Close();
+    handle_.Reset();
     if (!temp_.empty())
         DeleteFileA(temp_.c_str());
 }
@@ -141,13 +138,10 @@ bool FileExists(const std::string& path) {
 }
 
 FileBytes ReadWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFile owner(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!owner.Valid())
         Fail("Cannot open", path);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{fd};
+    const int fd = owner.Get();
     struct stat st;
     if (fstat(fd, &st) != 0)
         Fail("Cannot read", path);
@@ -180,13 +174,13 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path 
     const int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         Fail("Cannot create", temp_);
-    handle_ = Handle(fd);
+    handle_.Reset(Handle(fd));
 }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
     auto p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t wrote = write(Fd(handle_), p, std::min(kChunk, size));
+        const ssize_t wrote = write(Fd(handle_.Get()), p, std::min(kChunk, size));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
@@ -197,11 +191,10 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
 }
 
 void ReplacingFile::Commit() {
-    if (fsync(Fd(handle_)) != 0)
+    if (fsync(Fd(handle_.Get())) != 0)
         Fail("Cannot write", temp_);
-    const int fd = Fd(handle_);
-    handle_ = nullptr;
-    if (close(fd) != 0)
+    // Closed by hand: a failed close may have lost the data.
+    if (close(Fd(handle_.Release())) != 0)
         Fail("Cannot write", temp_);
     if (rename(temp_.c_str(), path_.c_str()) != 0)
         Fail("Cannot replace", path_);
@@ -216,14 +209,12 @@ void ReplacingFile::Commit() {
     }
 }
 
-void ReplacingFile::Close() noexcept {
-    if (handle_)
-        close(Fd(handle_));
-    handle_ = nullptr;
+void ReplacingFile::Traits::Close(Handle handle) noexcept {
+    close(Fd(handle));
 }
 
 ReplacingFile::~ReplacingFile() {
-    Close();
+    handle_.Reset();
     if (!temp_.empty())
         unlink(temp_.c_str());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/UniqueHandle.h"
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -31,11 +32,16 @@ public:
     void Commit();
 
 private:
-    void Close() noexcept;
+    // The file handle is kept as a pointer so that this header needs no system header.
+    struct Traits {
+        using Handle = void*;
+        static Handle Empty() noexcept { return nullptr; }
+        static void Close(Handle handle) noexcept;
+    };
 
     std::string path_;
     std::string temp_;
-    void* handle_; // the OS file handle; nullptr once closed
+    UniqueHandle<Traits> handle_;
 };
 
 } // namespace platform

@@ -6,35 +6,35 @@ Canvas::Canvas(int width, int height) : width_(width > 0 ? width : 1), height_(h
     WindowDc screen(nullptr);
     dc_ = UniqueDc(CreateCompatibleDC(screen.dc()));
     bitmap_ = UniqueBitmap(CreateCompatibleBitmap(screen.dc(), width_, height_));
-    previous_ = SelectObject(dc_.get(), bitmap_.get());
+    previous_ = SelectObject(dc_.Get(), bitmap_.Get());
     RECT all{0, 0, width_, height_};
-    FillRect(dc_.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(dc_.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 Canvas::~Canvas() {
-    SelectObject(dc_.get(), previous_);
+    SelectObject(dc_.Get(), previous_);
 }
 
 void Canvas::SetPixel(int x, int y, COLORREF color) {
-    ::SetPixel(dc_.get(), x, y, color);
+    ::SetPixel(dc_.Get(), x, y, color);
     if (OnChange)
         OnChange();
 }
 
 COLORREF Canvas::Pixel(int x, int y) const {
-    return ::GetPixel(dc_.get(), x, y);
+    return ::GetPixel(dc_.Get(), x, y);
 }
 
 void Canvas::Fill(COLORREF color) {
     UniqueBrush brush(CreateSolidBrush(color));
     RECT all{0, 0, width_, height_};
-    FillRect(dc_.get(), &all, brush.get());
+    FillRect(dc_.Get(), &all, brush.Get());
     if (OnChange)
         OnChange();
 }
 
 void Canvas::DrawTo(HDC dc, int x, int y) const {
-    BitBlt(dc, x, y, width_, height_, dc_.get(), 0, 0, SRCCOPY);
+    BitBlt(dc, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
 }
 
 } // namespace winui

@@ -14,7 +14,7 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    HDC Dc() const { return dc_.get(); }
+    HDC Dc() const { return dc_.Get(); }
     // One pixel through the graphics interface; outside the bitmap a write does nothing and a
     // read gives CLR_INVALID.
     void SetPixel(int x, int y, COLORREF color);

@@ -42,19 +42,19 @@ private:
 
 void SetClipboardText(HWND owner, const std::string& text) {
     UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
-    if (!memory)
+    if (!memory.Valid())
         throw Exception("Not enough memory for the clipboard.");
     {
-        GlobalLockGuard lock(memory.get());
+        GlobalLockGuard lock(memory.Get());
         if (!lock.data())
             throw Exception("Not enough memory for the clipboard.");
         std::memcpy(lock.data(), text.c_str(), text.size() + 1);
     }
     ClipboardSession session(owner);
     EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, memory.get()))
+    if (!SetClipboardData(CF_TEXT, memory.Get()))
         throw Exception("Cannot put the text on the clipboard.");
-    memory.release(); // the clipboard owns it now
+    memory.Release(); // the clipboard owns it now
 }
 
 std::string ClipboardText(HWND owner) {

@@ -41,7 +41,7 @@ LRESULT CALLBACK ActivationHook(int code, WPARAM wParam, LPARAM lParam) {
 
 bool ConfirmBox(HWND owner, const std::string& text, const std::string& caption) {
     UniqueHook hook(SetWindowsHookExA(WH_CBT, ActivationHook, nullptr, GetCurrentThreadId()));
-    HHOOK outer = std::exchange(activeHook, hook.get());
+    HHOOK outer = std::exchange(activeHook, hook.Get());
     int answer =
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
     activeHook = outer;

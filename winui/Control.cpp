@@ -391,12 +391,12 @@ void Control::SetFont(const Font& font) {
     font_ = font.Create();
     fontColor_ = font.color;
     hasFontColor_ = true;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
 }
 
 HFONT Control::FontHandle() const {
-    if (font_)
-        return font_.get();
+    if (font_.Valid())
+        return font_.Get();
     return parent_ ? parent_->FontHandle() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 

@@ -153,14 +153,14 @@ void Form::ForgetMenu(Menu* menu) {
 void Form::MenuChanged() {
     std::vector<ACCEL> table;
     UniqueMenu bar = menu_ ? menu_->Build(true) : UniqueMenu();
-    ::SetMenu(Handle(), bar.get());
+    ::SetMenu(Handle(), bar.Get());
     DrawMenuBar(Handle());
     menuBar_ = std::move(bar);
     if (menu_)
         menu_->CollectShortcuts(table);
     for (Menu* m : shortcutMenus_)
         m->CollectShortcuts(table);
-    accel_.reset(table.empty() ? nullptr
+    accel_.Reset(table.empty() ? nullptr
                                : CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
 }
 
@@ -217,7 +217,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HBRUSH Form::BackgroundBrush() {
-    return brush_ ? brush_.get() : GetSysColorBrush(COLOR_BTNFACE);
+    return brush_.Valid() ? brush_.Get() : GetSysColorBrush(COLOR_BTNFACE);
 }
 
 } // namespace winui

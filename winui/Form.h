@@ -50,7 +50,7 @@ public:
     void ForgetMenu(Menu* menu);
     // Called by menus whose items changed; rebuilds the menu bar and the accelerator table.
     void MenuChanged();
-    HACCEL Accelerators() const { return accel_.get(); }
+    HACCEL Accelerators() const { return accel_.Get(); }
     Tooltip& Hints();
 
     std::function<void(CloseAction&)> OnClose;

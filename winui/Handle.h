@@ -1,69 +1,27 @@
 #pragma once
+#include "platform/UniqueHandle.h"
 #include <windows.h>
-#include <utility>
 
 namespace winui {
 
-// Owns one handle and closes it with Close; movable, never copied, so no handle is released twice.
-template <typename H, auto Close, H Invalid = H{}> class UniqueHandle {
-public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(H handle) : handle_(handle) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        reset(other.release());
-        return *this;
-    }
-    ~UniqueHandle() { reset(); }
-
-    H get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Invalid; }
-    H release() { return std::exchange(handle_, Invalid); }
-    void reset(H handle = Invalid) {
-        H old = std::exchange(handle_, handle);
-        if (old != Invalid)
-            Close(old);
-    }
-
-private:
-    H handle_ = Invalid;
+// Traits for the system's pointer handles: empty when null, closed by calling Closer.
+template <typename H, auto Closer> struct ClosedBy {
+    using Handle = H;
+    static constexpr Handle Empty() noexcept { return nullptr; }
+    static void Close(Handle handle) noexcept { Closer(handle); }
 };
+template <typename H, auto Closer> using Unique = ::UniqueHandle<ClosedBy<H, Closer>>;
 
-namespace detail {
-inline void deleteGdi(HGDIOBJ h) {
-    DeleteObject(h);
-}
-inline void deleteDc(HDC h) {
-    DeleteDC(h);
-}
-inline void destroyMenu(HMENU h) {
-    DestroyMenu(h);
-}
-inline void destroyAccel(HACCEL h) {
-    DestroyAcceleratorTable(h);
-}
-inline void freeGlobal(HGLOBAL h) {
-    GlobalFree(h);
-}
-inline void unhook(HHOOK h) {
-    UnhookWindowsHookEx(h);
-}
-inline void destroyIcon(HICON h) {
-    DestroyIcon(h);
-}
-} // namespace detail
-
-using UniqueFont = UniqueHandle<HFONT, detail::deleteGdi>;
-using UniqueBrush = UniqueHandle<HBRUSH, detail::deleteGdi>;
-using UniqueBitmap = UniqueHandle<HBITMAP, detail::deleteGdi>;
-using UniqueDc = UniqueHandle<HDC, detail::deleteDc>;
-using UniqueMenu = UniqueHandle<HMENU, detail::destroyMenu>;
-using UniqueAccel = UniqueHandle<HACCEL, detail::destroyAccel>;
-using UniqueGlobal = UniqueHandle<HGLOBAL, detail::freeGlobal>;
-using UniqueHook = UniqueHandle<HHOOK, detail::unhook>;
-using UniqueIcon = UniqueHandle<HICON, detail::destroyIcon>;
+using UniqueFont = Unique<HFONT, &DeleteObject>;
+using UniqueBrush = Unique<HBRUSH, &DeleteObject>;
+using UniquePen = Unique<HPEN, &DeleteObject>;
+using UniqueBitmap = Unique<HBITMAP, &DeleteObject>;
+using UniqueDc = Unique<HDC, &DeleteDC>;
+using UniqueMenu = Unique<HMENU, &DestroyMenu>;
+using UniqueAccel = Unique<HACCEL, &DestroyAcceleratorTable>;
+using UniqueGlobal = Unique<HGLOBAL, &GlobalFree>;
+using UniqueHook = Unique<HHOOK, &UnhookWindowsHookEx>;
+using UniqueIcon = Unique<HICON, &DestroyIcon>;
 
 // Selects a GDI object into a DC and puts the previous one back when it goes.
 class SelectGuard {

@@ -52,8 +52,8 @@ void Label::AdjustSize() {
 
 void Label::Paint(HDC dc) {
     RECT r = ClientRect();
-    if (brush_)
-        FillRect(dc, &r, brush_.get());
+    if (brush_.Valid())
+        FillRect(dc, &r, brush_.Get());
     else
         PaintParentBackground(dc);
     SelectGuard font(dc, FontHandle());

@@ -130,7 +130,7 @@ MenuItem& Menu::Add(const MenuItem::Args& args) {
 UniqueMenu Menu::Build(bool bar) const {
     UniqueMenu menu(bar ? CreateMenu() : CreatePopupMenu());
     for (const auto& item : items_)
-        item->AppendTo(menu.get());
+        item->AppendTo(menu.Get());
     return menu;
 }
 
@@ -162,7 +162,7 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
     // A menu whose owner is not in the foreground closes at once.
     SetForegroundWindow(owner);
     UINT id = static_cast<UINT>(
-        TrackPopupMenu(menu.get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
+        TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
     if (id)
         DispatchMenuCommand(id);
 }

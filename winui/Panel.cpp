@@ -11,7 +11,7 @@ Panel::Panel(Control& parent, const Args& args) : bevel_(args.bevel) {
 }
 
 HBRUSH Panel::BackgroundBrush() {
-    return brush_ ? brush_.get() : Control::BackgroundBrush();
+    return brush_.Valid() ? brush_.Get() : Control::BackgroundBrush();
 }
 
 LRESULT Panel::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

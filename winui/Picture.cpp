@@ -30,27 +30,31 @@ void Picture::SetBitmap(UniqueBitmap bitmap) {
 
 void Picture::DrawBitmap(HDC dc) {
     BITMAP bm{};
-    if (!GetObjectA(bitmap_.get(), sizeof bm, &bm))
+    if (!GetObjectA(bitmap_.Get(), sizeof bm, &bm))
         return;
     UniqueDc source(CreateCompatibleDC(dc));
-    SelectGuard select(source.get(), bitmap_.get());
+    SelectGuard select(source.Get(), bitmap_.Get());
     RECT r = ClientRect();
     if (stretch_) {
         SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, r.right, r.bottom, source.get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+        StretchBlt(dc, 0, 0, r.right, r.bottom, source.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
         return;
     }
     int x = center_ ? (r.right - bm.bmWidth) / 2 : 0;
     int y = center_ ? (r.bottom - bm.bmHeight) / 2 : 0;
-    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source.get(), 0, 0, SRCCOPY);
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source.Get(), 0, 0, SRCCOPY);
+}
+
+void Picture::DrawImage(HDC dc) {
+    if (canvas_)
+        canvas_->DrawTo(dc, 0, 0);
+    else if (bitmap_.Valid())
+        DrawBitmap(dc);
 }
 
 void Picture::PaintBackground(HDC dc, const RECT& area) {
     FillRect(dc, &area, Control::BackgroundBrush());
-    if (canvas_)
-        canvas_->DrawTo(dc, 0, 0);
-    else if (bitmap_)
-        DrawBitmap(dc);
+    DrawImage(dc);
 }
 
 LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -58,10 +62,7 @@ LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
         PaintGuard paint(Handle());
         PaintParentBackground(paint.dc());
-        if (canvas_)
-            canvas_->DrawTo(paint.dc(), 0, 0);
-        else if (bitmap_)
-            DrawBitmap(paint.dc());
+        DrawImage(paint.dc());
         return 0;
     }
     case WM_ERASEBKGND:

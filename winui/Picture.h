@@ -35,6 +35,8 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The canvas once one is made, otherwise the bitmap.
+    void DrawImage(HDC dc);
     void DrawBitmap(HDC dc);
 
     bool stretch_, center_;

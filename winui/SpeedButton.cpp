@@ -40,7 +40,7 @@ bool SpeedButton::OnMnemonic(char letter) {
 
 SIZE SpeedButton::GlyphSize() const {
     BITMAP bm{};
-    if (!glyph_ || !GetObjectA(glyph_.get(), sizeof bm, &bm))
+    if (!glyph_.Valid() || !GetObjectA(glyph_.Get(), sizeof bm, &bm))
         return {0, 0};
     return {bm.bmWidth / numGlyphs_, bm.bmHeight};
 }
@@ -48,10 +48,10 @@ SIZE SpeedButton::GlyphSize() const {
 void SpeedButton::DrawGlyph(HDC dc, int x, int y) {
     SIZE size = GlyphSize();
     UniqueDc source(CreateCompatibleDC(dc));
-    SelectGuard select(source.get(), glyph_.get());
+    SelectGuard select(source.Get(), glyph_.Get());
     int image = !Enabled() && numGlyphs_ > 1 ? 1 : 0;
-    COLORREF transparent = GetPixel(source.get(), 0, size.cy - 1);
-    TransparentBlt(dc, x, y, size.cx, size.cy, source.get(), image * size.cx, 0, size.cx, size.cy,
+    COLORREF transparent = GetPixel(source.Get(), 0, size.cy - 1);
+    TransparentBlt(dc, x, y, size.cx, size.cy, source.Get(), image * size.cx, 0, size.cx, size.cy,
                    transparent);
 }
 

@@ -10,10 +10,7 @@ const std::size_t kInitialBufferSize = 128;
 const UINT kFileCountQuery = 0xFFFFFFFF;
 
 // Whoever handles WM_DROPFILES releases the drop, also when collecting it fails.
-void ReleaseDrop(HDROP drop) {
-    DragFinish(drop);
-}
-using UniqueDrop = winui::UniqueHandle<HDROP, ReleaseDrop>;
+using UniqueDrop = winui::Unique<HDROP, &DragFinish>;
 
 struct PathParts {
     std::string name;
@@ -97,12 +94,12 @@ void TFileDrag::CollectDroppedFiles(HDROP drop) {
     {
         UniqueDrop handle(drop);
         std::vector<char> buffer(bufferSize);
-        UINT count = DragQueryFileA(handle.get(), kFileCountQuery, nullptr, 0);
+        UINT count = DragQueryFileA(handle.Get(), kFileCountQuery, nullptr, 0);
         for (UINT i = 0; i < count; ++i) {
-            UINT length = DragQueryFileA(handle.get(), i, nullptr, 0);
+            UINT length = DragQueryFileA(handle.Get(), i, nullptr, 0);
             if (length + 1u > buffer.size())
                 buffer = std::vector<char>(length + 1u);
-            UINT copied = DragQueryFileA(handle.get(), i, buffer.data(), static_cast<UINT>(buffer.size()));
+            UINT copied = DragQueryFileA(handle.Get(), i, buffer.data(), static_cast<UINT>(buffer.size()));
             std::string path(buffer.data(), copied);
             PathParts parts = SplitPath(path);
             paths.push_back(std::move(path));

@@ -1,7 +1,6 @@
 #include "directory/search/Registry.h"
 #include "platform/Exception.h"
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -57,32 +56,16 @@ std::optional<RegistryKey> RegistryKey::Create(HKEY root, const std::string& pat
     return RegistryKey(key);
 }
 
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept {
-    if (this != &other) {
-        if (key_)
-            RegCloseKey(key_);
-        key_ = std::exchange(other.key_, nullptr);
-    }
-    return *this;
-}
-
-RegistryKey::~RegistryKey() {
-    if (key_)
-        RegCloseKey(key_);
-}
-
 std::optional<std::vector<BYTE>> RegistryKey::query(const std::string& name, DWORD& type) const {
     DWORD size = 0;
-    if (RegQueryValueExA(key_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return std::nullopt;
     std::vector<BYTE> data;
     LSTATUS status = ERROR_MORE_DATA;
     // The value may grow between the calls; then ask again with the size it has now.
     while (status == ERROR_MORE_DATA) {
         data.resize(size);
-        status = RegQueryValueExA(key_, name.c_str(), nullptr, &type, data.data(), &size);
+        status = RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, data.data(), &size);
     }
     if (status != ERROR_SUCCESS)
         return std::nullopt;
@@ -118,7 +101,7 @@ std::optional<std::vector<BYTE>> RegistryKey::ReadBinary(const std::string& name
 }
 
 void RegistryKey::write(const std::string& name, DWORD type, const BYTE* data, DWORD size) {
-    LSTATUS status = RegSetValueExA(key_, name.c_str(), 0, type, data, size);
+    LSTATUS status = RegSetValueExA(key_.Get(), name.c_str(), 0, type, data, size);
     if (status != ERROR_SUCCESS)
         throw Exception("Cannot write the registry value \"" + name + "\": " + systemMessage(status));
 }
@@ -142,13 +125,13 @@ void RegistryKey::WriteBinary(const std::string& name, const std::vector<BYTE>& 
 std::vector<std::string> RegistryKey::SubKeyNames() const {
     // The longest key name the registry allows is 255 characters.
     return enumerate(255, "keys", [this](DWORD index, char* name, DWORD* length) {
-        return RegEnumKeyExA(key_, index, name, length, nullptr, nullptr, nullptr, nullptr);
+        return RegEnumKeyExA(key_.Get(), index, name, length, nullptr, nullptr, nullptr, nullptr);
     });
 }
 
 std::vector<std::string> RegistryKey::ValueNames() const {
     // The longest value name the registry allows is 16383 characters.
     return enumerate(16383, "values", [this](DWORD index, char* name, DWORD* length) {
-        return RegEnumValueA(key_, index, name, length, nullptr, nullptr, nullptr, nullptr);
+        return RegEnumValueA(key_.Get(), index, name, length, nullptr, nullptr, nullptr, nullptr);
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "winui/Handle.h"
 #include <windows.h>
 #include <optional>
 #include <string>
@@ -12,12 +13,6 @@ public:
     static std::optional<RegistryKey> Open(HKEY root, const std::string& path, REGSAM access);
     // Creates the key and any missing keys above it.
     static std::optional<RegistryKey> Create(HKEY root, const std::string& path, REGSAM access);
-
-    RegistryKey(RegistryKey&& other) noexcept;
-    RegistryKey& operator=(RegistryKey&& other) noexcept;
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    ~RegistryKey();
 
     // A REG_DWORD of exactly four bytes.
     std::optional<DWORD> ReadDword(const std::string& name) const;
@@ -40,5 +35,5 @@ private:
     std::optional<std::vector<BYTE>> query(const std::string& name, DWORD& type) const;
     void write(const std::string& name, DWORD type, const BYTE* data, DWORD size);
 
-    HKEY key_;
+    winui::Unique<HKEY, &RegCloseKey> key_;
 };

@@ -55,16 +55,16 @@ winui::UniqueBitmap MakeSearchGlyph(SearchGlyph glyph) {
     winui::WindowDc screen(nullptr);
     winui::UniqueBitmap bitmap(CreateCompatibleBitmap(screen.dc(), 2 * side, side));
     winui::UniqueDc dc(CreateCompatibleDC(screen.dc()));
-    winui::SelectGuard selectBitmap(dc.get(), bitmap.get());
+    winui::SelectGuard selectBitmap(dc.Get(), bitmap.Get());
     winui::UniqueBrush fill(CreateSolidBrush(background));
     RECT all{0, 0, 2 * side, side};
-    FillRect(dc.get(), &all, fill.get());
-    winui::SelectGuard hollow(dc.get(), GetStockObject(NULL_BRUSH));
+    FillRect(dc.Get(), &all, fill.Get());
+    winui::SelectGuard hollow(dc.Get(), GetStockObject(NULL_BRUSH));
     int x = 0;
     for (COLORREF colour : {ink(glyph), disabledInk}) {
-        winui::UniqueHandle<HPEN, winui::detail::deleteGdi> pen(CreatePen(PS_SOLID, 2, colour));
-        winui::SelectGuard selectPen(dc.get(), pen.get());
-        draw(dc.get(), glyph, x);
+        winui::UniquePen pen(CreatePen(PS_SOLID, 2, colour));
+        winui::SelectGuard selectPen(dc.Get(), pen.Get());
+        draw(dc.Get(), glyph, x);
         x += side;
     }
     return bitmap;

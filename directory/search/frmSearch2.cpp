@@ -12,7 +12,7 @@ dataset::DataSet* table() {
     return ContactData ? &ContactData->DataSet() : nullptr;
 }
 
-using UniqueWindow = winui::UniqueHandle<HWND, &DestroyWindow>;
+using UniqueWindow = winui::Unique<HWND, &DestroyWindow>;
 
 // Wine puts a window that owns popups (here its hint window) right below them and leaves it out of the
 // topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.

@@ -3,29 +3,13 @@
 #include "directory/cards/ResourceList.h"
 #include "directory/cards/VCGResource.h"
 #include "tests/cards/HandMadePe.h"
+#include "tests/support/CardFields.h"
 #include "tests/support/TempFile.h"
-#include "tools/cardgen/CardDescription.h"
 #include <gtest/gtest.h>
 #include <climits>
-#include <fstream>
 #include <set>
 
 namespace {
-
-CardDescription Description(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return ParseCardDescription(in, path);
-}
-
-// The fields as the import reads them: each card string, deciphered.
-std::array<std::string, 14> ImportedFields(const std::string& card) {
-    TVCGResource reader(card);
-    const TLightCrypt crypt;
-    std::array<std::string, 14> fields;
-    for (std::size_t i = 0; i < CardStringId.size(); ++i)
-        fields[i] = crypt.Decrypt(reader.GetString(CardStringId[i].Id));
-    return fields;
-}
 
 TEST(CardStrings, EveryCarriableCharacterSurvivesTheMakerAndTheReader) {
     const CardDescription card = Description("fixtures/every-character.card");

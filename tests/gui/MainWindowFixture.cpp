@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "tests/support/ListViewText.h"
 #include <fstream>
 #include <sstream>
 
@@ -59,14 +60,7 @@ void MainWindowTest::AddContact(const std::string& lastName, const std::string& 
 }
 
 std::string MainWindowTest::GridText(int row, int column) {
-    char buffer[300] = "";
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = buffer;
-    item.cchTextMax = sizeof buffer;
-    SendMessageA(form->DBGrid1.Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&item));
-    return buffer;
+    return ListViewText(form->DBGrid1.Handle(), row, column);
 }
 
 void MainWindowTest::ClickTitle(int column) {

@@ -62,10 +62,10 @@ protected:
     std::vector<PopupItem> Popup() {
         winui::UniqueMenu menu = form->PopupMenu1.Build(false);
         std::vector<PopupItem> items;
-        for (int i = 0; i < GetMenuItemCount(menu.get()); ++i) {
+        for (int i = 0; i < GetMenuItemCount(menu.Get()); ++i) {
             char caption[256] = {};
-            GetMenuStringA(menu.get(), static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
-            UINT state = GetMenuState(menu.get(), static_cast<UINT>(i), MF_BYPOSITION);
+            GetMenuStringA(menu.Get(), static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
+            UINT state = GetMenuState(menu.Get(), static_cast<UINT>(i), MF_BYPOSITION);
             items.push_back({caption, (state & (MF_GRAYED | MF_DISABLED)) == 0});
         }
         return items;

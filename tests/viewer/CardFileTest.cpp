@@ -1,27 +1,10 @@
 #include "directory/cards/LightCrypt.h"
-#include "directory/cards/VCGResource.h"
-#include "tools/cardgen/CardDescription.h"
+#include "tests/support/CardFields.h"
 #include <windows.h>
 #include <gtest/gtest.h>
-#include <fstream>
 #include <set>
 
 namespace {
-
-CardDescription Description(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return ParseCardDescription(in, path);
-}
-
-// The fields as the directory imports them from a card file: each card string, deciphered.
-std::array<std::string, 14> ImportedFields(const std::string& card) {
-    TVCGResource reader(card);
-    const TLightCrypt crypt;
-    std::array<std::string, 14> fields;
-    for (std::size_t i = 0; i < CardStringId.size(); ++i)
-        fields[i] = crypt.Decrypt(reader.GetString(CardStringId[i].Id));
-    return fields;
-}
 
 TEST(CardFile, TheBuiltSampleCardYieldsTheFieldsOfItsDescription) {
     const CardDescription card = Description(VNTR_SAMPLE_CARD);

@@ -49,13 +49,13 @@ protected:
     std::string ShownCaption(winui::MenuItem& item) {
         winui::UniqueMenu menu = form.PopupMenu1.Build(false);
         char text[256] = {};
-        if (!GetMenuStringA(menu.get(), item.Id(), text, sizeof text, MF_BYCOMMAND))
+        if (!GetMenuStringA(menu.Get(), item.Id(), text, sizeof text, MF_BYCOMMAND))
             return "(not in the menu)";
         return text;
     }
     UINT ShownState(winui::MenuItem& item) {
         winui::UniqueMenu menu = form.PopupMenu1.Build(false);
-        return GetMenuState(menu.get(), item.Id(), MF_BYCOMMAND);
+        return GetMenuState(menu.Get(), item.Id(), MF_BYCOMMAND);
     }
     void Choose(winui::MenuItem& item) { SendMessageA(form.Handle(), WM_COMMAND, item.Id(), 0); }
     void ClickOn(HWND hwnd, int x, int y) {
@@ -106,12 +106,12 @@ TEST_F(FrmViewerTest, MenuCarriesTheCardsAddressesAndItsDesignedStates) {
     winui::UniqueMenu menu = form.PopupMenu1.Build(false);
     const UINT expected[] = {form.About1.Id(), 0, form.Cop1.Id(),  form.Mailto1.Id(),
                              form.Visit1.Id(), 0, form.Close1.Id()};
-    ASSERT_EQ(GetMenuItemCount(menu.get()), 7);
+    ASSERT_EQ(GetMenuItemCount(menu.Get()), 7);
     for (int i = 0; i < 7; ++i) {
         if (expected[i] == 0)
-            EXPECT_TRUE(GetMenuState(menu.get(), i, MF_BYPOSITION) & MF_SEPARATOR) << i;
+            EXPECT_TRUE(GetMenuState(menu.Get(), i, MF_BYPOSITION) & MF_SEPARATOR) << i;
         else
-            EXPECT_EQ(GetMenuItemID(menu.get(), i), expected[i]) << i;
+            EXPECT_EQ(GetMenuItemID(menu.Get(), i), expected[i]) << i;
     }
 }
 

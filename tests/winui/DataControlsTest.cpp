@@ -1,4 +1,5 @@
 #include "RecordingSeam.h"
+#include "tests/support/ListViewText.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
 #include "winui/db/DBEdit.h"
@@ -40,14 +41,7 @@ protected:
         source.SetDataSet(table.get());
     }
     std::string GridText(int row, int column) {
-        char buffer[64] = "";
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = buffer;
-        item.cchTextMax = sizeof buffer;
-        SendMessageA(grid.Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&item));
-        return buffer;
+        return ListViewText(grid.Handle(), row, column);
     }
     void Type(Control& c, const std::string& text) {
         for (char ch : text)

@@ -1,3 +1,4 @@
+#include "tests/support/ListViewText.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
 #include "winui/ListGrid.h"
@@ -20,14 +21,7 @@ protected:
         };
     }
     std::string TextAt(int row, int column) {
-        char buffer[64] = "";
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = buffer;
-        item.cchTextMax = sizeof buffer;
-        SendMessageA(grid.Handle(), LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&item));
-        return buffer;
+        return ListViewText(grid.Handle(), row, column);
     }
     // A click on a column title, through the header as the mouse does it.
     void ClickTitle(int column) {

@@ -54,9 +54,9 @@ std::vector<Shape> shapesOf(NavButton button) {
 
 void drawShapes(HDC dc, const std::vector<Shape>& shapes, int dx, COLORREF color) {
     UniqueBrush brush(CreateSolidBrush(color));
-    UniqueHandle<HPEN, detail::deleteGdi> pen(CreatePen(PS_SOLID, 1, color));
-    SelectGuard selectBrush(dc, brush.get());
-    SelectGuard selectPen(dc, pen.get());
+    UniquePen pen(CreatePen(PS_SOLID, 1, color));
+    SelectGuard selectBrush(dc, brush.Get());
+    SelectGuard selectPen(dc, pen.Get());
     for (Shape shape : shapes) {
         for (POINT& p : shape)
             p.x += dx;
@@ -71,13 +71,13 @@ UniqueBitmap NavigatorGlyph(NavButton button) {
     UniqueBitmap bitmap(CreateCompatibleBitmap(screen.dc(), 2 * kSize, kSize));
     UniqueDc dc(CreateCompatibleDC(screen.dc()));
     {
-        SelectGuard select(dc.get(), bitmap.get());
+        SelectGuard select(dc.Get(), bitmap.Get());
         UniqueBrush background(CreateSolidBrush(kTransparent));
         RECT all{0, 0, 2 * kSize, kSize};
-        FillRect(dc.get(), &all, background.get());
+        FillRect(dc.Get(), &all, background.Get());
         const std::vector<Shape> shapes = shapesOf(button);
-        drawShapes(dc.get(), shapes, 0, RGB(0, 0, 0));
-        drawShapes(dc.get(), shapes, kSize, RGB(128, 128, 128));
+        drawShapes(dc.Get(), shapes, 0, RGB(0, 0, 0));
+        drawShapes(dc.Get(), shapes, kSize, RGB(128, 128, 128));
     }
     return bitmap;
 }

@@ -1,0 +1,22 @@
+#pragma once
+#include "directory/cards/LightCrypt.h"
+#include "directory/cards/VCGResource.h"
+#include "tools/cardgen/CardDescription.h"
+#include <array>
+#include <fstream>
+#include <string>
+
+inline CardDescription Description(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ParseCardDescription(in, path);
+}
+
+// The fields as the directory imports them from a card file: each card string, deciphered.
+inline std::array<std::string, 14> ImportedFields(const std::string& card) {
+    TVCGResource reader(card);
+    const TLightCrypt crypt;
+    std::array<std::string, 14> fields;
+    for (std::size_t i = 0; i < CardStringId.size(); ++i)
+        fields[i] = crypt.Decrypt(reader.GetString(CardStringId[i].Id));
+    return fields;
+}
