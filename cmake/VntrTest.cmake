@@ -1,7 +1,7 @@
-# vntr_test(<name> SOURCES <files...> LIBS <libs...> [GUI] [LOCK <resource>])
+# vntr_test(<name> SOURCES <files...> LIBS <libs...> [GUI] [LOCK <resource>] [TIMEOUT <s>])
 # One GoogleTest executable; its cases become ctest tests. Under the cross build ctest
-# runs them through Wine (CMAKE_CROSSCOMPILING_EMULATOR). GUI tests need a display and
-# share the clipboard and registry, so callers lock what they share.
+# runs them through Wine (CMAKE_CROSSCOMPILING_EMULATOR). Tests that share something outside
+# the process (the registry, a file) lock it; GUI tests need a display and run one at a time.
 function(vntr_test name)
   cmake_parse_arguments(T "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -10,11 +10,14 @@ function(vntr_test name)
     set(T_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${T_TIMEOUT})
+  if(T_GUI)
+    # Windows shown by a parallel test take the activation, and with it the focus these tests rely on,
+    # so window tests run one at a time (which also covers the clipboard and registry they share).
+    list(APPEND props LABELS gui)
+    set(T_LOCK desktop)
+  endif()
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_LOCK})
-  endif()
-  if(T_GUI)
-    list(APPEND props LABELS gui)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
