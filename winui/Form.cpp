@@ -119,8 +119,20 @@ void Form::EndModal(int result) {
 }
 
 void Form::SetStayOnTop(bool onTop) {
-    SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    auto place = [&] {
+        SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    };
+    place();
+    if (!onTop || StayOnTop())
+        return;
+    // Wine puts a window that owns popups (its hint window) right below them and leaves it out of the
+    // topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.
+    // Windows itself needs no help.
+    Unique<HWND, &DestroyWindow> follower(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                                           "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                                           nullptr, nullptr));
+    place();
 }
 
 bool Form::StayOnTop() const {

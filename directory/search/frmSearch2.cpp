@@ -12,20 +12,6 @@ dataset::DataSet* table() {
     return ContactData ? &ContactData->DataSet() : nullptr;
 }
 
-using UniqueWindow = winui::Unique<HWND, &DestroyWindow>;
-
-// Wine puts a window that owns popups (here its hint window) right below them and leaves it out of the
-// topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.
-// Windows itself needs no help.
-void makeTopmost(winui::Form& form) {
-    form.SetStayOnTop(true);
-    if (form.StayOnTop())
-        return;
-    UniqueWindow follower(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "",
-                                          WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
-    form.SetStayOnTop(true);
-}
-
 } // namespace
 
 Tfrm_search2::Tfrm_search2()
@@ -164,10 +150,7 @@ void Tfrm_search2::Sp_addClick() {
 }
 
 void Tfrm_search2::chk_stayClick() {
-    if (chk_stay.Checked())
-        makeTopmost(*this);
-    else
-        SetStayOnTop(false);
+    SetStayOnTop(chk_stay.Checked());
 }
 
 void Tfrm_search2::sp_firstClick() {
