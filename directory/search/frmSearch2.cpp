@@ -20,39 +20,39 @@ Tfrm_search2::Tfrm_search2()
       lower(*this, {.align = winui::Align::Client}),
       sp_reset(upper, {.bounds = {8, 8, 41, 41},
                        .caption = "&Reset",
-                       .onClick = guarded(&Tfrm_search2::sp_resetClick),
+                       .onClick = [this] { sp_resetClick(); },
                        .hint = "No search string anymore"}),
       sp_find(upper, {.bounds = {56, 8, 41, 41},
                       .caption = "&Find",
-                      .onClick = guarded(&Tfrm_search2::sp_findClick),
+                      .onClick = [this] { sp_findClick(); },
                       .hint = "Apply the search string to the data",
                       .showHint = false}),
       sp_deleteCriterai(upper, {.bounds = {104, 8, 81, 41},
                                 .caption = "&Delete Criteria",
-                                .onClick = guarded(&Tfrm_search2::sp_deleteCriteraiClick),
+                                .onClick = [this] { sp_deleteCriteraiClick(); },
                                 .hint = "Delete the search string"}),
       chk_stay(upper, {.bounds = {384, 8, 81, 17},
                        .caption = "Stay On Top",
                        .checked = true,
-                       .onClick = guarded(&Tfrm_search2::chk_stayClick)}),
+                       .onClick = [this] { chk_stayClick(); }}),
       Label1(upper, {.bounds = {8, 72, 65, 13}, .caption = "Search string:", .autoSize = false}),
       cmb_string(upper, {.bounds = {88, 64, 305, 21}}),
       edt_find(upper, {.bounds = {216, 32, 137, 21}, .text = "LastName = 'J*'", .visible = false}),
       sp_first(upper, {.bounds = {392, 32, 41, 25},
                        .caption = "&First",
-                       .onClick = guarded(&Tfrm_search2::sp_firstClick),
+                       .onClick = [this] { sp_firstClick(); },
                        .visible = false}),
       sp_last(upper, {.bounds = {408, 32, 41, 25},
                       .caption = "&Last",
-                      .onClick = guarded(&Tfrm_search2::sp_lastClick),
+                      .onClick = [this] { sp_lastClick(); },
                       .visible = false}),
       sp_prior(upper, {.bounds = {408, 40, 41, 25},
                        .caption = "&Prior",
-                       .onClick = guarded(&Tfrm_search2::sp_priorClick),
+                       .onClick = [this] { sp_priorClick(); },
                        .visible = false}),
       sp_next(upper, {.bounds = {424, 32, 41, 25},
                       .caption = "&Next",
-                      .onClick = guarded(&Tfrm_search2::sp_nextClick),
+                      .onClick = [this] { sp_nextClick(); },
                       .visible = false}),
       rad_and(lower, {.bounds = {8, 8, 73, 17},
                       .caption = "AND",
@@ -66,7 +66,7 @@ Tfrm_search2::Tfrm_search2()
           {.bounds = {80, 12, 129, 21}, .style = winui::ComboStyle::DropDownList, .hint = "Choose a field"}),
       Sp_add(lower, {.bounds = {360, 8, 73, 41},
                      .caption = "Add_Criteria",
-                     .onClick = guarded(&Tfrm_search2::Sp_addClick),
+                     .onClick = [this] { Sp_addClick(); },
                      .hint = "Add a criteria to the search string"}) {
     sp_reset.SetGlyph(MakeSearchGlyph(SearchGlyph::Reset), 2);
     sp_find.SetGlyph(MakeSearchGlyph(SearchGlyph::Find), 2);
@@ -74,16 +74,6 @@ Tfrm_search2::Tfrm_search2()
     Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
     keepChoiceOneTabStop();
     FormCreate();
-}
-
-std::function<void()> Tfrm_search2::guarded(void (Tfrm_search2::*handler)()) {
-    return [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (...) {
-            winui::app().ShowException();
-        }
-    };
 }
 
 void Tfrm_search2::FormCreate() {

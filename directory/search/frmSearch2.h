@@ -51,9 +51,6 @@ public:
     winui::SpeedButton Sp_add;
 
 private:
-    // A handler for a button. An Alt+letter runs it outside any window procedure, so it carries its own
-    // guard: an error goes to the application's error box, as from a click.
-    std::function<void()> guarded(void (Tfrm_search2::*handler)());
     // Replaces the settings' strings with the history and writes them.
     void saveHistory();
     // Only the chosen radio button is a tab stop, so Tab passes the AND/OR choice as one control.
