@@ -78,7 +78,7 @@ std::string NormalDate(std::string_view text) {
             return {};
         hasTime = hh || mm || ss;
     }
-    std::string out = std::to_string(y) + "-" + TwoDigits(m) + "-" + TwoDigits(d);
+    std::string out = TwoDigits(y / 100) + TwoDigits(y % 100) + "-" + TwoDigits(m) + "-" + TwoDigits(d);
     if (hasTime)
         out += "T" + TwoDigits(hh) + ":" + TwoDigits(mm) + ":" + TwoDigits(ss);
     return out;

@@ -181,10 +181,23 @@ std::optional<std::vector<std::string>> CsvReader::NextRow() {
                 if (!values[i].empty())
                     report_.Ignore("(values beyond the last column)");
         }
+        rowLine_ = line;
         values.resize(header_.size());
         for (std::string& v : values)
             v = NormalBreaks(std::move(v));
         return values;
+    }
+    return std::nullopt;
+}
+
+std::optional<Contact> CsvReader::NextContact(const ColumnMapping& mapping) {
+    while (std::optional<std::vector<std::string>> row = NextRow()) {
+        Contact contact = ContactFromRow(*row, header_, mapping, report_);
+        if (!contact.Empty()) {
+            ++report_.contacts;
+            return contact;
+        }
+        report_.Refuse(rowLine_, "a row without any value for a field of the directory");
     }
     return std::nullopt;
 }

@@ -8,6 +8,9 @@
 
 namespace exchange {
 
+// Which field each column goes to: a field, or nothing for a column left out.
+using ColumnMapping = std::vector<std::optional<ContactField>>;
+
 // CSV as RFC 4180 has it, and as spreadsheets and address books write it: a header row, values quoted with
 // doubled quotes inside, line breaks inside quotes, LF or CR LF, a BOM; comma, semicolon or tab between values
 // (the one the header row uses most); UTF-8, UTF-16 or Windows-1252 text.
@@ -26,6 +29,9 @@ public:
     // is never closed refuses the rest of the file, as one row, in Report().
     std::optional<std::vector<std::string>> NextRow();
 
+    // The next row's contact by `mapping` (see ContactFromRow); a row with no value for a field is refused.
+    std::optional<Contact> NextContact(const ColumnMapping& mapping);
+
     std::size_t Position() const { return pos_; }
     std::size_t Size() const { return text_.size(); }
     ReadReport& Report() { return report_; }
@@ -39,13 +45,11 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     std::size_t lineNumber_ = 1;
+    std::size_t rowLine_ = 0;
     char separator_ = ',';
     std::vector<std::string> header_;
     ReadReport report_;
 };
-
-// Which field each column goes to: a field, or nothing for a column left out.
-using ColumnMapping = std::vector<std::optional<ContactField>>;
 
 // The field a column title names: the table's own field names, and the titles common address books and
 // spreadsheets export ("First Name", "E-mail Address", "Business Phone", "Company", ...), without regard to

@@ -195,7 +195,7 @@ public:
 private:
     std::string Text(const Property& p) const {
         std::string text = NormalBreaks(UnescapeText(DecodedValue(p)));
-        if (p.name == "TEL" && IStartsWith(text, "tel:"))
+        if (p.name == "TEL" && p.valueType == "uri" && IStartsWith(text, "tel:"))
             text.erase(0, 4);
         return text;
     }
