@@ -1,6 +1,18 @@
 #pragma once
 #include "directory/exchange/Contact.h"
+#include <ostream>
 #include <vector>
+
+namespace exchange {
+// Failures show the fields by name.
+inline void PrintTo(const Contact& c, std::ostream* os) {
+    *os << "{";
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        if (!c.fields[i].empty())
+            *os << " " << kFieldNames[i] << "=\"" << c.fields[i] << "\"";
+    *os << " }";
+}
+} // namespace exchange
 
 // Contacts whose values the formats must carry exactly: their separators, escapes, quotes, line breaks (kept
 // as CR LF), scripts beyond Latin, values longer than a folded line, dates with and without a time.
