@@ -82,23 +82,34 @@ const ReadReport& ContactFileReader::Report() const {
     return vcard_ ? vcard_->Report() : csv_->Report();
 }
 
+ContactTextWriter::ContactTextWriter(ExchangeFormat format, std::string& out) : format_(format), out_(out) {
+    if (format_ == ExchangeFormat::Csv)
+        AppendCsvHeader(out_);
+}
+
+void ContactTextWriter::Append(const Contact& contact) {
+    if (format_ == ExchangeFormat::Csv) {
+        AppendCsvRow(out_, contact);
+        return;
+    }
+    std::string uid = ContactUid(contact, 0);
+    if (const std::size_t seen = uids_[uid]++)
+        uid = ContactUid(contact, seen);
+    AppendVCard(out_, contact, uid);
+}
+
 bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
                     const std::function<bool(std::size_t, std::size_t)>& progress) {
     const TableFields fields(table);
     const std::size_t total = static_cast<std::size_t>(table.RecordCount());
     platform::ReplacingFile file(path);
     std::string text;
-    if (format == ExchangeFormat::Csv)
-        AppendCsvHeader(text);
+    ContactTextWriter writer(format, text);
     std::size_t done = 0;
     for (int row = 0; row < table.RowCount(); ++row) {
         if (row == table.InsertRow())
             continue;
-        const Contact c = ContactOfRow(table, fields, row);
-        if (format == ExchangeFormat::VCard)
-            AppendVCard(text, c);
-        else
-            AppendCsvRow(text, c);
+        writer.Append(ContactOfRow(table, fields, row));
         if (text.size() >= kWriteChunk) {
             file.Write(text.data(), text.size());
             text.clear();

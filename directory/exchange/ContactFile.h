@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace exchange {
 
@@ -42,6 +43,18 @@ private:
     std::unique_ptr<VCardReader> vcard_;
     std::unique_ptr<CsvReader> csv_;
     ColumnMapping mapping_;
+};
+
+// Contacts as the text of one file, appended to `out`: the CSV header first; a UID for every vCard.
+class ContactTextWriter {
+public:
+    ContactTextWriter(ExchangeFormat format, std::string& out);
+    void Append(const Contact& contact);
+
+private:
+    ExchangeFormat format_;
+    std::string& out_;
+    std::unordered_map<std::string, std::size_t> uids_; // how often each UID came so far
 };
 
 // Writes the contacts of the rows the table shows (its order and filter; not a record being inserted) to

@@ -136,7 +136,8 @@ public:
 
     void Add(const Property& p) {
         const std::string& n = p.name;
-        if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END")
+        // Bookkeeping of the card itself, not of the contact: never counted as left out.
+        if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "UID" || n == "REV")
             return;
         if (n == "N") {
             hasN_ = true;

@@ -1,6 +1,8 @@
 #include "directory/exchange/VCardWriter.h"
 #include "directory/exchange/TextValues.h"
 #include "directory/exchange/Utf8.h"
+#include <cstdint>
+#include <cstdio>
 
 namespace exchange {
 namespace {
@@ -45,8 +47,33 @@ void AppendFolded(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-void AppendVCard(std::string& out, const Contact& c) {
+std::string ContactUid(const Contact& contact, std::size_t occurrence) {
+    // Two 64-bit FNV-1a hashes of different starting values make the 128 bits.
+    std::uint64_t a = 0xcbf29ce484222325ULL, b = 0x84222325cbf29ce4ULL;
+    const auto mix = [&](unsigned char byte) {
+        a = (a ^ byte) * 0x100000001b3ULL;
+        b = (b ^ byte) * 0x100000001b3ULL + 1;
+    };
+    for (const std::string& value : contact.fields) {
+        for (char c : value)
+            mix(static_cast<unsigned char>(c));
+        mix(0xFF); // no UTF-8 text holds this byte: it ends each value
+    }
+    for (std::size_t n = occurrence; n; n >>= 8)
+        mix(static_cast<unsigned char>(n & 0xFF));
+    char text[48];
+    // Version 8 (a UUID of the maker's own kind), RFC 4122 variant.
+    std::snprintf(text, sizeof text, "urn:uuid:%08x-%04x-8%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
+                  static_cast<unsigned>(a >> 16 & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
+                  static_cast<unsigned>(0x8000 | (b >> 48 & 0x3FFF)),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
+    return text;
+}
+
+void AppendVCard(std::string& out, const Contact& c, std::string_view uid) {
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+    if (!uid.empty())
+        AppendFolded(out, "UID:" + std::string(uid));
     AppendFolded(out, "FN:" + EscapeText(FormattedName(c)));
     AppendFolded(out, "N:" + EscapeText(c[F::LastName]) + ";" + EscapeText(c[F::FirstName]) + ";;;");
     Property(out, "ORG", c[F::Company]);
