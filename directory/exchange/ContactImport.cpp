@@ -49,65 +49,106 @@ std::string ContactName(const Contact& c) {
 ContactImport::ContactImport(dataset::DataSet& table) : table_(table), fields_(table) {
     StoredOrder all(table_);
     records_ = static_cast<std::size_t>(table_.RecordCount());
-    names_.reserve(records_);
+    finder_.Reserve(records_);
     for (int row = 0; row < table_.RecordCount(); ++row) {
-        const Contact c = ContactOfRow(table_, fields_, row);
-        finder_.Add(c, static_cast<std::size_t>(row));
-        names_.push_back(ContactName(c));
+        const auto text = [&](F f) { return table_.RowText(row, fields_.Index(f)); };
+        finder_.Add(KeysOf(text(F::FirstName), text(F::LastName), text(F::Company), text(F::Mail)),
+                    static_cast<std::size_t>(row));
     }
 }
 
-std::optional<std::string> ContactImport::Repeats(const Contact& incoming) {
-    std::map<std::string, std::size_t> notCounted;
-    if (std::optional<std::size_t> id = finder_.Find(CutToFields(incoming, fields_, notCounted)))
-        return names_[*id];
-    return std::nullopt;
+bool ContactImport::Offer(Contact incoming) {
+    if (offered_)
+        Answer(DuplicateAnswer::AddNew); // an offer not answered was not asked about: it is new
+    CutToFields(incoming, fields_, counts_.cut);
+    DuplicateKeys keys = KeysOf(incoming);
+    const std::optional<std::size_t> id = finder_.Find(keys);
+    if (!id) {
+        AddNew(std::move(incoming), std::move(keys));
+        return false;
+    }
+    offered_ = Planned{std::move(incoming), std::nullopt};
+    offeredKeys_ = std::move(keys);
+    offeredRepeats_ = *id;
+    return true;
 }
 
-void ContactImport::Take(const Contact& incoming, DuplicateAnswer answer) {
-    Contact c = CutToFields(incoming, fields_, counts_.cut);
-    const std::optional<std::size_t> id = finder_.Find(c);
-    if (id && answer == DuplicateAnswer::Skip) {
+std::string ContactImport::RepeatedName() {
+    if (!offered_)
+        return {};
+    if (offeredRepeats_ >= records_)
+        return ContactName(planned_[plannedOfNew_[offeredRepeats_ - records_]].contact);
+    StoredOrder all(table_);
+    return ContactName(ContactOfRow(table_, fields_, static_cast<int>(offeredRepeats_)));
+}
+
+void ContactImport::Answer(DuplicateAnswer answer) {
+    if (!offered_)
+        return;
+    Planned offered = std::move(*offered_);
+    offered_.reset();
+    switch (answer) {
+    case DuplicateAnswer::Skip:
         ++counts_.skipped;
-        return;
-    }
-    if (id && answer == DuplicateAnswer::Update) {
-        if (*id < records_) {
-            planned_.push_back({std::move(c), *id});
-        } else {
-            Contact& added = planned_[plannedOfNew_[*id - records_]].contact;
-            for (std::size_t i = 0; i < kFieldCount; ++i)
-                if (!c.fields[i].empty())
-                    added.fields[i] = std::move(c.fields[i]);
-            names_[*id] = ContactName(added);
-            ++mergedIntoNew_;
+        break;
+    case DuplicateAnswer::AddNew:
+        AddNew(std::move(offered.contact), std::move(offeredKeys_));
+        break;
+    case DuplicateAnswer::Update:
+        if (offeredRepeats_ < records_) {
+            offered.record = offeredRepeats_;
+            planned_.push_back(std::move(offered));
+            break;
         }
-        return;
+        Contact& added = planned_[plannedOfNew_[offeredRepeats_ - records_]].contact;
+        for (std::size_t i = 0; i < kFieldCount; ++i)
+            if (!offered.contact.fields[i].empty())
+                added.fields[i] = std::move(offered.contact.fields[i]);
+        ++mergedIntoNew_;
+        break;
     }
-    finder_.Add(c, names_.size());
-    names_.push_back(ContactName(c));
+}
+
+void ContactImport::AddNew(Contact contact, DuplicateKeys keys) {
+    finder_.Add(keys, records_ + plannedOfNew_.size());
     plannedOfNew_.push_back(planned_.size());
-    planned_.push_back({std::move(c), std::nullopt});
+    planned_.push_back({std::move(contact), std::nullopt});
 }
 
 ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::size_t)>& progress) {
-    StoredOrder all(table_);
+    if (offered_)
+        Answer(DuplicateAnswer::AddNew);
     ImportCounts counts = counts_;
     counts.updated += mergedIntoNew_;
-    for (std::size_t i = 0; i < planned_.size(); ++i) {
-        const Planned& p = planned_[i];
-        if (p.record) {
+    std::size_t done = 0;
+    const auto step = [&] {
+        if (progress && ++done % 512 == 0)
+            progress(done, planned_.size());
+    };
+    // Updates first, while every row of the stored order is still the record it was when the keys were read.
+    {
+        StoredOrder all(table_);
+        for (const Planned& p : planned_) {
+            if (!p.record)
+                continue;
             table_.MoveTo(static_cast<int>(*p.record));
             table_.Edit();
+            WriteContact(table_, fields_, p.contact);
+            table_.Post();
             ++counts.updated;
-        } else {
-            table_.Append();
-            ++counts.added;
+            step();
         }
+    }
+    // New records in the table's own order, where a post finds its row by the index.
+    table_.EndRecord();
+    for (const Planned& p : planned_) {
+        if (p.record)
+            continue;
+        table_.Append();
         WriteContact(table_, fields_, p.contact);
         table_.Post();
-        if (progress && i % 512 == 0)
-            progress(i, planned_.size());
+        ++counts.added;
+        step();
     }
     planned_.clear();
     return counts;

@@ -25,17 +25,20 @@ struct ImportCounts {
 // one); Apply then writes them all. Until Apply the table is unchanged, so an import given up adds nothing.
 class ContactImport {
 public:
-    // Reads the keys of every record, also those the filter hides. Ends a record being edited.
+    // Reads the keys of every record, also of those the filter hides. Ends a record being edited.
     explicit ContactImport(dataset::DataSet& table);
 
-    // A name for the contact that `incoming` repeats, as the question shows it: "First Last, Company <mail>".
-    std::optional<std::string> Repeats(const Contact& incoming);
-    // Takes the contact in; `answer` counts only when it repeats one. An update writes the values it has over
-    // those of the contact it repeats.
-    void Take(const Contact& incoming, DuplicateAnswer answer);
+    // Takes the next contact, cut to the fields. True when it repeats one (a record of the table, or a contact
+    // taken before): it then waits for Answer, and RepeatedName names the one it repeats.
+    bool Offer(Contact incoming);
+    // The contact the offered one repeats, as the question names it: "First Last, Company <mail>".
+    std::string RepeatedName();
+    // Update writes the values the offered contact has over those of the one it repeats; AddNew adds it as
+    // another contact; Skip leaves it out.
+    void Answer(DuplicateAnswer answer);
 
-    // Writes the contacts taken: new records appended, repeated ones updated, each posted. The table's order,
-    // filter and current row are the same afterwards.
+    // Writes the contacts taken: repeated ones updated, new records appended, each posted. The table's order
+    // and filter are the same afterwards; the current record is the last one added.
     ImportCounts Apply(const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 private:
@@ -43,14 +46,18 @@ private:
         Contact contact;
         std::optional<std::size_t> record; // the stored row it updates; nothing for a new record
     };
+    void AddNew(Contact contact, DuplicateKeys keys);
+
     dataset::DataSet& table_;
     TableFields fields_;
     DuplicateFinder finder_;
-    std::vector<std::string> names_; // of the records, then of the planned new contacts, by id
-    std::size_t records_ = 0;
+    std::size_t records_ = 0;               // ids below are rows of the stored order, the others new contacts
     std::vector<Planned> planned_;
     std::vector<std::size_t> plannedOfNew_; // the planned entry of each new contact, by id - records_
-    std::size_t mergedIntoNew_ = 0;           // updates of contacts this import adds
+    std::size_t mergedIntoNew_ = 0;         // updates of contacts this import adds
+    std::optional<Planned> offered_;        // waiting for an answer
+    DuplicateKeys offeredKeys_;
+    std::size_t offeredRepeats_ = 0;
     ImportCounts counts_;
 };
 

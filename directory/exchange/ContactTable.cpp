@@ -34,8 +34,7 @@ TableFields::TableFields(dataset::DataSet& table) {
     }
 }
 
-Contact CutToFields(const Contact& contact, const TableFields& fields, std::map<std::string, std::size_t>& cut) {
-    Contact out = contact;
+void CutToFields(Contact& out, const TableFields& fields, std::map<std::string, std::size_t>& cut) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
         if (f == F::MeetingDate)
@@ -44,13 +43,15 @@ Contact CutToFields(const Contact& contact, const TableFields& fields, std::map<
         std::string& value = out[f];
         if (const std::size_t zero = value.find('\0'); zero != std::string::npos)
             value.resize(zero);
-        const std::string_view kept = CutToCharacters(value, static_cast<std::size_t>(fields.Size(f)));
+        const auto size = static_cast<std::size_t>(fields.Size(f));
+        if (value.size() <= size)
+            continue; // no more bytes than the field has characters
+        const std::string_view kept = CutToCharacters(value, size);
         if (kept.size() < value.size()) {
             value.resize(kept.size());
             ++cut[std::string(kFieldNames[i])];
         }
     }
-    return out;
 }
 
 Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row) {

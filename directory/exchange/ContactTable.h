@@ -20,9 +20,9 @@ private:
     std::array<int, kFieldCount> size_{};
 };
 
-// A contact's values cut to the fields' sizes, counting characters and never splitting one; the names of the
+// Cuts a contact's values to the fields' sizes, counting characters and never splitting one; the names of the
 // fields cut are counted in `cut`.
-Contact CutToFields(const Contact& contact, const TableFields& fields, std::map<std::string, std::size_t>& cut);
+void CutToFields(Contact& contact, const TableFields& fields, std::map<std::string, std::size_t>& cut);
 
 // The contact of a row as the table shows it (its current order and filter).
 Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row);

@@ -192,7 +192,7 @@ std::optional<std::vector<std::string>> CsvReader::NextRow() {
 
 std::optional<Contact> CsvReader::NextContact(const ColumnMapping& mapping) {
     while (std::optional<std::vector<std::string>> row = NextRow()) {
-        Contact contact = ContactFromRow(*row, header_, mapping, report_);
+        Contact contact = ContactFromRow(std::move(*row), header_, mapping, report_);
         if (!contact.Empty()) {
             ++report_.contacts;
             return contact;
@@ -217,11 +217,11 @@ ColumnMapping GuessMapping(const std::vector<std::string>& header) {
     return mapping;
 }
 
-Contact ContactFromRow(const std::vector<std::string>& row, const std::vector<std::string>& header,
+Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::string>& header,
                        const ColumnMapping& mapping, ReadReport& report) {
     Contact c;
     for (std::size_t i = 0; i < row.size() && i < mapping.size(); ++i) {
-        const std::string& value = row[i];
+        std::string& value = row[i];
         if (value.empty())
             continue;
         if (!mapping[i]) {
@@ -237,7 +237,10 @@ Contact ContactFromRow(const std::vector<std::string>& row, const std::vector<st
                 field = date;
             continue;
         }
-        field += field.empty() ? value : " " + value;
+        if (field.empty())
+            field = std::move(value);
+        else
+            field += " " + value;
     }
     return c;
 }

@@ -59,7 +59,7 @@ ColumnMapping GuessMapping(const std::vector<std::string>& header);
 
 // A row's contact by the mapping; several columns of one field are joined by a blank. A MeetingDate that is no
 // date is left out, counted in the report under its column.
-Contact ContactFromRow(const std::vector<std::string>& row, const std::vector<std::string>& header,
+Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::string>& header,
                        const ColumnMapping& mapping, ReadReport& report);
 
 // The UTF-8 BOM and the header row of the nineteen field names; then one row per contact.

@@ -3,40 +3,46 @@
 #include "directory/exchange/TextValues.h"
 
 namespace exchange {
-namespace {
 
 using F = ContactField;
 
-std::string MailKey(const Contact& c) {
-    return dataset::SearchFold(Trim(c[F::Mail]));
-}
-
-std::string NameKey(const Contact& c) {
-    if (Trim(c[F::FirstName]).empty() && Trim(c[F::LastName]).empty())
-        return {};
-    std::string key;
-    for (F f : {F::FirstName, F::LastName, F::Company}) {
-        dataset::AppendSearchFold(key, Trim(c[f]));
-        key += '\x1F'; // a separator between the parts, so "ab"+"c" and "a"+"bc" stay apart
+DuplicateKeys KeysOf(std::string_view firstName, std::string_view lastName, std::string_view company,
+                     std::string_view mail) {
+    DuplicateKeys keys;
+    keys.mail = dataset::SearchFold(Trim(mail));
+    firstName = Trim(firstName);
+    lastName = Trim(lastName);
+    if (!firstName.empty() || !lastName.empty()) {
+        for (std::string_view part : {firstName, lastName, Trim(company)}) {
+            dataset::AppendSearchFold(keys.name, part);
+            keys.name += '\x1F'; // a separator between the parts, so "ab"+"c" and "a"+"bc" stay apart
+        }
     }
-    return key;
+    return keys;
 }
 
-} // namespace
-
-void DuplicateFinder::Add(const Contact& contact, std::size_t id) {
-    if (std::string mail = MailKey(contact); !mail.empty())
-        byMail_.try_emplace(std::move(mail), id);
-    if (std::string name = NameKey(contact); !name.empty())
-        byName_.try_emplace(std::move(name), id);
+DuplicateKeys KeysOf(const Contact& c) {
+    return KeysOf(c[F::FirstName], c[F::LastName], c[F::Company], c[F::Mail]);
 }
 
-std::optional<std::size_t> DuplicateFinder::Find(const Contact& contact) const {
-    if (const std::string mail = MailKey(contact); !mail.empty())
-        if (auto it = byMail_.find(mail); it != byMail_.end())
+void DuplicateFinder::Reserve(std::size_t contacts) {
+    byMail_.reserve(contacts);
+    byName_.reserve(contacts);
+}
+
+void DuplicateFinder::Add(const DuplicateKeys& keys, std::size_t id) {
+    if (!keys.mail.empty())
+        byMail_.try_emplace(keys.mail, id);
+    if (!keys.name.empty())
+        byName_.try_emplace(keys.name, id);
+}
+
+std::optional<std::size_t> DuplicateFinder::Find(const DuplicateKeys& keys) const {
+    if (!keys.mail.empty())
+        if (auto it = byMail_.find(keys.mail); it != byMail_.end())
             return it->second;
-    if (const std::string name = NameKey(contact); !name.empty())
-        if (auto it = byName_.find(name); it != byName_.end())
+    if (!keys.name.empty())
+        if (auto it = byName_.find(keys.name); it != byName_.end())
             return it->second;
     return std::nullopt;
 }

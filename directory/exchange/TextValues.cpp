@@ -1,4 +1,5 @@
 #include "directory/exchange/TextValues.h"
+#include <algorithm>
 
 namespace exchange {
 
@@ -79,29 +80,34 @@ std::string UnescapeText(std::string_view s) {
     return out;
 }
 
-std::string EscapeText(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 8);
+void AppendEscaped(std::string& out, std::string_view s) {
+    std::size_t plain = 0; // the start of the text not yet appended
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case ',': out += "\\,"; break;
-        case ';': out += "\\;"; break;
-        case '\r':
+        if (c != '\\' && c != ',' && c != ';' && c != '\r' && c != '\n')
+            continue;
+        out.append(s.substr(plain, i - plain));
+        if (c == '\r' || c == '\n') {
             out += "\\n";
-            if (i + 1 < s.size() && s[i + 1] == '\n')
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
                 ++i;
-            break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        } else {
+            out += '\\';
+            out += c;
         }
+        plain = i + 1;
     }
+    out.append(s.substr(plain));
+}
+
+std::string EscapeText(std::string_view s) {
+    std::string out;
+    AppendEscaped(out, s);
     return out;
 }
 
 std::string NormalBreaks(std::string s) {
-    if (s.find_first_of("\r\n") == std::string::npos)
+    if (std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }))
         return s;
     std::string out;
     out.reserve(s.size() + 8);

@@ -2,6 +2,7 @@
 #include "directory/exchange/TextValues.h"
 #include "directory/exchange/Utf8.h"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace exchange {
@@ -22,7 +23,7 @@ bool IStartsWith(std::string_view s, std::string_view prefix) {
 // One content line taken apart: [group.]NAME;params:value.
 struct Property {
     std::string name; // in capitals, without its group
-    std::vector<std::string> types; // TYPE values in small letters, from every form of writing them
+    unsigned types = 0;             // the TYPE values the mapping tells apart, from every form of writing them
     std::string encoding;           // in capitals
     std::string charset;
     std::string valueType;          // in small letters
@@ -60,14 +61,31 @@ std::string Unquoted(std::string_view v) {
     return std::string(v);
 }
 
+// The TYPE values the mapping looks at, as bits.
+enum Type : unsigned { Work = 1, Fax = 2, Pager = 4, Cell = 8, Direct = 16 };
+
+unsigned TypeBit(std::string_view type) {
+    constexpr std::pair<std::string_view, unsigned> kTypes[] = {
+        {"work", Work}, {"fax", Fax}, {"pager", Pager}, {"cell", Cell}, {"x-direct", Direct}};
+    for (const auto& [name, bit] : kTypes)
+        if (IEquals(type, name))
+            return bit;
+    return 0;
+}
+
 // TYPE=work,voice and TYPE="work,voice" alike.
 void AddTypes(Property& p, std::string_view list) {
-    std::string bare(list);
-    std::erase(bare, '"');
-    for (std::string_view t : SplitOutsideQuotes(bare, ',')) {
-        std::string type = Lower(Trim(t));
-        if (!type.empty())
-            p.types.push_back(std::move(type));
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && list[i] != ',')
+            continue;
+        std::string_view type = list.substr(start, i - start);
+        while (!type.empty() && (type.front() == '"' || type.front() == ' '))
+            type.remove_prefix(1);
+        while (!type.empty() && (type.back() == '"' || type.back() == ' '))
+            type.remove_suffix(1);
+        p.types |= TypeBit(type);
+        start = i + 1;
     }
 }
 
@@ -92,8 +110,6 @@ void AddParameter(Property& p, std::string_view param) {
         p.charset = Unquoted(value);
     else if (IEquals(name, "VALUE"))
         p.valueType = Lower(Unquoted(value));
-    else if (IEquals(name, "PREF"))
-        p.types.push_back("pref");
 }
 
 std::optional<Property> ParseLine(std::string_view line) {
@@ -118,12 +134,14 @@ std::optional<Property> ParseLine(std::string_view line) {
     return p;
 }
 
-bool Has(const Property& p, std::string_view type) {
-    return std::find(p.types.begin(), p.types.end(), type) != p.types.end();
+bool Has(const Property& p, Type type) {
+    return (p.types & type) != 0;
 }
 
 // The value's text in UTF-8: quoted-printable undone, then its character set converted.
 std::string DecodedValue(const Property& p) {
+    if (p.encoding != "QUOTED-PRINTABLE" && p.charset.empty() && IsUtf8(p.value))
+        return std::string(p.value);
     std::string bytes = p.encoding == "QUOTED-PRINTABLE" ? DecodeQuotedPrintable(p.value) : std::string(p.value);
     return p.charset.empty() ? Utf8FromUnknown(bytes) : Utf8FromCharset(bytes, p.charset);
 }
@@ -135,7 +153,7 @@ public:
     explicit CardBuilder(ReadReport& report) : report_(report) {}
 
     void Add(const Property& p) {
-        const std::string& n = p.name;
+        const std::string_view n = p.name; // compares by length first
         // Bookkeeping of the card itself, not of the contact: never counted as left out.
         if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "UID" || n == "REV")
             return;
@@ -167,7 +185,7 @@ public:
             const std::string text = Text(p);
             const std::string date = NormalDate(text);
             if (date.empty() && !text.empty())
-                report_.Ignore(n + " (no date)");
+                report_.Ignore(p.name + " (no date)");
             else
                 SetFirst(F::MeetingDate, date, n);
         } else if (n == "X-VANTORO-MEETING-PLACE") {
@@ -175,7 +193,7 @@ public:
         } else if (n == "X-VANTORO-CARD") {
             SetFirst(F::ExeName, Text(p), n);
         } else {
-            report_.Ignore(n);
+            report_.Ignore(p.name);
         }
     }
 
@@ -212,13 +230,13 @@ private:
     }
 
     // Sets a field that is still empty; a second value of a kind is counted as left out.
-    void SetFirst(F field, std::string value, const std::string& name = {}) {
+    void SetFirst(F field, std::string value, std::string_view name = {}) {
         if (value.empty())
             return;
         if (contact_[field].empty())
             contact_[field] = std::move(value);
         else if (!name.empty())
-            report_.Ignore(name);
+            report_.Ignore(std::string(name));
     }
 
     void AddTelephone(const Property& p) {
@@ -226,11 +244,11 @@ private:
         if (number.empty())
             return;
         F field = F::Phone;
-        if (Has(p, "fax"))
+        if (Has(p, Fax))
             field = F::Fax;
-        else if (Has(p, "pager"))
+        else if (Has(p, Pager))
             field = F::Paget;
-        else if (Has(p, "x-direct") || Has(p, "cell"))
+        else if (Has(p, Direct) || Has(p, Cell))
             field = F::DirectPhone;
         else if (!contact_[F::Phone].empty())
             field = F::DirectPhone; // a second voice number is the nearest thing to a direct line
@@ -238,7 +256,7 @@ private:
     }
 
     void AddAddress(const Property& p) {
-        const bool work = Has(p, "work");
+        const bool work = Has(p, Work);
         if (haveAddress_ && (haveWorkAddress_ || !work)) {
             report_.Ignore("ADR");
             return;
@@ -286,9 +304,13 @@ VCardReader::VCardReader(std::string_view bytes) {
 bool VCardReader::PhysicalLine(std::string_view& line) {
     if (pos_ >= text_.size())
         return false;
-    std::size_t end = text_.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos)
-        end = text_.size();
+    // A line ends at LF, CR LF, or a CR alone.
+    const char* start = text_.data() + pos_;
+    const std::size_t rest = text_.size() - pos_;
+    const void* lf = std::memchr(start, '\n', rest);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) : text_.size();
+    if (const void* cr = std::memchr(start, '\r', end - pos_))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data());
     line = text_.substr(pos_, end - pos_);
     pos_ = end;
     if (pos_ < text_.size() && text_[pos_] == '\r')

@@ -2,7 +2,6 @@
 #include "directory/exchange/TextValues.h"
 #include "directory/exchange/Utf8.h"
 #include <cstdint>
-#include <cstdio>
 
 namespace exchange {
 namespace {
@@ -10,12 +9,12 @@ namespace {
 using F = ContactField;
 constexpr std::size_t kLineBytes = 75;
 
-void Property(std::string& out, std::string_view nameAndParams, std::string_view value) {
+void Property(std::string& out, std::string& line, std::string_view nameAndParams, std::string_view value) {
     if (value.empty())
         return;
-    std::string line(nameAndParams);
+    line.assign(nameAndParams);
     line += ':';
-    line += EscapeText(value);
+    AppendEscaped(line, value);
     AppendFolded(out, line);
 }
 
@@ -61,37 +60,62 @@ std::string ContactUid(const Contact& contact, std::size_t occurrence) {
     }
     for (std::size_t n = occurrence; n; n >>= 8)
         mix(static_cast<unsigned char>(n & 0xFF));
-    char text[48];
     // Version 8 (a UUID of the maker's own kind), RFC 4122 variant.
-    std::snprintf(text, sizeof text, "urn:uuid:%08x-%04x-8%03x-%04x-%012llx", static_cast<unsigned>(a >> 32),
-                  static_cast<unsigned>(a >> 16 & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
-                  static_cast<unsigned>(0x8000 | (b >> 48 & 0x3FFF)),
-                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFULL));
+    a = (a & ~0xF000ULL) | 0x8000ULL;
+    b = (b & ~0xC000000000000000ULL) | 0x8000000000000000ULL;
+    std::string text = "urn:uuid:";
+    const auto hex = [&](std::uint64_t v, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            text += "0123456789abcdef"[(v >> (4 * i)) & 0xF];
+    };
+    hex(a >> 32, 8);
+    text += '-';
+    hex(a >> 16, 4);
+    text += '-';
+    hex(a, 4);
+    text += '-';
+    hex(b >> 48, 4);
+    text += '-';
+    hex(b, 12);
     return text;
 }
 
 void AppendVCard(std::string& out, const Contact& c, std::string_view uid) {
+    std::string line; // one buffer for every content line of the card
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
     if (!uid.empty())
-        AppendFolded(out, "UID:" + std::string(uid));
-    AppendFolded(out, "FN:" + EscapeText(FormattedName(c)));
-    AppendFolded(out, "N:" + EscapeText(c[F::LastName]) + ";" + EscapeText(c[F::FirstName]) + ";;;");
-    Property(out, "ORG", c[F::Company]);
-    Property(out, "TITLE", c[F::Title]);
-    Property(out, "TEL;TYPE=work,voice;PREF=1", c[F::Phone]);
-    Property(out, "TEL;TYPE=work,voice,x-direct", c[F::DirectPhone]);
-    Property(out, "TEL;TYPE=work,fax", c[F::Fax]);
-    Property(out, "TEL;TYPE=work,pager", c[F::Paget]);
-    if (!(c[F::Address] + c[F::City] + c[F::State] + c[F::Zip] + c[F::Country]).empty())
-        AppendFolded(out, "ADR;TYPE=work:;;" + EscapeText(c[F::Address]) + ";" + EscapeText(c[F::City]) + ";" +
-                              EscapeText(c[F::State]) + ";" + EscapeText(c[F::Zip]) + ";" +
-                              EscapeText(c[F::Country]));
-    Property(out, "EMAIL;TYPE=work", c[F::Mail]);
-    Property(out, "URL;TYPE=work", c[F::HomePage]);
-    Property(out, "CATEGORIES", c[F::KeyWords]);
-    Property(out, "X-VANTORO-MEETING-DATE", c[F::MeetingDate]);
-    Property(out, "X-VANTORO-MEETING-PLACE", c[F::MeetingLocal]);
-    Property(out, "X-VANTORO-CARD", c[F::ExeName]);
+        AppendFolded(out, line.assign("UID:").append(uid));
+    line.assign("FN:");
+    AppendEscaped(line, FormattedName(c));
+    AppendFolded(out, line);
+    line.assign("N:");
+    AppendEscaped(line, c[F::LastName]);
+    line += ';';
+    AppendEscaped(line, c[F::FirstName]);
+    AppendFolded(out, line.append(";;;"));
+    Property(out, line, "ORG", c[F::Company]);
+    Property(out, line, "TITLE", c[F::Title]);
+    Property(out, line, "TEL;TYPE=work,voice;PREF=1", c[F::Phone]);
+    Property(out, line, "TEL;TYPE=work,voice,x-direct", c[F::DirectPhone]);
+    Property(out, line, "TEL;TYPE=work,fax", c[F::Fax]);
+    Property(out, line, "TEL;TYPE=work,pager", c[F::Paget]);
+    // Post office box; extended address; street; locality; region; postal code; country.
+    if (!c[F::Address].empty() || !c[F::City].empty() || !c[F::State].empty() || !c[F::Zip].empty() ||
+        !c[F::Country].empty()) {
+        line.assign("ADR;TYPE=work:;;");
+        for (F part : {F::Address, F::City, F::State, F::Zip, F::Country}) {
+            if (part != F::Address)
+                line += ';';
+            AppendEscaped(line, c[part]);
+        }
+        AppendFolded(out, line);
+    }
+    Property(out, line, "EMAIL;TYPE=work", c[F::Mail]);
+    Property(out, line, "URL;TYPE=work", c[F::HomePage]);
+    Property(out, line, "CATEGORIES", c[F::KeyWords]);
+    Property(out, line, "X-VANTORO-MEETING-DATE", c[F::MeetingDate]);
+    Property(out, line, "X-VANTORO-MEETING-PLACE", c[F::MeetingLocal]);
+    Property(out, line, "X-VANTORO-CARD", c[F::ExeName]);
     out += "END:VCARD\r\n";
 }
 

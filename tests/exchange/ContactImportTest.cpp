@@ -42,7 +42,8 @@ std::vector<Contact> ReadFile(const std::string& path, ReadReport* report = null
 ImportCounts ImportAll(TVNTRData& data, const std::vector<Contact>& contacts, DuplicateAnswer answer) {
     ContactImport import(data.DataSet());
     for (const Contact& c : contacts)
-        import.Take(c, answer);
+        if (import.Offer(c))
+            import.Answer(answer);
     return import.Apply();
 }
 
@@ -83,41 +84,57 @@ TEST_F(ContactImportTest, AContactAlreadyThereIsFoundIgnoringCaseAndAccents) {
     table.DataSet().SetFiltered(true);
     const int changes = table.DataSet().ChangeCount();
     ContactImport import(table.DataSet());
-    EXPECT_EQ(import.Repeats(Person("JURGEN", "MULLER", "backerei")), "Jürgen Müller, Bäckerei <jm@example.de>");
-    EXPECT_EQ(import.Repeats(Person("Someone", "Else", "", " JM@Example.DE ")), "Jürgen Müller, Bäckerei <jm@example.de>");
-    EXPECT_EQ(import.Repeats(Person("Jürgen", "Müller", "Other company")), std::nullopt);
-    EXPECT_EQ(import.Repeats(Person("", "", "Bäckerei")), std::nullopt); // a company alone names nobody
+    const auto repeats = [&](const Contact& c) -> std::optional<std::string> {
+        if (!import.Offer(c))
+            return std::nullopt;
+        std::string name = import.RepeatedName();
+        import.Answer(DuplicateAnswer::Skip);
+        return name;
+    };
+    const std::string muller = "Jürgen Müller, Bäckerei <jm@example.de>";
+    EXPECT_EQ(repeats(Person("JURGEN", "MULLER", "backerei")), muller);
+    EXPECT_EQ(repeats(Person("Someone", "Else", "", " JM@Example.DE ")), muller);
+    EXPECT_EQ(repeats(Person("", "", "", "ann@x.org")), "Ann Lee <ann@x.org>");
 
     Contact update = Person("", "", "", "JM@example.de");
     update[F::City] = "Köln";
-    import.Take(update, DuplicateAnswer::Update);
-    import.Take(Person("Ann", "Lee", "", "ANN@x.org"), DuplicateAnswer::Skip);
-    import.Take(Person("Ann", "Lee", "", "ann@x.org"), DuplicateAnswer::AddNew);
-    // Repeats one this import adds: the answer applies to it.
-    import.Take(Person("New", "Person", "", "new@x.org"), DuplicateAnswer::AddNew);
-    EXPECT_EQ(import.Repeats(Person("NEW", "person", "")), "New Person <new@x.org>");
+    ASSERT_TRUE(import.Offer(update));
+    import.Answer(DuplicateAnswer::Update);
+    ASSERT_TRUE(import.Offer(Person("Ann", "Lee", "", "ANN@x.org")));
+    import.Answer(DuplicateAnswer::AddNew);
+    // New to the table, but repeated within the import: the answer applies to the one taken before.
+    EXPECT_FALSE(import.Offer(Person("New", "Person", "", "new@x.org")));
+    ASSERT_TRUE(import.Offer(Person("NEW", "person", "")));
+    EXPECT_EQ(import.RepeatedName(), "New Person <new@x.org>");
+    import.Answer(DuplicateAnswer::Skip);
     Contact more = Person("", "", "", "new@x.org");
     more[F::Phone] = "123";
-    import.Take(more, DuplicateAnswer::Update);
+    ASSERT_TRUE(import.Offer(more));
+    import.Answer(DuplicateAnswer::Update);
+    // Not repeats: another company, or a company alone (it names nobody).
+    EXPECT_FALSE(import.Offer(Person("Jürgen", "Müller", "Other company")));
+    EXPECT_FALSE(import.Offer(Person("", "", "Bäckerei")));
     EXPECT_EQ(table.DataSet().ChangeCount(), changes); // nothing written before Apply
 
     const ImportCounts counts = import.Apply();
-    EXPECT_EQ(counts.added, 2u);
+    EXPECT_EQ(counts.added, 4u);
     EXPECT_EQ(counts.updated, 2u);
-    EXPECT_EQ(counts.skipped, 1u);
+    EXPECT_EQ(counts.skipped, 4u);
     EXPECT_EQ(table.DataSet().Filter(), "LastName = 'Lee'");
     EXPECT_TRUE(table.DataSet().Filtered());
     EXPECT_EQ(table.DataSet().IndexName(), "LastName");
     EXPECT_EQ(table.DataSet().RecordCount(), 2); // the two Lees
 
     table.DataSet().SetFiltered(false);
-    const std::vector<Contact> all = Shown(table); // by last name: Lee, Lee, Müller, Person
-    ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[2][F::FirstName], "Jürgen"); // updated: its own values stay where the update had none
-    EXPECT_EQ(all[2][F::City], "Köln");
-    EXPECT_EQ(all[2][F::Mail], "JM@example.de");
-    EXPECT_EQ(all[3][F::Phone], "123");
-    EXPECT_EQ(all[3][F::Mail], "new@x.org");
+    const std::vector<Contact> all = Shown(table); // by last name: (company alone), Lee, Lee, Müller, Müller, Person
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0][F::Company], "Bäckerei");
+    EXPECT_EQ(all[3][F::Company], "Bäckerei"); // updated: its own values stay where the update had none
+    EXPECT_EQ(all[3][F::City], "Köln");
+    EXPECT_EQ(all[3][F::Mail], "JM@example.de");
+    EXPECT_EQ(all[4][F::Company], "Other company");
+    EXPECT_EQ(all[5][F::Phone], "123");
+    EXPECT_EQ(all[5][F::Mail], "new@x.org");
 }
 
 TEST_F(ContactImportTest, ValuesLongerThanTheirFieldAreCutBetweenCharacters) {
@@ -129,7 +146,8 @@ TEST_F(ContactImportTest, ValuesLongerThanTheirFieldAreCutBetweenCharacters) {
     c[F::Zip] = "12345678901234😀";
     c[F::City] = std::string("Paris\0hidden", 12);
     std::map<std::string, std::size_t> cut;
-    const Contact fitted = CutToFields(c, TableFields(table.DataSet()), cut);
+    Contact fitted = c;
+    CutToFields(fitted, TableFields(table.DataSet()), cut);
     EXPECT_EQ(CountCharacters(fitted[F::LastName]), 50u);
     EXPECT_TRUE(IsUtf8(fitted[F::LastName]));
     EXPECT_EQ(fitted[F::Zip], "1234567890");
