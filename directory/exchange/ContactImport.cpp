@@ -82,6 +82,10 @@ std::string ContactImport::RepeatedName() {
     return ContactName(ContactOfRow(table_, fields_, static_cast<int>(offeredRepeats_)));
 }
 
+std::string ContactImport::OfferedName() const {
+    return offered_ ? ContactName(offered_->contact) : std::string();
+}
+
 void ContactImport::Answer(DuplicateAnswer answer) {
     if (!offered_)
         return;

@@ -33,6 +33,7 @@ public:
     bool Offer(Contact incoming);
     // The contact the offered one repeats, as the question names it: "First Last, Company <mail>".
     std::string RepeatedName();
+    std::string OfferedName() const;
     // Update writes the values the offered contact has over those of the one it repeats; AddNew adds it as
     // another contact; Skip leaves it out.
     void Answer(DuplicateAnswer answer);

@@ -1,5 +1,6 @@
 #include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
+#include "directory/exchange/ContactFile.h"
 #include "directory/shell/FRm_test.h"
 #include "platform/DateTime.h"
 #include "winui/Application.h"
@@ -86,8 +87,13 @@ void TForm1::ClearDetail() {
 
 void TForm1::FileDrag1Drop(TFileDrag& sender) {
     try {
-        if (!sender.NameWithPath().empty())
-            ImportCard(sender.NameWithPath().back());
+        if (sender.NameWithPath().empty())
+            return;
+        const std::string& path = sender.NameWithPath().back();
+        if (exchange::IsContactFileName(path))
+            ImportContactFile(path);
+        else
+            ImportCard(path);
     } catch (const platform::Exception&) {
         // A failed drop has nothing more to tell than the import already did.
     }

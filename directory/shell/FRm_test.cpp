@@ -111,6 +111,11 @@ void TForm1::BuildMenu() {
     Save1 = &File1->Add({.caption = "&Save", .shortcut = Ctrl('S'), .onClick = [this] { SaveDataClick(); }});
     Refreh1 =
         &File1->Add({.caption = "&Reload", .shortcut = Ctrl('R'), .onClick = [this] { LoadDataClick(); }});
+    N3 = &File1->Add({.caption = "-"});
+    ImportContacts1 =
+        &File1->Add({.caption = "&Import contacts...", .onClick = [this] { ImportContactsClick(); }});
+    ExportContacts1 =
+        &File1->Add({.caption = "Ex&port contacts...", .onClick = [this] { ExportContactsClick(); }});
     N1 = &File1->Add({.caption = "-"});
     Exit1 = &File1->Add({.caption = "&Exit", .shortcut = Ctrl('Q'), .onClick = [this] { Exit1Click(); }});
 

@@ -56,6 +56,12 @@ public:
     void FileDrag1Drop(TFileDrag& sender);
     void AddCardClick();
 
+    // Contacts in and out as vCard or CSV files (ContactExchange.cpp).
+    void ExportContactsClick();
+    void ImportContactsClick();
+    // The columns of a CSV file shown first; a question for each contact already there; a summary.
+    void ImportContactFile(const std::string& path);
+
     // Actions on the current contact, behind the grid's popup menu.
     void RefreshContactMenu();
     void CopyData1Click();
@@ -67,7 +73,7 @@ public:
     winui::db::DataSource DataSource1;
     winui::MainMenu MainMenu1;
     winui::PopupMenu PopupMenu1;
-    winui::MenuItem *File1, *Save1, *Refreh1, *N1, *Exit1;
+    winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
     winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1;
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;
