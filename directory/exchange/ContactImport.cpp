@@ -1,39 +1,8 @@
 #include "directory/exchange/ContactImport.h"
 
 namespace exchange {
-namespace {
 
 using F = ContactField;
-
-// Shows every record in the order stored, so that row numbers stay those of the same records while contacts are
-// appended and edited; puts the order, the filter and the current row back afterwards.
-class StoredOrder {
-public:
-    explicit StoredOrder(dataset::DataSet& table)
-        : table_(table), index_(table.IndexName()), filtered_(table.Filtered()), row_(table.CurrentRow()) {
-        table_.EndRecord();
-        if (filtered_)
-            table_.SetFiltered(false);
-        table_.SetIndexName("");
-    }
-    ~StoredOrder() {
-        table_.SetIndexName(index_);
-        if (filtered_)
-            table_.SetFiltered(true);
-        if (row_ >= 0)
-            table_.MoveTo(row_);
-    }
-    StoredOrder(const StoredOrder&) = delete;
-    StoredOrder& operator=(const StoredOrder&) = delete;
-
-private:
-    dataset::DataSet& table_;
-    std::string index_;
-    bool filtered_;
-    int row_;
-};
-
-} // namespace
 
 std::string ContactName(const Contact& c) {
     std::string name = c[F::FirstName];

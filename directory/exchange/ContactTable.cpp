@@ -68,17 +68,32 @@ Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, i
     return c;
 }
 
-void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {
+namespace {
+
+void Write(dataset::DataSet& table, const TableFields& fields, const Contact& contact, bool clearEmpty) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        if (contact[f].empty())
-            continue;
         dataset::Field& field = table.Fields(fields.Index(f));
+        if (contact[f].empty()) {
+            if (clearEmpty)
+                field.Clear();
+            continue;
+        }
         if (f == F::MeetingDate)
             field.SetDateTime(ValueOfDate(contact[f]));
         else
             field.SetText(contact[f]);
     }
+}
+
+} // namespace
+
+void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {
+    Write(table, fields, contact, false);
+}
+
+void ReplaceContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {
+    Write(table, fields, contact, true);
 }
 
 } // namespace exchange

@@ -30,5 +30,35 @@ Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, i
 // Writes the values of `contact` that are not empty into the current record, which is being inserted or
 // edited: an update keeps what the contact does not say. The values must fit (CutToFields).
 void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact);
+// Writes every value of `contact`, empty ones clearing their fields: the record becomes the contact.
+void ReplaceContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact);
+
+// Shows every record in the order stored, so that row numbers stay those of the same records while contacts are
+// appended and edited; puts the order, the filter and the current row back afterwards.
+class StoredOrder {
+public:
+    explicit StoredOrder(dataset::DataSet& table)
+        : table_(table), index_(table.IndexName()), filtered_(table.Filtered()), row_(table.CurrentRow()) {
+        table_.EndRecord();
+        if (filtered_)
+            table_.SetFiltered(false);
+        table_.SetIndexName("");
+    }
+    ~StoredOrder() {
+        table_.SetIndexName(index_);
+        if (filtered_)
+            table_.SetFiltered(true);
+        if (row_ >= 0)
+            table_.MoveTo(row_);
+    }
+    StoredOrder(const StoredOrder&) = delete;
+    StoredOrder& operator=(const StoredOrder&) = delete;
+
+private:
+    dataset::DataSet& table_;
+    std::string index_;
+    bool filtered_;
+    int row_;
+};
 
 } // namespace exchange

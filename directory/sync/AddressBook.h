@@ -1,0 +1,35 @@
+#pragma once
+#include "directory/sync/SyncPlan.h"
+#include "platform/Exception.h"
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace carddav {
+
+// A fault of the server or of the way to it, with the message a user is shown; the sync stops and the next
+// one finishes its work.
+class SyncError : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+// One address book on a server, as a sync uses it. Every call raises SyncError when it fails.
+class AddressBook {
+public:
+    virtual ~AddressBook() = default;
+    // Its URL, and the path of that URL (which the server's hrefs start with).
+    virtual const std::string& Url() const = 0;
+    virtual const std::string& Path() const = 0;
+    // Every card: href -> ETag.
+    virtual ServerListing List() = 0;
+    // The vCard text of each href asked for that the server still has, as (href, text).
+    virtual std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) = 0;
+    // Stores a card: over the version `ifMatch` when given (the server refuses when it has another), else
+    // only where the server has none. Returns the new ETag, empty when the server gave none.
+    virtual std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) = 0;
+    // Deletes a card if the server still has the version `etag`.
+    virtual void Delete(const std::string& href, const std::string& etag) = 0;
+};
+
+} // namespace carddav

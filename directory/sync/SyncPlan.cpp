@@ -1,0 +1,169 @@
+#include "directory/sync/SyncPlan.h"
+#include "directory/exchange/DuplicateFinder.h"
+#include "directory/exchange/VCardWriter.h"
+#include <algorithm>
+#include <functional>
+
+namespace carddav {
+namespace {
+
+using exchange::Contact;
+
+std::size_t HashOf(const Contact& c) {
+    std::size_t h = 0;
+    for (const std::string& v : c.fields)
+        h = h * 1000003u ^ std::hash<std::string>{}(v);
+    return h;
+}
+
+// The href of a new card: the address book's path and the UID's hexadecimal part.
+std::string NewHref(const std::string& addressBookPath, const std::string& uid) {
+    std::string name;
+    for (char c : uid)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')
+            name += c;
+    std::string href = addressBookPath;
+    if (href.empty() || href.back() != '/')
+        href += '/';
+    return href + name + ".vcf";
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+} // namespace
+
+std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing& server) {
+    std::unordered_map<std::string_view, std::string_view> known;
+    known.reserve(last.cards.size());
+    for (const SyncedCard& card : last.cards)
+        known.emplace(card.href, card.etag);
+    std::vector<std::string> out;
+    for (const auto& [href, etag] : server) {
+        const auto it = known.find(href);
+        if (it == known.end() || it->second != etag)
+            out.push_back(href);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, const ServerListing& server,
+                  const FetchedCards& fetched, const std::string& addressBookPath, std::size_t uidSeed) {
+    SyncPlan plan;
+    // Which local contact each card of the last sync is now: first by equal values, then by the keys.
+    std::vector<std::size_t> localOfCard(last.cards.size(), kNone);
+    std::vector<bool> localTaken(local.size(), false);
+    {
+        std::unordered_multimap<std::size_t, std::size_t> cardsByHash;
+        cardsByHash.reserve(last.cards.size());
+        for (std::size_t i = 0; i < last.cards.size(); ++i)
+            cardsByHash.emplace(HashOf(last.cards[i].base), i);
+        for (std::size_t l = 0; l < local.size(); ++l) {
+            auto [it, end] = cardsByHash.equal_range(HashOf(local[l]));
+            for (; it != end; ++it)
+                if (localOfCard[it->second] == kNone && last.cards[it->second].base == local[l]) {
+                    localOfCard[it->second] = l;
+                    localTaken[l] = true;
+                    cardsByHash.erase(it);
+                    break;
+                }
+        }
+        exchange::DuplicateFinder edited;
+        for (std::size_t i = 0; i < last.cards.size(); ++i)
+            if (localOfCard[i] == kNone)
+                edited.Add(exchange::KeysOf(last.cards[i].base), i);
+        for (std::size_t l = 0; l < local.size(); ++l) {
+            if (localTaken[l])
+                continue;
+            const std::optional<std::size_t> i = edited.Find(exchange::KeysOf(local[l]));
+            if (i && localOfCard[*i] == kNone) {
+                localOfCard[*i] = l;
+                localTaken[l] = true;
+            }
+        }
+    }
+
+    std::unordered_map<std::string_view, bool> hrefKnown;
+    for (std::size_t i = 0; i < last.cards.size(); ++i) {
+        const SyncedCard& was = last.cards[i];
+        hrefKnown.emplace(was.href, true);
+        const std::size_t l = localOfCard[i];
+        const auto onServer = server.find(was.href);
+        const bool serverHas = onServer != server.end();
+        const bool serverChanged = serverHas && onServer->second != was.etag;
+        const bool localHas = l != kNone;
+        const bool localChanged = localHas && !(local[l] == was.base);
+        const auto theirs = [&] {
+            const ServerCard& card = fetched.at(was.href);
+            return SyncedCard{was.href, onServer->second, card.uid, card.contact};
+        };
+        if (localHas && serverHas) {
+            if (!localChanged && !serverChanged)
+                plan.unchanged.push_back(was);
+            else if (!serverChanged)
+                plan.uploads.push_back({l, was.href, was.uid, was.etag});
+            else if (!localChanged)
+                plan.downloads.push_back({l, theirs()});
+            else if (SyncedCard card = theirs(); card.base == local[l])
+                plan.unchanged.push_back(std::move(card));
+            else
+                plan.conflicts.push_back({l, std::move(card)});
+        } else if (localHas) {
+            // Deleted on the server: gone here too, unless changed here meanwhile.
+            if (localChanged)
+                plan.uploads.push_back({l, was.href, was.uid, {}});
+            else
+                plan.localDeletes.push_back(l);
+        } else if (serverHas) {
+            // Deleted here: gone there too, unless changed there meanwhile.
+            if (serverChanged)
+                plan.downloads.push_back({std::nullopt, theirs()});
+            else
+                plan.remoteDeletes.push_back({was.href, was.etag});
+        }
+    }
+
+    // Cards new on the server meet the local contacts new since the last sync through the duplicate check.
+    exchange::DuplicateFinder newLocal;
+    for (std::size_t l = 0; l < local.size(); ++l)
+        if (!localTaken[l])
+            newLocal.Add(exchange::KeysOf(local[l]), l);
+    std::vector<std::string> newHrefs;
+    for (const auto& entry : server)
+        if (!hrefKnown.contains(entry.first))
+            newHrefs.push_back(entry.first);
+    std::sort(newHrefs.begin(), newHrefs.end()); // the same plan for the same sides, whatever the hash order
+    for (const std::string& href : newHrefs) {
+        const ServerCard& card = fetched.at(href);
+        SyncedCard theirs{href, server.at(href), card.uid, card.contact};
+        const std::optional<std::size_t> l = newLocal.Find(exchange::KeysOf(card.contact));
+        if (!l || localTaken[*l]) {
+            plan.downloads.push_back({std::nullopt, std::move(theirs)});
+            continue;
+        }
+        localTaken[*l] = true;
+        if (local[*l] == theirs.base)
+            plan.unchanged.push_back(std::move(theirs));
+        else
+            plan.conflicts.push_back({*l, std::move(theirs)});
+    }
+    for (std::size_t l = 0; l < local.size(); ++l) {
+        if (localTaken[l])
+            continue;
+        std::string uid = exchange::ContactUid(local[l], uidSeed * 1000003u + l);
+        std::string href = NewHref(addressBookPath, uid);
+        plan.uploads.push_back({l, std::move(href), std::move(uid), {}});
+    }
+    std::sort(plan.localDeletes.begin(), plan.localDeletes.end());
+    return plan;
+}
+
+void Settle(SyncPlan& plan, const Conflict& conflict, bool keepLocal) {
+    if (keepLocal) {
+        plan.uploads.push_back({conflict.local, conflict.theirs.href, conflict.theirs.uid, conflict.theirs.etag});
+    } else {
+        plan.downloads.push_back({conflict.local, conflict.theirs});
+    }
+}
+
+} // namespace carddav

@@ -1,0 +1,66 @@
+#pragma once
+#include "directory/sync/SyncState.h"
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace carddav {
+
+// The server's cards now: href -> ETag.
+using ServerListing = std::unordered_map<std::string, std::string>;
+
+// A card read from the server, its values already cut to the table's fields.
+struct ServerCard {
+    std::string uid;
+    exchange::Contact contact;
+};
+using FetchedCards = std::unordered_map<std::string, ServerCard>;
+
+// The cards whose bodies the plan needs: new on the server or changed there since the last sync.
+std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing& server);
+
+// Local contacts are numbered by their place in `local` (the table's stored order).
+struct Upload {
+    std::size_t local;
+    std::string href;
+    std::string uid;
+    std::string ifMatch; // the ETag the server must still have; empty for a card the server must not have yet
+};
+struct RemoteDelete {
+    std::string href;
+    std::string etag;
+};
+// The server's version written over a local contact, or added as a new one (no `local`).
+struct Download {
+    std::optional<std::size_t> local;
+    SyncedCard card;
+};
+// Changed on both sides since the last sync (or met on both sides at a first sync) with different values.
+struct Conflict {
+    std::size_t local;
+    SyncedCard theirs; // the server's version, ETag and identity
+};
+
+struct SyncPlan {
+    std::vector<Upload> uploads;
+    std::vector<RemoteDelete> remoteDeletes;
+    std::vector<Download> downloads;
+    std::vector<std::size_t> localDeletes; // ascending
+    std::vector<Conflict> conflicts;
+    std::vector<SyncedCard> unchanged;     // already the same on both sides
+};
+
+// The two-way decisions: which contact changed where since `last` (a local contact is the one it was by its
+// values, else by the duplicate check's keys), and what each side needs. A change on one side goes to the other;
+// a deletion on one side deletes on the other unless the other changed the contact, which then comes back
+// (nothing is lost unseen); a change on both sides to different values is a conflict. A local contact new since
+// `last` that the duplicate check finds among the server's new cards is the same contact, not a second one.
+// `fetched` must hold every card of CardsToFetch. `uidSeed` makes the UIDs of new cards unique to this sync.
+SyncPlan PlanSync(const std::vector<exchange::Contact>& local, const SyncState& last, const ServerListing& server,
+                  const FetchedCards& fetched, const std::string& addressBookPath, std::size_t uidSeed);
+
+// Settles a conflict: keeping the local version uploads it over the server's; else the server's is downloaded.
+void Settle(SyncPlan& plan, const Conflict& conflict, bool keepLocal);
+
+} // namespace carddav

@@ -1,0 +1,135 @@
+#include "directory/sync/Synchronize.h"
+#include "directory/exchange/ContactTable.h"
+#include "directory/exchange/VCardReader.h"
+#include "directory/exchange/VCardWriter.h"
+#include "directory/store/VNTRData.h"
+#include "directory/sync/CardUid.h"
+#include <chrono>
+
+namespace carddav {
+namespace {
+
+using exchange::Contact;
+
+constexpr std::size_t kFetchBatch = 200;
+
+std::vector<Contact> LocalContacts(dataset::DataSet& table, const exchange::TableFields& fields) {
+    exchange::StoredOrder all(table);
+    std::vector<Contact> out;
+    out.reserve(static_cast<std::size_t>(table.RecordCount()));
+    for (int row = 0; row < table.RecordCount(); ++row)
+        out.push_back(exchange::ContactOfRow(table, fields, row));
+    return out;
+}
+
+class Steps {
+public:
+    Steps(const SyncProgress& progress, std::size_t total) : progress_(progress), total_(total) {}
+    void Done(std::size_t n = 1) {
+        done_ += n;
+        if (progress_ && !progress_(done_, total_))
+            throw SyncError("The synchronization was cancelled.");
+    }
+    void AddTotal(std::size_t n) { total_ += n; }
+
+private:
+    const SyncProgress& progress_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+};
+
+} // namespace
+
+SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
+                       const SyncProgress& progress) {
+    dataset::DataSet& table = data.DataSet();
+    table.EndRecord();
+    const exchange::TableFields fields(table);
+    const std::string statePath = SyncStatePath(data.FileName());
+    SyncState last = LoadSyncState(statePath);
+    if (last.addressBook != book.Url())
+        last = SyncState{book.Url(), {}, {}}; // another address book: everything meets anew
+
+    Steps steps(progress, 1);
+    const ServerListing server = book.List();
+    steps.Done();
+    const std::vector<std::string> toFetch = CardsToFetch(last, server);
+    steps.AddTotal(toFetch.size());
+    FetchedCards fetched;
+    fetched.reserve(toFetch.size());
+    std::map<std::string, std::size_t> cut;
+    for (std::size_t at = 0; at < toFetch.size(); at += kFetchBatch) {
+        const std::vector<std::string> batch(toFetch.begin() + at,
+                                             toFetch.begin() + std::min(at + kFetchBatch, toFetch.size()));
+        for (auto& [href, text] : book.Fetch(batch)) {
+            exchange::VCardReader reader(text);
+            std::optional<Contact> contact = reader.Next();
+            ServerCard& card = fetched[href];
+            card.uid = UidOfCard(text);
+            if (contact) {
+                exchange::CutToFields(*contact, fields, cut);
+                card.contact = std::move(*contact);
+            }
+        }
+        steps.Done(batch.size());
+    }
+    for (const std::string& href : toFetch)
+        if (!fetched.contains(href))
+            throw SyncError("The server no longer has '" + href + "' that it listed; please synchronize again.");
+
+    const std::vector<Contact> local = LocalContacts(table, fields);
+    const auto seed = static_cast<std::size_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    SyncPlan plan = PlanSync(local, last, server, fetched, book.Path(), seed);
+    SyncCounts counts;
+    counts.conflicts = plan.conflicts.size();
+    for (const Conflict& conflict : plan.conflicts)
+        Settle(plan, conflict, choose(local[conflict.local], conflict.theirs.base));
+
+    SyncState next{book.Url(), {}, std::move(plan.unchanged)};
+    steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
+    std::string body;
+    for (const Upload& up : plan.uploads) {
+        body.clear();
+        exchange::AppendVCard(body, local[up.local], up.uid);
+        std::string etag = book.Put(up.href, body, up.ifMatch);
+        next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local]});
+        steps.Done();
+    }
+    for (const RemoteDelete& gone : plan.remoteDeletes) {
+        book.Delete(gone.href, gone.etag);
+        steps.Done();
+    }
+
+    // The table last, in one save: downloads over their records, new ones appended, deletions.
+    {
+        exchange::StoredOrder all(table);
+        for (const Download& down : plan.downloads)
+            if (down.local) {
+                table.MoveTo(static_cast<int>(*down.local));
+                table.Edit();
+                exchange::ReplaceContact(table, fields, down.card.base);
+                table.Post();
+            }
+        for (auto it = plan.localDeletes.rbegin(); it != plan.localDeletes.rend(); ++it) {
+            table.MoveTo(static_cast<int>(*it));
+            table.Delete();
+        }
+    }
+    for (Download& down : plan.downloads) {
+        if (!down.local) {
+            table.Append();
+            exchange::ReplaceContact(table, fields, down.card.base);
+            table.Post();
+        }
+        next.cards.push_back(std::move(down.card));
+    }
+    counts.uploaded = plan.uploads.size();
+    counts.downloaded = plan.downloads.size();
+    counts.deletedHere = plan.localDeletes.size();
+    counts.deletedThere = plan.remoteDeletes.size();
+    data.Save();
+    SaveSyncState(statePath, next);
+    return counts;
+}
+
+} // namespace carddav

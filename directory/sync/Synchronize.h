@@ -1,0 +1,30 @@
+#pragma once
+#include "directory/exchange/Contact.h"
+#include "directory/sync/AddressBook.h"
+#include <functional>
+
+class TVNTRData;
+
+namespace carddav {
+
+struct SyncCounts {
+    std::size_t uploaded = 0;
+    std::size_t downloaded = 0;
+    std::size_t deletedHere = 0;
+    std::size_t deletedThere = 0;
+    std::size_t conflicts = 0;
+};
+
+// A conflict's two versions: true keeps the local one, false takes the server's.
+using ConflictChoice = std::function<bool(const exchange::Contact& local, const exchange::Contact& server)>;
+// Steps done and in all; false cancels (before the first change, nothing is changed anywhere).
+using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// A two-way sync of the contact table with the address book (SyncPlan.h has the rules). The server is written
+// first; then the table is saved and, last, the sync state beside it, each file replaced in one step. A fault
+// raises SyncError, leaving the table and the state as they were: what the server got by then is recognised by
+// the next sync, which finishes the work.
+SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
+                       const SyncProgress& progress = {});
+
+} // namespace carddav
