@@ -1,15 +1,16 @@
-# vntr_test(<name> SOURCES <files...> LIBS <libs...> [GUI] [LOCK <resource>] [TIMEOUT <s>])
+# vntr_test(<name> SOURCES <files...> LIBS <libs...> [GUI] [LOCK <resource>] [TIMEOUT <s>]
+#           [PROPERTIES <ctest properties...>])
 # One GoogleTest executable; its cases become ctest tests. Under the cross build ctest
 # runs them through Wine (CMAKE_CROSSCOMPILING_EMULATOR). Tests that share something outside
 # the process (the registry, a file) lock it; GUI tests need a display and run one at a time.
 function(vntr_test name)
-  cmake_parse_arguments(T "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT})
+  set(props TIMEOUT ${T_TIMEOUT} ${T_PROPERTIES})
   if(T_GUI)
     # Windows shown by a parallel test take the activation, and with it the focus these tests rely on,
     # so window tests run one at a time (which also covers the clipboard and registry they share).

@@ -16,8 +16,10 @@ std::size_t HashOf(const Contact& c) {
     return h;
 }
 
-// The href of a new card: the address book's path and the UID's hexadecimal part.
-std::string NewHref(const std::string& addressBookPath, const std::string& uid) {
+// The href of a new card: the address book's path and the UUID of the UID.
+std::string NewHref(const std::string& addressBookPath, std::string_view uid) {
+    if (uid.starts_with("urn:uuid:"))
+        uid.remove_prefix(9);
     std::string name;
     for (char c : uid)
         if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-')

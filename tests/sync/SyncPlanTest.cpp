@@ -108,7 +108,7 @@ TEST(SyncPlan, NewCardsGetUniqueUidsAndHrefsInTheAddressBook) {
     ASSERT_EQ(plan.uploads.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(plan.uploads[i].href.starts_with("/user/b/")) << plan.uploads[i].href;
-        EXPECT_TRUE(plan.uploads[i].href.ends_with(".vcf"));
+        EXPECT_EQ(plan.uploads[i].href, "/user/b/" + plan.uploads[i].uid.substr(9) + ".vcf");
         for (std::size_t j = 0; j < i; ++j) {
             EXPECT_NE(plan.uploads[i].uid, plan.uploads[j].uid);
             EXPECT_NE(plan.uploads[i].href, plan.uploads[j].href);

@@ -1,0 +1,34 @@
+#pragma once
+#include "directory/sync/AddressBook.h"
+#include "directory/sync/HttpClient.h"
+
+namespace carddav {
+
+// An address book on a CardDAV server, by its collection's URL.
+class CardDavBook : public AddressBook {
+public:
+    CardDavBook(HttpClient& http, std::string url);
+
+    const std::string& Url() const override { return url_; }
+    const std::string& Path() const override { return path_; }
+    ServerListing List() override;
+    std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) override;
+    std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override;
+    void Delete(const std::string& href, const std::string& etag) override;
+
+private:
+    HttpResponse Send(const std::string& method, const std::string& url, std::string body,
+                      std::vector<std::pair<std::string, std::string>> headers = {});
+    std::string UrlOf(const std::string& href) const;
+
+    HttpClient& http_;
+    std::string url_;
+    std::string origin_;
+    std::string path_;
+};
+
+// Raises SyncError with the message a user is shown for an answer that is not one of `expected`: the user name
+// or password refused, the server full, a card changed meanwhile, or the status the server gave.
+void CheckStatus(const HttpResponse& response, std::initializer_list<int> expected, const std::string& what);
+
+} // namespace carddav

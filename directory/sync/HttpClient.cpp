@@ -1,0 +1,160 @@
+#include "directory/sync/HttpClient.h"
+#include "directory/sync/AddressBook.h"
+#include <wincrypt.h>
+
+namespace carddav {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string Utf8(const wchar_t* text, std::size_t length) {
+    if (length == 0)
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string Base64(const std::string& bytes) {
+    DWORD size = 0;
+    const auto data = reinterpret_cast<const BYTE*>(bytes.data());
+    const auto flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
+    CryptBinaryToStringA(data, static_cast<DWORD>(bytes.size()), flags, nullptr, &size);
+    std::string out(size, '\0');
+    CryptBinaryToStringA(data, static_cast<DWORD>(bytes.size()), flags, out.data(), &size);
+    out.resize(size);
+    return out;
+}
+
+// WSAETIMEDOUT: Wine 8 reports a timeout with the socket's own error rather than WinHTTP's.
+constexpr DWORD kSocketTimeout = 10060;
+
+[[noreturn]] void Failed(const HttpRequest& request, const char* what) {
+    const DWORD code = GetLastError();
+    std::string why;
+    switch (code) {
+    case ERROR_WINHTTP_TIMEOUT:
+    case kSocketTimeout: why = "the server did not answer in time"; break;
+    case ERROR_WINHTTP_CANNOT_CONNECT: why = "the server cannot be reached"; break;
+    case ERROR_WINHTTP_CONNECTION_ERROR: why = "the connection was cut"; break;
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED: why = "the server's name is not known"; break;
+    case ERROR_WINHTTP_SECURE_FAILURE:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID: why = "the server's certificate is not trusted"; break;
+    case ERROR_WINHTTP_INVALID_URL:
+    case ERROR_WINHTTP_UNRECOGNIZED_SCHEME: why = "the address is not a valid http or https URL"; break;
+    default: why = std::string(what) + " failed (error " + std::to_string(code) + ")";
+    }
+    throw SyncError("Cannot reach " + SplitUrl(request.url).first + ": " + why + ".");
+}
+
+std::string Header(HINTERNET request, DWORD which) {
+    DWORD size = 0;
+    WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size, WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0)
+        return {};
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX))
+        return {};
+    return Utf8(text.data(), size / sizeof(wchar_t));
+}
+
+using Internet = platform::Unique<HINTERNET, &WinHttpCloseHandle>;
+
+} // namespace
+
+std::pair<std::string, std::string> SplitUrl(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return {{}, url};
+    const std::size_t path = url.find('/', scheme + 3);
+    if (path == std::string::npos)
+        return {url, "/"};
+    return {url.substr(0, path), url.substr(path)};
+}
+
+HttpClient::HttpClient(std::string user, std::string password, int timeoutMs)
+    : session_(WinHttpOpen(L"VantoroDir", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
+                           WINHTTP_NO_PROXY_BYPASS, 0)),
+      timeoutMs_(timeoutMs) {
+    if (!session_.Valid())
+        throw SyncError("Cannot start WinHTTP (error " + std::to_string(GetLastError()) + ").");
+    if (!user.empty())
+        authorization_ = "Basic " + Base64(user + ":" + password);
+    std::fill(password.begin(), password.end(), '\0');
+    WinHttpSetTimeouts(session_.Get(), timeoutMs_, timeoutMs_, timeoutMs_, timeoutMs_);
+}
+
+HttpResponse HttpClient::Send(const HttpRequest& request) {
+    const std::wstring url = Wide(request.url);
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!WinHttpCrackUrl(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts))
+        Failed(request, "Reading the address");
+    const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+    const std::wstring path = std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength) +
+                              std::wstring(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    const Internet connection(WinHttpConnect(session_.Get(), host.c_str(), parts.nPort, 0));
+    if (!connection.Valid())
+        Failed(request, "Connecting");
+    const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+    const Internet handle(WinHttpOpenRequest(connection.Get(), Wide(request.method).c_str(),
+                                             path.empty() ? L"/" : path.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                             WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+    if (!handle.Valid())
+        Failed(request, "Opening the request");
+    // The wait for the answer's headers has a timeout of its own, without limit unless set.
+    DWORD responseTimeout = static_cast<DWORD>(timeoutMs_);
+    WinHttpSetOption(handle.Get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseTimeout,
+                     sizeof responseTimeout);
+    // Redirects are followed by the caller, who decides whether the new address is acceptable.
+    DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
+    WinHttpSetOption(handle.Get(), WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
+    std::string headers;
+    if (!authorization_.empty())
+        headers += "Authorization: " + authorization_ + "\r\n";
+    for (const auto& [name, value] : request.headers)
+        headers += name + ": " + value + "\r\n";
+    std::wstring wideHeaders = Wide(headers);
+    std::fill(headers.begin(), headers.end(), '\0');
+    const auto bodySize = static_cast<DWORD>(request.body.size());
+    const BOOL sent = WinHttpSendRequest(handle.Get(), wideHeaders.c_str(), static_cast<DWORD>(wideHeaders.size()),
+                                         const_cast<char*>(request.body.data()), bodySize, bodySize, 0);
+    std::fill(wideHeaders.begin(), wideHeaders.end(), L'\0');
+    if (!sent || !WinHttpReceiveResponse(handle.Get(), nullptr))
+        Failed(request, "Sending the request");
+    HttpResponse response;
+    DWORD status = 0, size = sizeof status;
+    WinHttpQueryHeaders(handle.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+    response.status = static_cast<int>(status);
+    response.etag = Header(handle.Get(), WINHTTP_QUERY_ETAG);
+    response.location = Header(handle.Get(), WINHTTP_QUERY_LOCATION);
+    for (;;) {
+        DWORD available = 0;
+        if (!WinHttpQueryDataAvailable(handle.Get(), &available))
+            Failed(request, "Reading the answer");
+        if (available == 0)
+            break;
+        const std::size_t at = response.body.size();
+        response.body.resize(at + available);
+        DWORD read = 0;
+        if (!WinHttpReadData(handle.Get(), response.body.data() + at, available, &read))
+            Failed(request, "Reading the answer");
+        response.body.resize(at + read);
+    }
+    return response;
+}
+
+} // namespace carddav

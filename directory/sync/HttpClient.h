@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/UniqueHandle.h"
+#include <windows.h>
+#include <winhttp.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace carddav {
+
+struct HttpRequest {
+    std::string method;
+    std::string url; // absolute: http(s)://host[:port]/path
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+struct HttpResponse {
+    int status = 0;
+    std::string etag;     // the ETag header, empty when none
+    std::string location; // the Location header of a redirect
+    std::string body;
+};
+
+// HTTP through WinHTTP, with the system's proxy settings and certificate checks. The password goes only into
+// the Authorization header of each request (Basic), never anywhere else. Raises SyncError for a request that
+// gets no answer (no server, a timeout, a connection cut, a certificate refused).
+class HttpClient {
+public:
+    HttpClient(std::string user, std::string password, int timeoutMs = 30000);
+    HttpResponse Send(const HttpRequest& request);
+
+private:
+    platform::Unique<HINTERNET, &WinHttpCloseHandle> session_;
+    std::string authorization_;
+    int timeoutMs_;
+};
+
+// The scheme, host and port of a URL ("https://h:8443"), and its path ("/a/b/"); a path that is already one
+// gives an empty origin.
+std::pair<std::string, std::string> SplitUrl(const std::string& url);
+
+} // namespace carddav

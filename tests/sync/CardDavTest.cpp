@@ -1,0 +1,324 @@
+// Two directories and other clients sharing one address book on a real CardDAV server (radicale, started by
+// the test fixture on 127.0.0.1), through WinHTTP and XmlLite under Wine.
+#include "directory/exchange/ContactTable.h"
+#include "directory/store/VNTRData.h"
+#include "directory/sync/CardDavBook.h"
+#include "directory/sync/CardUid.h"
+#include "directory/sync/DavXml.h"
+#include "directory/sync/Synchronize.h"
+#include "platform/WholeFile.h"
+#include "tests/exchange/TrickyContacts.h"
+#include "tests/support/TempDir.h"
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <winsock2.h>
+
+using namespace carddav;
+using exchange::Contact;
+using F = exchange::ContactField;
+
+namespace {
+
+Contact Person(const std::string& first, const std::string& last, const std::string& mail,
+               const std::string& phone = {}) {
+    Contact c;
+    c[F::FirstName] = first;
+    c[F::LastName] = last;
+    c[F::Mail] = mail;
+    c[F::Phone] = phone;
+    return c;
+}
+
+// The folder the fixture started the server in, as Wine sees it.
+std::string ServerFolder() {
+    const char* dir = std::getenv("VNTR_RADICALE");
+    if (!dir)
+        return {};
+    std::string path = std::string("Z:") + dir;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string ServerUrl() {
+    std::ifstream in(ServerFolder() + "\\url");
+    std::string url;
+    std::getline(in, url);
+    return url;
+}
+
+// One directory: a program folder with its Data.dat.
+struct Directory {
+    TempDir dir;
+    std::unique_ptr<TVNTRData> data = std::make_unique<TVNTRData>(dir.File("Data.dat"));
+
+    void Add(const Contact& c) {
+        const exchange::TableFields fields(data->DataSet());
+        data->DataSet().Append();
+        exchange::ReplaceContact(data->DataSet(), fields, c);
+        data->DataSet().Post();
+        data->Save();
+    }
+    // Every contact, sorted, as a fresh start of the program loads them.
+    std::vector<Contact> Contacts() {
+        data = std::make_unique<TVNTRData>(dir.File("Data.dat"));
+        exchange::StoredOrder all(data->DataSet());
+        const exchange::TableFields fields(data->DataSet());
+        std::vector<Contact> out;
+        for (int row = 0; row < data->DataSet().RecordCount(); ++row)
+            out.push_back(exchange::ContactOfRow(data->DataSet(), fields, row));
+        std::sort(out.begin(), out.end(), [](const Contact& a, const Contact& b) { return a.fields < b.fields; });
+        return out;
+    }
+    // The first record whose mail is `mail` becomes `c`.
+    void Change(const std::string& mail, const Contact* c) {
+        exchange::StoredOrder all(data->DataSet());
+        const exchange::TableFields fields(data->DataSet());
+        for (int row = 0; row < data->DataSet().RecordCount(); ++row) {
+            if (data->DataSet().RowText(row, fields.Index(F::Mail)) != mail)
+                continue;
+            data->DataSet().MoveTo(row);
+            if (c) {
+                data->DataSet().Edit();
+                exchange::ReplaceContact(data->DataSet(), fields, *c);
+                data->DataSet().Post();
+            } else {
+                data->DataSet().Delete();
+            }
+            break;
+        }
+        data->Save();
+    }
+};
+
+class CardDavTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string server = ServerUrl();
+        ASSERT_FALSE(server.empty()) << "no server: VNTR_RADICALE is not set by the fixture";
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        url = server + "/user/" + test->name() + "-" + std::to_string(GetCurrentProcessId()) + "/";
+        XmlBody body;
+        body.Open("D:mkcol").Open("D:set").Open("D:prop").Open("D:resourcetype").Empty("D:collection")
+            .Empty("C:addressbook");
+        const HttpResponse made = http.Send({"MKCOL", url, {{"Content-Type", "application/xml"}}, body.Finish()});
+        ASSERT_EQ(made.status, 201) << made.body;
+    }
+
+    SyncCounts Sync(Directory& d, const ConflictChoice& choose = {}) {
+        CardDavBook book(http, url);
+        return Synchronize(*d.data, book, choose ? choose : [this](const Contact&, const Contact&) {
+            ADD_FAILURE() << "an unexpected conflict";
+            return true;
+        });
+    }
+
+    // What another client does: a card written straight to the server.
+    std::string PutCard(const std::string& name, const std::string& vcard, const std::string& ifMatch = {}) {
+        CardDavBook book(http, url);
+        return book.Put(book.Path() + name, vcard, ifMatch);
+    }
+
+    std::vector<std::pair<std::string, std::string>> ServerCards() {
+        CardDavBook book(http, url);
+        std::vector<std::string> hrefs;
+        for (const auto& entry : book.List())
+            hrefs.push_back(entry.first);
+        return book.Fetch(hrefs);
+    }
+
+    HttpClient http{"user", "any"};
+    std::string url;
+};
+
+const Contact kAda = Person("Ada", "Lovelace", "ada@example.org", "+44 1");
+const Contact kBob = Person("Bob", "Builder", "bob@example.org");
+const Contact kCy = Person("Cy", "Twombly", "cy@example.org");
+
+} // namespace
+
+TEST_F(CardDavTest, TwoDirectoriesShareOneAddressBook) {
+    Directory a, b;
+    a.Add(kAda);
+    a.Add(kBob);
+    b.Add(kBob); // already on both sides before the first sync: one contact, not two
+    b.Add(kCy);
+
+    EXPECT_EQ(Sync(a).uploaded, 2u);
+    const SyncCounts first = Sync(b);
+    EXPECT_EQ(first.uploaded, 1u);
+    EXPECT_EQ(first.downloaded, 1u);
+    Sync(a);
+    const std::vector<Contact> all = {kBob, kAda, kCy}; // by last name
+    EXPECT_EQ(a.Contacts(), all);
+    EXPECT_EQ(b.Contacts(), all);
+    EXPECT_EQ(ServerCards().size(), 3u);
+
+    // Nothing changed: nothing goes either way, so each contact kept its identity through saves and loads.
+    const SyncCounts idle = Sync(b);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+
+    // An edit on one side, a deletion on the other.
+    const Contact adaMoved = Person("Ada", "King", "ada@example.org", "+44 2");
+    a.Change("ada@example.org", &adaMoved);
+    b.Change("bob@example.org", nullptr);
+    EXPECT_EQ(Sync(a).uploaded, 1u);
+    const SyncCounts both = Sync(b);
+    EXPECT_EQ(both.downloaded, 1u);
+    EXPECT_EQ(both.deletedThere, 1u);
+    EXPECT_EQ(Sync(a).deletedHere, 1u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{adaMoved, kCy}));
+    EXPECT_EQ(b.Contacts(), a.Contacts());
+    EXPECT_EQ(ServerCards().size(), 2u);
+
+    // A conflict: the user sees both versions and keeps the server's here.
+    const Contact cyA = Person("Cy", "Twombly", "cy@example.org", "111");
+    const Contact cyB = Person("Cy", "Twombly", "cy@example.org", "222");
+    a.Change("cy@example.org", &cyA);
+    b.Change("cy@example.org", &cyB);
+    Sync(a);
+    int asked = 0;
+    const SyncCounts conflict = Sync(b, [&](const Contact& local, const Contact& server) {
+        ++asked;
+        EXPECT_EQ(local, cyB);
+        EXPECT_EQ(server, cyA);
+        return false;
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(conflict.conflicts, 1u);
+    EXPECT_EQ(b.Contacts(), (std::vector<Contact>{adaMoved, cyA}));
+    const SyncCounts settled = Sync(a);
+    EXPECT_EQ(settled.uploaded + settled.downloaded, 0u);
+}
+
+TEST_F(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
+    PutCard("other-1.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-client-1\r\nFN:Dora Explorer\r\n"
+                           "N:Explorer;Dora;;;\r\nORG:Maps Inc.\r\nEMAIL;TYPE=INTERNET:dora@example.org\r\n"
+                           "TEL;TYPE=WORK:+1 555 0100\r\nEND:VCARD\r\n");
+    Directory a;
+    EXPECT_EQ(Sync(a).downloaded, 1u);
+    std::vector<Contact> got = a.Contacts();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][F::FirstName], "Dora");
+    EXPECT_EQ(got[0][F::LastName], "Explorer");
+    EXPECT_EQ(got[0][F::Company], "Maps Inc.");
+    EXPECT_EQ(got[0][F::Mail], "dora@example.org");
+    EXPECT_EQ(got[0][F::Phone], "+1 555 0100");
+
+    Contact edited = got[0];
+    edited[F::City] = "Zürich";
+    a.Change("dora@example.org", &edited);
+    EXPECT_EQ(Sync(a).uploaded, 1u);
+    const auto cards = ServerCards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_TRUE(cards[0].first.ends_with("/other-1.vcf")) << cards[0].first;
+    EXPECT_EQ(UidOfCard(cards[0].second), "other-client-1");
+    EXPECT_NE(cards[0].second.find("Zürich"), std::string::npos) << cards[0].second;
+}
+
+TEST_F(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
+    Directory a, b;
+    const exchange::TableFields fields(a.data->DataSet());
+    std::map<std::string, std::size_t> cut;
+    for (const Contact& c : TrickyContacts()) {
+        Contact fitting = c;
+        exchange::CutToFields(fitting, fields, cut);
+        if (fitting == c) // values the table cuts are the table's own tests' business
+            a.Add(c);
+    }
+    Sync(a);
+    Sync(b);
+    EXPECT_EQ(b.Contacts(), a.Contacts());
+    const SyncCounts again = Sync(a);
+    EXPECT_EQ(again.uploaded + again.downloaded, 0u);
+}
+
+TEST_F(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
+    Directory a;
+    a.Add(kAda);
+    Sync(a);
+    const auto before = ServerCards();
+    ASSERT_EQ(before.size(), 1u);
+    const std::string href = before[0].first.substr(before[0].first.rfind('/') + 1);
+
+    const Contact mine = Person("Ada", "Lovelace", "ada@example.org", "mine");
+    a.Change("ada@example.org", &mine);
+    const std::string stateBefore = [&] {
+        const platform::FileBytes bytes = platform::ReadWholeFile(SyncStatePath(a.data->FileName()));
+        return std::string(bytes.data.get(), bytes.size);
+    }();
+    // Another client writes the card while this sync runs, after the listing: the upload gets 412.
+    CardDavBook book(http, url);
+    bool written = false;
+    try {
+        Synchronize(
+            *a.data, book, [](const Contact&, const Contact&) { return true; },
+            [&](std::size_t, std::size_t) {
+                if (!written) {
+                    written = true;
+                    std::string card = before[0].second;
+                    card.replace(card.find("+44 1"), 5, "+44 9");
+                    EXPECT_NO_THROW(PutCard(href, card, CardDavBook(http, url).List().at(before[0].first)));
+                }
+                return true;
+            });
+        ADD_FAILURE() << "the sync went on over the other client's change";
+    } catch (const SyncError& e) {
+        EXPECT_NE(std::string(e.what()).find("changed on the server meanwhile"), std::string::npos) << e.what();
+    }
+    const platform::FileBytes after = platform::ReadWholeFile(SyncStatePath(a.data->FileName()));
+    EXPECT_EQ(std::string(after.data.get(), after.size), stateBefore);
+
+    int asked = 0;
+    Sync(a, [&](const Contact& local, const Contact& server) {
+        ++asked;
+        EXPECT_EQ(local[F::Phone], "mine");
+        EXPECT_EQ(server[F::Phone], "+44 9");
+        return true;
+    });
+    EXPECT_EQ(asked, 1);
+    const auto cards = ServerCards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_NE(cards[0].second.find("mine"), std::string::npos);
+}
+
+TEST_F(CardDavTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
+    Directory a;
+    a.Add(kAda);
+    // A port nobody listens on, and one that accepts connections but never answers.
+    WSADATA wsa;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    int length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string silentUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/user/b/";
+    SOCKET closed = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    address.sin_port = 0;
+    bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length);
+    closesocket(closed);
+    const std::string downUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/user/b/";
+
+    const std::pair<std::string, std::string> cases[] = {{downUrl, "cannot be reached"},
+                                                         {silentUrl, "did not answer in time"}};
+    for (const auto& [where, message] : cases) {
+        HttpClient quick("user", "secret-password", 1000);
+        CardDavBook book(quick, where);
+        try {
+            Synchronize(*a.data, book, {});
+            ADD_FAILURE() << where;
+        } catch (const SyncError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("secret-password"), std::string::npos);
+        }
+        EXPECT_FALSE(platform::FileExists(SyncStatePath(a.data->FileName())));
+        EXPECT_EQ(a.Contacts(), std::vector<Contact>{kAda});
+    }
+    closesocket(silent);
+    WSACleanup();
+}
