@@ -88,4 +88,72 @@ void CardDavBook::Delete(const std::string& href, const std::string& etag) {
     CheckStatus(answer, {200, 204, 404}, "deleting " + href); // gone already is what was asked
 }
 
+namespace {
+
+// The properties of `url` itself (Depth 0), following redirects within the same origin.
+DavResponse PropertiesOf(HttpClient& http, std::string& url, std::initializer_list<const char*> props) {
+    for (int redirects = 0; redirects < 5; ++redirects) {
+        XmlBody body;
+        body.Open("D:propfind").Open("D:prop");
+        for (const char* prop : props)
+            body.Empty(prop);
+        const HttpResponse answer = http.Send(
+            {"PROPFIND", url, {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}}, body.Finish()});
+        if (answer.status >= 300 && answer.status < 400 && !answer.location.empty()) {
+            const std::string next =
+                answer.location.starts_with("/") ? SplitUrl(url).first + answer.location : answer.location;
+            if (SplitUrl(next).first != SplitUrl(url).first)
+                throw SyncError("The server sends the address book to another server: " + next);
+            url = next;
+            continue;
+        }
+        CheckStatus(answer, {207}, "looking for the address book");
+        Multistatus status = ParseMultistatus(answer.body);
+        if (status.responses.empty())
+            throw SyncError("The server said nothing about " + url + ".");
+        return std::move(status.responses.front());
+    }
+    throw SyncError("The server redirects without end from " + url + ".");
+}
+
+bool IsAddressBook(const DavResponse& r) {
+    const auto type = r.props.find("resourcetype");
+    return type != r.props.end() && (" " + type->second + " ").find(" addressbook ") != std::string::npos;
+}
+
+} // namespace
+
+std::string DiscoverAddressBook(HttpClient& http, const std::string& url) {
+    std::string at = url;
+    DavResponse here = PropertiesOf(http, at, {"D:resourcetype", "D:current-user-principal"});
+    if (IsAddressBook(here))
+        return at;
+    std::string principal = here.props["current-user-principal"];
+    if (principal.empty()) {
+        at = SplitUrl(url).first + "/.well-known/carddav";
+        principal = PropertiesOf(http, at, {"D:current-user-principal"}).props["current-user-principal"];
+    }
+    if (principal.empty())
+        throw SyncError("The server at " + url + " does not say where the user's address books are.");
+    const std::string origin = SplitUrl(at).first;
+    std::string principalUrl = origin + SplitUrl(principal).second;
+    std::string home = PropertiesOf(http, principalUrl, {"C:addressbook-home-set"}).props["addressbook-home-set"];
+    if (home.empty())
+        throw SyncError("The server at " + url + " has no address books for this user.");
+    XmlBody body;
+    body.Open("D:propfind").Open("D:prop").Empty("D:resourcetype");
+    const std::string homeUrl = origin + SplitUrl(home).second;
+    const HttpResponse answer = http.Send(
+        {"PROPFIND", homeUrl, {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}}, body.Finish()});
+    CheckStatus(answer, {207}, "listing the address books");
+    std::vector<std::string> books;
+    for (const DavResponse& r : ParseMultistatus(answer.body).responses)
+        if (IsAddressBook(r))
+            books.push_back(SplitUrl(r.href).second);
+    if (books.empty())
+        throw SyncError("The server at " + url + " has no address books for this user.");
+    std::sort(books.begin(), books.end());
+    return origin + books.front();
+}
+
 } // namespace carddav

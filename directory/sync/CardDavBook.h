@@ -27,6 +27,11 @@ private:
     std::string path_;
 };
 
+// The URL of the address book at `url`: the URL itself when it is one, else the first address book of the
+// user's address book home, found from the server's /.well-known/carddav or the URL through the current user's
+// principal. Redirects are followed only to the same scheme and host. Raises SyncError when there is none.
+std::string DiscoverAddressBook(HttpClient& http, const std::string& url);
+
 // Raises SyncError with the message a user is shown for an answer that is not one of `expected`: the user name
 // or password refused, the server full, a card changed meanwhile, or the status the server gave.
 void CheckStatus(const HttpResponse& response, std::initializer_list<int> expected, const std::string& what);

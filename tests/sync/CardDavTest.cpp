@@ -322,3 +322,18 @@ TEST_F(CardDavTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
     closesocket(silent);
     WSACleanup();
 }
+
+TEST_F(CardDavTest, FindsTheAddressBookFromTheServerAlone) {
+    const std::string user = "finder" + std::to_string(GetCurrentProcessId());
+    HttpClient as(user, "any");
+    const std::string server = ServerUrl();
+    const std::string book = server + "/" + user + "/contacts/";
+    XmlBody body;
+    body.Open("D:mkcol").Open("D:set").Open("D:prop").Open("D:resourcetype").Empty("D:collection")
+        .Empty("C:addressbook");
+    ASSERT_EQ(as.Send({"MKCOL", book, {{"Content-Type", "application/xml"}}, body.Finish()}).status, 201);
+    EXPECT_EQ(DiscoverAddressBook(as, server), book);
+    EXPECT_EQ(DiscoverAddressBook(as, server + "/"), book);
+    EXPECT_EQ(DiscoverAddressBook(as, book), book);
+    EXPECT_THROW(DiscoverAddressBook(as, server + "/nobody-here/"), SyncError);
+}

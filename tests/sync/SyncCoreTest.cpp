@@ -1,4 +1,5 @@
 #include "directory/sync/CardUid.h"
+#include "directory/sync/ServerAddress.h"
 #include "directory/sync/SyncState.h"
 #include "platform/Exception.h"
 #include "tests/exchange/TrickyContacts.h"
@@ -71,4 +72,26 @@ TEST(CardUid, FindsTheUidInItsForms) {
     };
     for (const auto& [text, uid] : cases)
         EXPECT_EQ(UidOfCard(text), uid) << text;
+}
+
+TEST(ServerAddress, PlainHttpOnlyToThisComputerWithoutAsking) {
+    const std::pair<std::string, AddressSafety> cases[] = {
+        {"https://dav.example.org/user/book/", AddressSafety::Secure},
+        {"HTTPS://dav.example.org", AddressSafety::Secure},
+        {"http://127.0.0.1:5232/user/", AddressSafety::Loopback},
+        {"http://127.255.3.4/", AddressSafety::Loopback},
+        {"http://localhost:8080/dav", AddressSafety::Loopback},
+        {"http://[::1]:5232/", AddressSafety::Loopback},
+        {"http://dav.example.org/", AddressSafety::PlainRemote},
+        {"http://127.0.0.1.evil.example/", AddressSafety::PlainRemote},
+        {"http://127.0.0.256/", AddressSafety::PlainRemote},
+        {"http://localhost.example/", AddressSafety::PlainRemote},
+        {"http://192.168.1.2/", AddressSafety::PlainRemote},
+        {"http://user:pw@127.0.0.1/", AddressSafety::Invalid},
+        {"ftp://127.0.0.1/", AddressSafety::Invalid},
+        {"http:///path", AddressSafety::Invalid},
+        {"dav.example.org", AddressSafety::Invalid},
+    };
+    for (const auto& [url, safety] : cases)
+        EXPECT_EQ(SafetyOf(url), safety) << url;
 }
