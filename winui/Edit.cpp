@@ -4,6 +4,8 @@ namespace winui {
 
 Edit::Edit(Control& parent, const Args& args) : Edit(parent, args, ES_AUTOHSCROLL) {}
 
+PasswordEdit::PasswordEdit(Control& parent, const Args& args) : Edit(parent, args, ES_AUTOHSCROLL | ES_PASSWORD) {}
+
 Edit::Edit(Control& parent, const Args& args, DWORD extraStyle) {
     CreateHandle(&parent, "EDIT", args.text, WS_VISIBLE | WS_TABSTOP | extraStyle, WS_EX_CLIENTEDGE,
                  args.bounds, false);

@@ -37,4 +37,10 @@ protected:
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 };
 
+// An edit box that shows what is typed as dots and lets nobody copy it out.
+class PasswordEdit : public Edit {
+public:
+    PasswordEdit(Control& parent, const Args& args);
+};
+
 } // namespace winui

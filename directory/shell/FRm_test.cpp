@@ -116,6 +116,10 @@ void TForm1::BuildMenu() {
         &File1->Add({.caption = "&Import contacts...", .onClick = [this] { ImportContactsClick(); }});
     ExportContacts1 =
         &File1->Add({.caption = "Ex&port contacts...", .onClick = [this] { ExportContactsClick(); }});
+    Synchronize1 = &File1->Add({.caption = "S&ynchronize"});
+    SynchronizeNow1 = &Synchronize1->Add(
+        {.caption = "S&ynchronize now", .shortcut = Ctrl('Y'), .onClick = [this] { SynchronizeClick(); }});
+    SyncSettings1 = &Synchronize1->Add({.caption = "&Settings...", .onClick = [this] { SyncSettingsClick(); }});
     N1 = &File1->Add({.caption = "-"});
     Exit1 = &File1->Add({.caption = "&Exit", .shortcut = Ctrl('Q'), .onClick = [this] { Exit1Click(); }});
 

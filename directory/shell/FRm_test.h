@@ -62,6 +62,10 @@ public:
     // The columns of a CSV file shown first; a question for each contact already there; a summary.
     void ImportContactFile(const std::string& path);
 
+    // Two-way sync with a CardDAV server (ContactSync.cpp); the settings are asked first when there are none.
+    void SynchronizeClick();
+    bool SyncSettingsClick();
+
     // Actions on the current contact, behind the grid's popup menu.
     void RefreshContactMenu();
     void CopyData1Click();
@@ -74,6 +78,7 @@ public:
     winui::MainMenu MainMenu1;
     winui::PopupMenu PopupMenu1;
     winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
+    winui::MenuItem *Synchronize1, *SynchronizeNow1, *SyncSettings1;
     winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1;
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;

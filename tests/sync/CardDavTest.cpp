@@ -8,9 +8,9 @@
 #include "directory/sync/Synchronize.h"
 #include "platform/WholeFile.h"
 #include "tests/exchange/TrickyContacts.h"
+#include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
 #include <algorithm>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <winsock2.h>
 
@@ -28,23 +28,6 @@ Contact Person(const std::string& first, const std::string& last, const std::str
     c[F::Mail] = mail;
     c[F::Phone] = phone;
     return c;
-}
-
-// The folder the fixture started the server in, as Wine sees it.
-std::string ServerFolder() {
-    const char* dir = std::getenv("VNTR_RADICALE");
-    if (!dir)
-        return {};
-    std::string path = std::string("Z:") + dir;
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-std::string ServerUrl() {
-    std::ifstream in(ServerFolder() + "\\url");
-    std::string url;
-    std::getline(in, url);
-    return url;
 }
 
 // One directory: a program folder with its Data.dat.
@@ -94,15 +77,11 @@ struct Directory {
 class CardDavTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string server = ServerUrl();
+        const std::string server = RadicaleUrl();
         ASSERT_FALSE(server.empty()) << "no server: VNTR_RADICALE is not set by the fixture";
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         url = server + "/user/" + test->name() + "-" + std::to_string(GetCurrentProcessId()) + "/";
-        XmlBody body;
-        body.Open("D:mkcol").Open("D:set").Open("D:prop").Open("D:resourcetype").Empty("D:collection")
-            .Empty("C:addressbook");
-        const HttpResponse made = http.Send({"MKCOL", url, {{"Content-Type", "application/xml"}}, body.Finish()});
-        ASSERT_EQ(made.status, 201) << made.body;
+        ASSERT_EQ(MakeAddressBook(http, url), 201);
     }
 
     SyncCounts Sync(Directory& d, const ConflictChoice& choose = {}) {
@@ -326,12 +305,9 @@ TEST_F(CardDavTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
 TEST_F(CardDavTest, FindsTheAddressBookFromTheServerAlone) {
     const std::string user = "finder" + std::to_string(GetCurrentProcessId());
     HttpClient as(user, "any");
-    const std::string server = ServerUrl();
+    const std::string server = RadicaleUrl();
     const std::string book = server + "/" + user + "/contacts/";
-    XmlBody body;
-    body.Open("D:mkcol").Open("D:set").Open("D:prop").Open("D:resourcetype").Empty("D:collection")
-        .Empty("C:addressbook");
-    ASSERT_EQ(as.Send({"MKCOL", book, {{"Content-Type", "application/xml"}}, body.Finish()}).status, 201);
+    ASSERT_EQ(MakeAddressBook(as, book), 201);
     EXPECT_EQ(DiscoverAddressBook(as, server), book);
     EXPECT_EQ(DiscoverAddressBook(as, server + "/"), book);
     EXPECT_EQ(DiscoverAddressBook(as, book), book);

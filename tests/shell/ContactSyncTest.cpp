@@ -1,0 +1,116 @@
+// File > Synchronize driven as a user does, against the CardDAV server the fixture started on 127.0.0.1.
+#include "tests/support/MainWindowFixture.h"
+#include "directory/shell/FrmSyncSettings.h"
+#include "directory/sync/CardDavBook.h"
+#include "directory/sync/SyncAccount.h"
+#include "tests/support/RadicaleServer.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class ContactSyncTest : public StartedMainWindowTest {
+protected:
+    void SetUp() override {
+        StartedMainWindowTest::SetUp();
+        RegDeleteTreeA(HKEY_CURRENT_USER, carddav::kSyncAccountKey);
+        server = RadicaleUrl();
+        ASSERT_FALSE(server.empty()) << "no server: VNTR_RADICALE is not set by the fixture";
+        book = server + "/" + user + "/contacts/";
+        ASSERT_EQ(MakeAddressBook(http, book), 201);
+    }
+    void TearDown() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, carddav::kSyncAccountKey);
+        StartedMainWindowTest::TearDown();
+    }
+    // The settings as a user types them into the window.
+    bool Settle(const std::string& url, const std::string& name, const std::string& password) {
+        TFrmSyncSettings settings(form->Handle());
+        Type(settings.Edt_Url, url);
+        Type(settings.Edt_User, name);
+        Type(settings.Edt_Password, password);
+        return settings.Apply();
+    }
+    std::vector<std::pair<std::string, std::string>> ServerCards() {
+        carddav::CardDavBook b(http, book);
+        std::vector<std::string> hrefs;
+        for (const auto& entry : b.List())
+            hrefs.push_back(entry.first);
+        return b.Fetch(hrefs);
+    }
+
+    static inline int counter = 0;
+    const std::string user = "gui" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    carddav::HttpClient http{user, "any"};
+    std::string server, book;
+};
+
+} // namespace
+
+TEST_F(ContactSyncTest, SettingsRefuseAPlainRemoteAddressUnlessConfirmedAndKeepThePasswordHidden) {
+    seam.AnswerConfirm(false);
+    EXPECT_FALSE(Settle("http://dav.example.org/", "ann", "pw"));
+    ASSERT_EQ(seam.Log().size(), 1u);
+    EXPECT_TRUE(seam.Log()[0].starts_with("Confirm: 'http://dav.example.org/' is not encrypted")) << seam.Log()[0];
+    EXPECT_FALSE(carddav::LoadSyncAccount());
+    EXPECT_FALSE(Settle("dav.example.org", "ann", "pw"));
+    EXPECT_FALSE(carddav::LoadSyncAccount());
+
+    seam.Clear();
+    ASSERT_TRUE(Settle(server, user, "s3cret-word"));
+    EXPECT_EQ(seam.Log(), Log{});
+    TFrmSyncSettings again(form->Handle());
+    EXPECT_EQ(again.Edt_Url.Text(), server);
+    EXPECT_EQ(again.Edt_User.Text(), user);
+    EXPECT_EQ(again.Edt_Password.Text(), ""); // never shown again; empty keeps it
+    EXPECT_NE(GetWindowLongA(again.Edt_Password.Handle(), GWL_STYLE) & ES_PASSWORD, 0);
+    ASSERT_TRUE(again.Apply());
+    EXPECT_TRUE(carddav::LoadSyncAccount()->password == "s3cret-word");
+}
+
+TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PostContact({{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}, {"Phone", "1"}});
+    EXPECT_EQ(form->SynchronizeNow1->GetShortCut().Text(), "Ctrl+Y");
+    seam.Clear();
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 1 sent to the server, 0 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    auto cards = ServerCards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_NE(cards[0].second.find("ada@example.org"), std::string::npos);
+
+    // Another client changes the phone, the user changes it here too: the user sees both and takes the server's.
+    carddav::CardDavBook b(http, book);
+    std::string card = cards[0].second;
+    // The server orders the parameters its own way, and XML gives the lines back ending in LF.
+    const std::size_t phone = card.find(":1\n");
+    ASSERT_NE(phone, std::string::npos) << card;
+    card.replace(phone, 3, ":2\n");
+    b.Put(cards[0].first, card, b.List().at(cards[0].first));
+    Table().Edit();
+    Table().FieldByName("Phone").SetText("3");
+    Table().Post();
+    seam.Clear();
+    seam.AnswerAsk(1);
+    Command(*form->SynchronizeNow1);
+    ASSERT_EQ(seam.Log().size(), 2u);
+    EXPECT_EQ(seam.Log()[0], "Ask: This contact was changed here and on the server since the last "
+                             "synchronization:\n    Ada Lovelace <ada@example.org>\n\n    (here   |   server)\n"
+                             "    Phone:  3   |   2\n\nWhich version should both keep? "
+                             "[Keep &this one|Take the &server's|Stop synchronizing]");
+    EXPECT_EQ(seam.Log()[1], "Message: Synchronized: 0 sent to the server, 1 taken from it, 0 deleted there, "
+                             "0 deleted here, 1 changed on both sides.");
+    EXPECT_EQ(Value("Phone"), "2");
+    EXPECT_FALSE(ContactData->HasChanges()); // saved with the sync
+}
+
+TEST_F(ContactSyncTest, AServerThatCannotBeReachedIsAMessageAndTheTableStays) {
+    ASSERT_TRUE(Settle("http://127.0.0.1:9/", user, "secret-pw"));
+    PostContact({{"LastName", "Lovelace"}, {"Mail", "ada@example.org"}});
+    seam.Clear();
+    Command(*form->SynchronizeNow1);
+    ASSERT_EQ(seam.Log().size(), 1u);
+    EXPECT_EQ(seam.Log()[0], "Message: Cannot reach http://127.0.0.1:9: the server cannot be reached.");
+    EXPECT_EQ(Table().RecordCount(), 1);
+}
