@@ -40,19 +40,49 @@ HttpResponse CardDavBook::Send(const std::string& method, const std::string& url
     return http_.Send({method, url, std::move(headers), std::move(body)});
 }
 
-ServerListing CardDavBook::List() {
+ServerListing CardDavBook::List(std::string& syncToken) {
     XmlBody body;
-    body.Open("D:propfind").Open("D:prop").Empty("D:getetag").Empty("D:resourcetype");
+    body.Open("D:propfind").Open("D:prop").Empty("D:getetag").Empty("D:resourcetype").Empty("D:sync-token");
     const HttpResponse answer = Send("PROPFIND", url_, body.Finish(), {{"Depth", "1"}});
     CheckStatus(answer, {207}, "listing the address book");
     ServerListing listing;
+    syncToken.clear();
     for (DavResponse& r : ParseMultistatus(answer.body).responses) {
         std::string href = SplitUrl(r.href).second;
-        if (href.ends_with('/') || r.props["resourcetype"].find("collection") != std::string::npos)
-            continue; // the address book itself
+        if (href.ends_with('/') || r.props["resourcetype"].find("collection") != std::string::npos) {
+            syncToken = r.props["sync-token"]; // the address book itself
+            continue;
+        }
         listing[std::move(href)] = r.props["getetag"];
     }
     return listing;
+}
+
+bool CardDavBook::ApplyChanges(ServerListing& listing, std::string& syncToken) {
+    if (syncToken.empty())
+        return false;
+    XmlBody body;
+    body.Open("D:sync-collection").Open("D:sync-token").Text(syncToken).Close();
+    body.Open("D:sync-level").Text("1").Close().Open("D:prop").Empty("D:getetag");
+    const HttpResponse answer = Send("REPORT", url_, body.Finish());
+    // A token the server no longer knows, or no such report: the whole listing instead.
+    if (answer.status == 400 || answer.status == 403 || answer.status == 409 || answer.status == 501)
+        return false;
+    CheckStatus(answer, {207}, "asking for the changes");
+    Multistatus changes = ParseMultistatus(answer.body);
+    if (changes.syncToken.empty())
+        return false;
+    for (DavResponse& r : changes.responses) {
+        std::string href = SplitUrl(r.href).second;
+        if (href.ends_with('/'))
+            continue;
+        if (r.status == 404)
+            listing.erase(href);
+        else if (const auto etag = r.props.find("getetag"); etag != r.props.end())
+            listing[std::move(href)] = std::move(etag->second);
+    }
+    syncToken = std::move(changes.syncToken);
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> CardDavBook::Fetch(const std::vector<std::string>& hrefs) {

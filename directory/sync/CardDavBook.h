@@ -11,7 +11,8 @@ public:
 
     const std::string& Url() const override { return url_; }
     const std::string& Path() const override { return path_; }
-    ServerListing List() override;
+    ServerListing List(std::string& syncToken) override;
+    bool ApplyChanges(ServerListing& listing, std::string& syncToken) override;
     std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) override;
     std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override;
     void Delete(const std::string& href, const std::string& etag) override;

@@ -51,7 +51,13 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
         last = SyncState{book.Url(), {}, {}}; // another address book: everything meets anew
 
     Steps steps(progress, 1);
-    const ServerListing server = book.List();
+    // The changes since the last sync when the server can tell them, else the whole listing.
+    std::string syncToken = last.syncToken;
+    ServerListing server;
+    for (const SyncedCard& card : last.cards)
+        server.emplace(card.href, card.etag);
+    if (!book.ApplyChanges(server, syncToken))
+        server = book.List(syncToken);
     steps.Done();
     const std::vector<std::string> toFetch = CardsToFetch(last, server);
     steps.AddTotal(toFetch.size());
@@ -85,7 +91,7 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     for (const Conflict& conflict : plan.conflicts)
         Settle(plan, conflict, choose(local[conflict.local], conflict.theirs.base));
 
-    SyncState next{book.Url(), {}, std::move(plan.unchanged)};
+    SyncState next{book.Url(), syncToken, std::move(plan.unchanged)};
     steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
     std::string body;
     for (const Upload& up : plan.uploads) {

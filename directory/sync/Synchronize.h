@@ -20,7 +20,8 @@ using ConflictChoice = std::function<bool(const exchange::Contact& local, const 
 // Steps done and in all; false cancels (before the first change, nothing is changed anywhere).
 using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-// A two-way sync of the contact table with the address book (SyncPlan.h has the rules). The server is written
+// A two-way sync of the contact table with the address book (SyncPlan.h has the rules). The server is asked
+// only for what changed since the last sync when it keeps sync tokens, else for its whole listing. It is written
 // first; then the table is saved and, last, the sync state beside it, each file replaced in one step. A fault
 // raises SyncError, leaving the table and the state as they were: what the server got by then is recognised by
 // the next sync, which finishes the work.

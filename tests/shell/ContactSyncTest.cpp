@@ -34,7 +34,7 @@ protected:
     std::vector<std::pair<std::string, std::string>> ServerCards() {
         carddav::CardDavBook b(http, book);
         std::vector<std::string> hrefs;
-        for (const auto& entry : b.List())
+        for (const auto& entry : b.List(token))
             hrefs.push_back(entry.first);
         return b.Fetch(hrefs);
     }
@@ -42,6 +42,7 @@ protected:
     static inline int counter = 0;
     const std::string user = "gui" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
     carddav::HttpClient http{user, "any"};
+    std::string token; // the sync token of a listing, unused
     std::string server, book;
 };
 
@@ -87,7 +88,7 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
     const std::size_t phone = card.find(":1\n");
     ASSERT_NE(phone, std::string::npos) << card;
     card.replace(phone, 3, ":2\n");
-    b.Put(cards[0].first, card, b.List().at(cards[0].first));
+    b.Put(cards[0].first, card, b.List(token).at(cards[0].first));
     Table().Edit();
     Table().FieldByName("Phone").SetText("3");
     Table().Post();

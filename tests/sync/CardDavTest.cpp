@@ -101,12 +101,13 @@ protected:
     std::vector<std::pair<std::string, std::string>> ServerCards() {
         CardDavBook book(http, url);
         std::vector<std::string> hrefs;
-        for (const auto& entry : book.List())
+        for (const auto& entry : book.List(token))
             hrefs.push_back(entry.first);
         return book.Fetch(hrefs);
     }
 
     HttpClient http{"user", "any"};
+    std::string token; // the sync token of a listing, unused
     std::string url;
 };
 
@@ -237,7 +238,7 @@ TEST_F(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
                     written = true;
                     std::string card = before[0].second;
                     card.replace(card.find("+44 1"), 5, "+44 9");
-                    EXPECT_NO_THROW(PutCard(href, card, CardDavBook(http, url).List().at(before[0].first)));
+                    EXPECT_NO_THROW(PutCard(href, card, CardDavBook(http, url).List(token).at(before[0].first)));
                 }
                 return true;
             });
@@ -312,4 +313,46 @@ TEST_F(CardDavTest, FindsTheAddressBookFromTheServerAlone) {
     EXPECT_EQ(DiscoverAddressBook(as, server + "/"), book);
     EXPECT_EQ(DiscoverAddressBook(as, book), book);
     EXPECT_THROW(DiscoverAddressBook(as, server + "/nobody-here/"), SyncError);
+}
+
+TEST_F(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    Sync(a);
+    const SyncState state = LoadSyncState(SyncStatePath(a.data->FileName()));
+    ASSERT_FALSE(state.syncToken.empty()) << "radicale keeps sync tokens";
+
+    // Another client adds a card, changes one and deletes the other.
+    CardDavBook book(http, url);
+    ServerListing then;
+    for (const SyncedCard& card : state.cards)
+        then.emplace(card.href, card.etag);
+    PutCard("new.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:n1\r\nFN:Cy\r\nN:Twombly;Cy;;;\r\nEND:VCARD\r\n");
+    const SyncedCard& ada = state.cards[0].base == kAda ? state.cards[0] : state.cards[1];
+    const SyncedCard& bob = state.cards[0].base == kAda ? state.cards[1] : state.cards[0];
+    const auto fetched = book.Fetch({ada.href});
+    ASSERT_EQ(fetched.size(), 1u);
+    std::string newer = fetched[0].second; // a new version: a property the directory has no field for
+    newer.insert(newer.find("END:VCARD"), "NOTE:seen by another client\n");
+    PutCard(ada.href.substr(ada.href.rfind('/') + 1), newer, ada.etag);
+    book.Delete(bob.href, bob.etag);
+
+    std::string syncToken = state.syncToken;
+    ASSERT_TRUE(book.ApplyChanges(then, syncToken));
+    EXPECT_NE(syncToken, state.syncToken);
+    std::string listed;
+    EXPECT_EQ(then, book.List(listed));
+    EXPECT_EQ(syncToken, listed);
+
+    std::string unknown = "http://radicale.org/ns/sync/0000";
+    ServerListing untouched = then;
+    EXPECT_FALSE(book.ApplyChanges(untouched, unknown));
+    EXPECT_EQ(untouched, then);
+
+    const SyncCounts counts = Sync(a);
+    EXPECT_EQ(counts.downloaded, 2u); // the new card, and Ada's new version
+    EXPECT_EQ(counts.uploaded, 0u);
+    EXPECT_EQ(counts.deletedHere, 1u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kAda, Person("Cy", "Twombly", "")}));
 }
