@@ -130,52 +130,50 @@ void TForm1::ImportContactFile(const std::string& path) {
         ContactFileReader reader(path);
         if (reader.Format() == ExchangeFormat::Csv && !ChooseColumns(Handle(), reader, path))
             return;
-        dataset::DataSet& table = ContactData->DataSet();
-        ContactImport import(table);
-        winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...");
-        std::optional<DuplicateAnswer> forAll;
-        bool cancelled = false;
-        while (!cancelled) {
-            std::optional<Contact> contact = reader.Next();
-            if (!contact)
-                break;
-            if (import.Offer(std::move(*contact))) {
-                std::optional<DuplicateAnswer> answer = forAll;
-                if (!answer) {
-                    bool same = false;
-                    answer = AskAboutRepeat(Handle(), import.RepeatedName(), import.OfferedName(), same);
-                    if (same)
-                        forAll = answer;
-                }
-                if (!answer) {
-                    cancelled = true;
-                    break;
-                }
-                import.Answer(*answer);
-            }
-            cancelled = !progress.Step(reader.Position(), reader.Size());
-        }
-        if (cancelled) {
-            winui::seam().ShowMessage(Handle(), "The import was cancelled: nothing was added or changed.",
-                                      winui::app().Title());
-            return;
-        }
-        progress.DisableCancel();
-        progress.SetText("Adding the contacts to the directory...");
-        // The grid hears of the table again once, at the end, instead of at every post.
-        DataSource1.SetDataSet(nullptr);
-        ImportCounts counts;
-        try {
-            counts = import.Apply([&](std::size_t done, std::size_t total) { progress.Step(done, total); });
-        } catch (...) {
-            DataSource1.SetDataSet(&table);
-            throw;
-        }
-        DataSource1.SetDataSet(&table);
-        PageControl1.SetActivePage(tab_List);
-        winui::seam().ShowMessage(Handle(), Summary(path, counts, reader.Report()), winui::app().Title());
+        const std::optional<ImportCounts> counts = ImportContacts(reader, path);
+        winui::seam().ShowMessage(Handle(),
+                                  counts ? Summary(path, *counts, reader.Report())
+                                         : "The import was cancelled: nothing was added or changed.",
+                                  winui::app().Title());
     } catch (const platform::Exception& e) {
         winui::seam().ShowMessage(Handle(), "The contacts could not be imported. " + e.Message(),
                                   winui::app().Title());
     }
+}
+
+std::optional<ImportCounts> TForm1::ImportContacts(ContactFileReader& reader, const std::string& path) {
+    dataset::DataSet& table = ContactData->DataSet();
+    ContactImport import(table);
+    winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...");
+    std::optional<DuplicateAnswer> forAll;
+    while (std::optional<Contact> contact = reader.Next()) {
+        if (import.Offer(std::move(*contact))) {
+            std::optional<DuplicateAnswer> answer = forAll;
+            if (!answer) {
+                bool same = false;
+                answer = AskAboutRepeat(Handle(), import.RepeatedName(), import.OfferedName(), same);
+                if (same)
+                    forAll = answer;
+            }
+            if (!answer)
+                return std::nullopt;
+            import.Answer(*answer);
+        }
+        if (!progress.Step(reader.Position(), reader.Size()))
+            return std::nullopt;
+    }
+    progress.DisableCancel();
+    progress.SetText("Adding the contacts to the directory...");
+    // The grid hears of the table again once, at the end, instead of at every post.
+    DataSource1.SetDataSet(nullptr);
+    ImportCounts counts;
+    try {
+        counts = import.Apply([&](std::size_t done, std::size_t total) { progress.Step(done, total); });
+    } catch (...) {
+        DataSource1.SetDataSet(&table);
+        throw;
+    }
+    DataSource1.SetDataSet(&table);
+    PageControl1.SetActivePage(tab_List);
+    return counts;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "directory/cards/filedrag.h"
+#include "directory/exchange/ContactFile.h"
+#include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -61,6 +63,9 @@ public:
     void ImportContactsClick();
     // The columns of a CSV file shown first; a question for each contact already there; a summary.
     void ImportContactFile(const std::string& path);
+    // The contacts of the file into the table; nothing when the user gave the import up.
+    std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
+                                                         const std::string& path);
 
     // Actions on the current contact, behind the grid's popup menu.
     void RefreshContactMenu();
