@@ -89,6 +89,22 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
 
 } // namespace
 
+DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
+    ContactImport import(ContactData->DataSet());
+    if (!import.Offer(owner))
+        return DuplicateAnswer::AddNew;
+    const std::string text = "The owner of this card is already in the directory:\n    " + import.RepeatedName() +
+                             "\n\nThe card has:\n    " + import.OfferedName() +
+                             "\n\nUpdate the contact that is there with the values of the card, add the card's "
+                             "as a new contact, or skip it?";
+    bool unused = false;
+    switch (winui::seam().Ask(Handle(), text, "Add a card", {"&Update", "&Add as new", "&Skip"}, "", unused)) {
+    case 0: return import.MoveToRepeated() ? DuplicateAnswer::Update : DuplicateAnswer::AddNew;
+    case 1: return DuplicateAnswer::AddNew;
+    default: return DuplicateAnswer::Skip;
+    }
+}
+
 void TForm1::ExportContactsClick() {
     if (!ContactData)
         return;

@@ -56,6 +56,8 @@ public:
     bool IsDetailEmpty();
     void ClearDetail();
     void FileDrag1Drop(TFileDrag& sender);
+    // After an import: the window active, the keyboard in it.
+    void FocusAfterImport();
     void AddCardClick();
 
     // Contacts in and out as vCard or CSV files (ContactExchange.cpp).
@@ -63,6 +65,9 @@ public:
     void ImportContactsClick();
     // The columns of a CSV file shown first; a question for each contact already there; a summary.
     void ImportContactFile(const std::string& path);
+    // For a card whose owner is already there: the user's answer; on Update that contact is the current
+    // record. AddNew for a card whose owner is new.
+    exchange::DuplicateAnswer AskAboutCardOwner(const exchange::Contact& owner);
     // The contacts of the file into the table; nothing when the user gave the import up.
     std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
                                                          const std::string& path);
