@@ -77,10 +77,16 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
     std::vector<int> chosen;
     for (const std::optional<ContactField>& field : reader.Mapping())
         chosen.push_back(field ? static_cast<int>(*field) + 1 : 0);
+    // Each column by its title and, to tell what it holds, its value in the first row.
+    std::vector<std::string> columns = reader.Columns();
+    const std::vector<std::string> first = reader.FirstRow();
+    for (std::size_t i = 0; i < columns.size() && i < first.size(); ++i)
+        if (const std::string sample = first[i].substr(0, first[i].find('\r')); !sample.empty())
+            columns[i] += "  (" + sample + ")";
     if (!winui::seam().ChooseForEach(owner, kImportTitle,
                                      "Which field of the directory each column of '" + FileName(path) +
-                                         "' goes to. Select a line to change it.",
-                                     reader.Columns(), choices, chosen))
+                                         "' goes to, with the first row's values. Select a line to change it.",
+                                     columns, choices, chosen))
         return false;
     for (std::size_t i = 0; i < chosen.size(); ++i)
         reader.Mapping()[i] = chosen[i] > 0 ? std::optional(static_cast<ContactField>(chosen[i] - 1)) : std::nullopt;
