@@ -1,7 +1,7 @@
 #include "winui/ChoiceListBox.h"
 #include "winui/Button.h"
 #include "winui/ComboBox.h"
-#include "winui/Form.h"
+#include "winui/DialogForm.h"
 #include "winui/Label.h"
 #include "winui/ListGrid.h"
 
@@ -12,12 +12,14 @@ bool ChoiceListBox(HWND owner, const std::string& caption, const std::string& te
                    std::vector<int>& chosen) {
     std::vector<int> working = chosen;
     working.resize(items.size(), 0);
-    Form box({.caption = caption,
-              .bounds = {.width = 480, .height = 380},
-              .clientSize = true,
-              .position = FormPosition::ScreenCenter,
-              .border = FormBorder::Dialog,
-              .font = {.face = "MS Sans Serif", .size = 8}});
+    DialogForm box({.caption = caption,
+                    .bounds = {.width = 480, .height = 380},
+                    .clientSize = true,
+                    .position = FormPosition::ScreenCenter,
+                    .border = FormBorder::Dialog,
+                    .font = {.face = "MS Sans Serif", .size = 8}});
+    box.OnEnter = [&box] { box.EndModal(IDOK); };
+    box.OnEscape = [&box] { box.EndModal(IDCANCEL); };
     Label intro(box, {.bounds = {12, 12, 456, 0}, .caption = text, .wordWrap = true, .showAccelChar = false});
     const int top = 12 + intro.Height() + 8;
     ListGrid list(box, {.bounds = {12, top, 456, 300 - top}});

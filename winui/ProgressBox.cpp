@@ -1,7 +1,7 @@
 #include "winui/ProgressBox.h"
 #include "winui/Application.h"
 #include "winui/Button.h"
-#include "winui/Form.h"
+#include "winui/DialogForm.h"
 #include "winui/Label.h"
 #include <commctrl.h>
 
@@ -38,7 +38,7 @@ HWND ProgressBox::CancelButton() const {
 }
 
 void ProgressBox::ShowBox() {
-    form_ = std::make_unique<Form>(Form::Args{.caption = caption_,
+    form_ = std::make_unique<DialogForm>(Form::Args{.caption = caption_,
                                               .bounds = {.width = 360, .height = 104},
                                               .clientSize = true,
                                               .position = FormPosition::ScreenCenter,
@@ -56,8 +56,13 @@ void ProgressBox::ShowBox() {
                                                             .isDefault = true,
                                                             .onClick = [this] { cancelled_ = true; },
                                                             .enabled = !cancelDisabled_});
+    form_->OnEscape = [this] {
+        if (!cancelDisabled_)
+            cancelled_ = true;
+    };
     form_->OnClose = [this](CloseAction& action) {
-        cancelled_ = true;
+        if (!cancelDisabled_)
+            cancelled_ = true;
         action = CloseAction::None;
     };
     if (owner_ && IsWindowEnabled(owner_)) {

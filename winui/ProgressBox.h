@@ -6,7 +6,7 @@
 
 namespace winui {
 
-class Form;
+class DialogForm;
 class Label;
 class Button;
 
@@ -45,7 +45,7 @@ private:
     bool cancelled_ = false;
     bool cancelDisabled_ = false;
     bool ownerDisabled_ = false;
-    std::unique_ptr<Form> form_;
+    std::unique_ptr<DialogForm> form_;
     std::unique_ptr<Label> label_;
     std::unique_ptr<Button> cancel_;
     HWND bar_ = nullptr;

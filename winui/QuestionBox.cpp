@@ -1,6 +1,6 @@
 #include "winui/QuestionBox.h"
 #include "winui/Button.h"
-#include "winui/Form.h"
+#include "winui/DialogForm.h"
 #include "winui/Label.h"
 #include "winui/Toggle.h"
 #include <algorithm>
@@ -21,12 +21,14 @@ int QuestionBox(HWND owner, const std::string& text, const std::string& caption,
                 const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) {
     const int count = static_cast<int>(buttons.size());
     const int width = std::max(360, 2 * kMargin + count * kButtonWidth + (count - 1) * kGap);
-    Form box({.caption = caption,
-              .bounds = {.width = width, .height = 200},
-              .clientSize = true,
-              .position = FormPosition::ScreenCenter,
-              .border = FormBorder::Dialog,
-              .font = {.face = "MS Sans Serif", .size = 8}});
+    DialogForm box({.caption = caption,
+                    .bounds = {.width = width, .height = 200},
+                    .clientSize = true,
+                    .position = FormPosition::ScreenCenter,
+                    .border = FormBorder::Dialog,
+                    .font = {.face = "MS Sans Serif", .size = 8}});
+    box.OnEnter = [&box] { box.EndModal(kFirstResult); };
+    box.OnEscape = [&box, count] { box.EndModal(kFirstResult + count - 1); };
     Label question(box, {.bounds = {kMargin, kMargin, width - 2 * kMargin, 0},
                          .caption = text,
                          .wordWrap = true,

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ constexpr std::size_t kFieldCount = 19;
 
 // The table's names of the fields, in schema order; also the header of the CSV files written.
 extern const std::array<std::string_view, kFieldCount> kFieldNames;
+
+// The field of a name of kFieldNames.
+std::optional<ContactField> FieldNamed(std::string_view name);
 
 // One contact as the readers give it and the writers take it: UTF-8 texts of any length (the table cuts them to
 // its field sizes). MeetingDate is empty or "YYYY-MM-DD", followed by "THH:MM:SS" when it has a time of day.

@@ -66,6 +66,13 @@ const std::vector<std::string>& ContactFileReader::Columns() const {
     return csv_ ? csv_->Header() : none;
 }
 
+std::vector<std::string> ContactFileReader::FirstRow() const {
+    if (!csv_)
+        return {};
+    CsvReader again(BytesOf(file_.get()));
+    return again.NextRow().value_or(std::vector<std::string>(again.Header().size()));
+}
+
 std::optional<Contact> ContactFileReader::Next() {
     return vcard_ ? vcard_->Next() : csv_->NextContact(mapping_);
 }

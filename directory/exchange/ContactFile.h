@@ -31,6 +31,8 @@ public:
     // CSV: the column titles and the mapping the next contacts are read by (guessed from the titles at first).
     const std::vector<std::string>& Columns() const;
     ColumnMapping& Mapping() { return mapping_; }
+    // CSV: the values of the first row, to show beside the column titles (empty ones for a file without rows).
+    std::vector<std::string> FirstRow() const;
 
     std::optional<Contact> Next();
     std::size_t Position() const;

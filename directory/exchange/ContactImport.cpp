@@ -82,6 +82,18 @@ void ContactImport::Answer(DuplicateAnswer answer) {
     }
 }
 
+bool ContactImport::MoveToRepeated() {
+    if (!offered_ || offeredRepeats_ >= records_)
+        return false;
+    const std::string index = table_.IndexName();
+    table_.EndRecord();
+    table_.SetFiltered(false);
+    table_.SetIndexName("");
+    table_.MoveTo(static_cast<int>(offeredRepeats_));
+    table_.SetIndexName(index); // the current record stays current
+    return true;
+}
+
 void ContactImport::AddNew(Contact contact, DuplicateKeys keys) {
     finder_.Add(keys, records_ + plannedOfNew_.size());
     plannedOfNew_.push_back(planned_.size());

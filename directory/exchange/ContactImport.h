@@ -20,9 +20,10 @@ struct ImportCounts {
     std::map<std::string, std::size_t> cut;
 };
 
-// Contacts into a table without duplicates unasked. Every contact is first taken (cut to the fields, checked
-// against the table's records and the contacts taken before it, and given the user's answer when it repeats
-// one); Apply then writes them all. Until Apply the table is unchanged, so an import given up adds nothing.
+// Contacts into a table without duplicates unasked. Every contact is first offered (cut to the fields and
+// checked against the table's records and the contacts taken before it; one that repeats another waits for the
+// user's answer); Apply then writes them all. Until Apply the table is unchanged, so an import given up adds
+// nothing. An offer left unanswered when the next comes, or at Apply, is taken as new.
 class ContactImport {
 public:
     // Reads the keys of every record, also of those the filter hides. Ends a record being edited.
@@ -33,10 +34,15 @@ public:
     bool Offer(Contact incoming);
     // The contact the offered one repeats, as the question names it: "First Last, Company <mail>".
     std::string RepeatedName();
+    // The offered contact, named the same way.
     std::string OfferedName() const;
     // Update writes the values the offered contact has over those of the one it repeats; AddNew adds it as
     // another contact; Skip leaves it out.
     void Answer(DuplicateAnswer answer);
+    // Makes the record of the table that the offered contact repeats the current record (a record being
+    // edited is ended first), so that it can be edited; the filter goes off when it is on. False when the offered
+    // contact repeats none, or one this import adds.
+    bool MoveToRepeated();
 
     // Writes the contacts taken: repeated ones updated, new records appended, each posted. The table's order
     // and filter are the same afterwards; the current record is the last one added.

@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
+#include <optional>
 
 using winui::db::DBEdit;
 
@@ -45,15 +46,44 @@ void TForm1::ImportCard(const std::string& path) {
             TVCGResource card(path);
             if (!ContactData)
                 throw platform::Exception("No contact table is open.");
-            // The new record keeps an empty meeting date: the day a card is imported is not the day
-            // its owner was met, and a record left empty by a failed import is dropped, not posted.
-            ContactData->DataSet().Insert();
+            // The strings are read first, for the question whether the owner is already there. A card that
+            // cannot be read to the end still gives its new record, with the strings read before the fault.
+            exchange::Contact owner;
+            std::optional<platform::Exception> fault;
+            try {
+                for (const TCardString& cardString : CardStringId)
+                    owner[*exchange::FieldNamed(cardString.Field)] =
+                        UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
+                owner[exchange::ContactField::ExeName] = path;
+            } catch (const platform::Exception& e) {
+                fault = e;
+            }
+            const exchange::DuplicateAnswer answer =
+                fault ? exchange::DuplicateAnswer::AddNew : AskAboutCardOwner(owner);
+            if (answer == exchange::DuplicateAnswer::Skip) {
+                FocusAfterImport();
+                return;
+            }
+            // An update writes what the card has over the contact and keeps the rest; the record stays in
+            // edit state for the user to validate, as a new card's record stays in insert state.
+            const bool update = answer == exchange::DuplicateAnswer::Update;
+            if (update)
+                ContactData->DataSet().Edit();
+            else
+                // The new record keeps an empty meeting date: the day a card is imported is not the day
+                // its owner was met, and a record left empty by a failed import is dropped, not posted.
+                ContactData->DataSet().Insert();
             for (const TCardString& cardString : CardStringId)
-                EditorOfField(*this, cardString.Field)
-                    .SetEditText(UpToZero(crypt.Decrypt(card.GetString(cardString.Id))));
+                if (const std::string& text = owner[*exchange::FieldNamed(cardString.Field)];
+                    !update || !text.empty())
+                    EditorOfField(*this, cardString.Field).SetEditText(text);
+            if (fault)
+                throw *fault;
             DBEdt_ExeName->SetEditText(path);
-            DBEdt_MeetingLocal->SetEditText("");
-            DBEdt_directPhone->SetEditText("");
+            if (!update) {
+                DBEdt_MeetingLocal->SetEditText("");
+                DBEdt_directPhone->SetEditText("");
+            }
         }
         usable = !IsDetailEmpty();
     } catch (const platform::Exception&) {
@@ -61,6 +91,10 @@ void TForm1::ImportCard(const std::string& path) {
     }
     if (!usable)
         winui::seam().ShowMessage(Handle(), kNotACard, winui::app().Title());
+    FocusAfterImport();
+}
+
+void TForm1::FocusAfterImport() {
     // The card may have come from another program's window: this one becomes the active one and
     // takes the keyboard, keeping it in a control of its own that had it.
     SetForegroundWindow(Handle());

@@ -77,10 +77,16 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
     std::vector<int> chosen;
     for (const std::optional<ContactField>& field : reader.Mapping())
         chosen.push_back(field ? static_cast<int>(*field) + 1 : 0);
+    // Each column by its title and, to tell what it holds, its value in the first row.
+    std::vector<std::string> columns = reader.Columns();
+    const std::vector<std::string> first = reader.FirstRow();
+    for (std::size_t i = 0; i < columns.size() && i < first.size(); ++i)
+        if (const std::string sample = first[i].substr(0, first[i].find('\r')); !sample.empty())
+            columns[i] += "  (" + sample + ")";
     if (!winui::seam().ChooseForEach(owner, kImportTitle,
                                      "Which field of the directory each column of '" + FileName(path) +
-                                         "' goes to. Select a line to change it.",
-                                     reader.Columns(), choices, chosen))
+                                         "' goes to, with the first row's values. Select a line to change it.",
+                                     columns, choices, chosen))
         return false;
     for (std::size_t i = 0; i < chosen.size(); ++i)
         reader.Mapping()[i] = chosen[i] > 0 ? std::optional(static_cast<ContactField>(chosen[i] - 1)) : std::nullopt;
@@ -88,6 +94,22 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
 }
 
 } // namespace
+
+DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
+    ContactImport import(ContactData->DataSet());
+    if (!import.Offer(owner))
+        return DuplicateAnswer::AddNew;
+    const std::string text = "The owner of this card is already in the directory:\n    " + import.RepeatedName() +
+                             "\n\nThe card has:\n    " + import.OfferedName() +
+                             "\n\nUpdate the contact that is there with the values of the card, add the card's "
+                             "as a new contact, or skip it?";
+    bool unused = false;
+    switch (winui::seam().Ask(Handle(), text, "Add a card", {"&Update", "&Add as new", "&Skip"}, "", unused)) {
+    case 0: return import.MoveToRepeated() ? DuplicateAnswer::Update : DuplicateAnswer::AddNew;
+    case 1: return DuplicateAnswer::AddNew;
+    default: return DuplicateAnswer::Skip;
+    }
+}
 
 void TForm1::ExportContactsClick() {
     if (!ContactData)
@@ -130,52 +152,50 @@ void TForm1::ImportContactFile(const std::string& path) {
         ContactFileReader reader(path);
         if (reader.Format() == ExchangeFormat::Csv && !ChooseColumns(Handle(), reader, path))
             return;
-        dataset::DataSet& table = ContactData->DataSet();
-        ContactImport import(table);
-        winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...");
-        std::optional<DuplicateAnswer> forAll;
-        bool cancelled = false;
-        while (!cancelled) {
-            std::optional<Contact> contact = reader.Next();
-            if (!contact)
-                break;
-            if (import.Offer(std::move(*contact))) {
-                std::optional<DuplicateAnswer> answer = forAll;
-                if (!answer) {
-                    bool same = false;
-                    answer = AskAboutRepeat(Handle(), import.RepeatedName(), import.OfferedName(), same);
-                    if (same)
-                        forAll = answer;
-                }
-                if (!answer) {
-                    cancelled = true;
-                    break;
-                }
-                import.Answer(*answer);
-            }
-            cancelled = !progress.Step(reader.Position(), reader.Size());
-        }
-        if (cancelled) {
-            winui::seam().ShowMessage(Handle(), "The import was cancelled: nothing was added or changed.",
-                                      winui::app().Title());
-            return;
-        }
-        progress.DisableCancel();
-        progress.SetText("Adding the contacts to the directory...");
-        // The grid hears of the table again once, at the end, instead of at every post.
-        DataSource1.SetDataSet(nullptr);
-        ImportCounts counts;
-        try {
-            counts = import.Apply([&](std::size_t done, std::size_t total) { progress.Step(done, total); });
-        } catch (...) {
-            DataSource1.SetDataSet(&table);
-            throw;
-        }
-        DataSource1.SetDataSet(&table);
-        PageControl1.SetActivePage(tab_List);
-        winui::seam().ShowMessage(Handle(), Summary(path, counts, reader.Report()), winui::app().Title());
+        const std::optional<ImportCounts> counts = ImportContacts(reader, path);
+        winui::seam().ShowMessage(Handle(),
+                                  counts ? Summary(path, *counts, reader.Report())
+                                         : "The import was cancelled: nothing was added or changed.",
+                                  winui::app().Title());
     } catch (const platform::Exception& e) {
         winui::seam().ShowMessage(Handle(), "The contacts could not be imported. " + e.Message(),
                                   winui::app().Title());
     }
+}
+
+std::optional<ImportCounts> TForm1::ImportContacts(ContactFileReader& reader, const std::string& path) {
+    dataset::DataSet& table = ContactData->DataSet();
+    ContactImport import(table);
+    winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...");
+    std::optional<DuplicateAnswer> forAll;
+    while (std::optional<Contact> contact = reader.Next()) {
+        if (import.Offer(std::move(*contact))) {
+            std::optional<DuplicateAnswer> answer = forAll;
+            if (!answer) {
+                bool same = false;
+                answer = AskAboutRepeat(Handle(), import.RepeatedName(), import.OfferedName(), same);
+                if (same)
+                    forAll = answer;
+            }
+            if (!answer)
+                return std::nullopt;
+            import.Answer(*answer);
+        }
+        if (!progress.Step(reader.Position(), reader.Size()))
+            return std::nullopt;
+    }
+    progress.DisableCancel();
+    progress.SetText("Adding the contacts to the directory...");
+    // The grid hears of the table again once, at the end, instead of at every post.
+    DataSource1.SetDataSet(nullptr);
+    ImportCounts counts;
+    try {
+        counts = import.Apply([&](std::size_t done, std::size_t total) { progress.Step(done, total); });
+    } catch (...) {
+        DataSource1.SetDataSet(&table);
+        throw;
+    }
+    DataSource1.SetDataSet(&table);
+    PageControl1.SetActivePage(tab_List);
+    return counts;
 }

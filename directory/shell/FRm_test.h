@@ -1,5 +1,7 @@
 #pragma once
 #include "directory/cards/filedrag.h"
+#include "directory/exchange/ContactFile.h"
+#include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -54,6 +56,8 @@ public:
     bool IsDetailEmpty();
     void ClearDetail();
     void FileDrag1Drop(TFileDrag& sender);
+    // After an import: the window active, the keyboard in it.
+    void FocusAfterImport();
     void AddCardClick();
 
     // Contacts in and out as vCard or CSV files (ContactExchange.cpp).
@@ -61,6 +65,12 @@ public:
     void ImportContactsClick();
     // The columns of a CSV file shown first; a question for each contact already there; a summary.
     void ImportContactFile(const std::string& path);
+    // For a card whose owner is already there: the user's answer; on Update that contact is the current
+    // record. AddNew for a card whose owner is new.
+    exchange::DuplicateAnswer AskAboutCardOwner(const exchange::Contact& owner);
+    // The contacts of the file into the table; nothing when the user gave the import up.
+    std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
+                                                         const std::string& path);
 
     // Two-way sync with a CardDAV server (ContactSync.cpp); the settings are asked first when there are none.
     void SynchronizeClick();

@@ -183,6 +183,10 @@ TEST_F(ContactImportTest, FilesAreReadByTheirNameOrTheirFirstBytes) {
     EXPECT_EQ(ReadFile(dir.Write("cards.VCF", vcards)).size(), 1u);
     EXPECT_EQ(ReadFile(dir.Write("cards.txt", vcards)).size(), 1u);
     EXPECT_EQ(ReadFile(dir.Write("list.txt", "LastName;FirstName\r\nDoe;John\r\n")).size(), 1u);
+    ContactFileReader list(dir.File("list.txt"));
+    EXPECT_EQ(list.FirstRow(), (std::vector<std::string>{"Doe", "John"}));
+    EXPECT_EQ(list.Next().value()[F::LastName], "Doe"); // the first row is still there to read
+    EXPECT_EQ(ContactFileReader(dir.Write("header.csv", "A,B\r\n")).FirstRow(), (std::vector<std::string>{"", ""}));
     EXPECT_TRUE(ReadFile(dir.Write("empty.vcf", "")).empty());
     ReadReport report;
     EXPECT_TRUE(ReadFile(dir.Write("picture.vcf", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"), &report).empty());

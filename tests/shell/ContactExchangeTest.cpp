@@ -131,6 +131,46 @@ TEST_F(ContactExchangeTest, ADroppedCsvFileShowsItsColumnsFirst) {
     EXPECT_EQ(Table().RecordCount(), 1);
 }
 
+TEST_F(ContactExchangeTest, ACardWhoseOwnerIsThereAsksTheSame) {
+    const std::string card = winui::app().ExeFolder() + "..\\fixtures\\import-sample.exe";
+    Drop({card});
+    Table().Post();
+    ASSERT_EQ(Table().RecordCount(), 1);
+    const std::string city = Value("City");
+    Table().Edit();
+    Table().FieldByName("City").SetText("Elsewhere");
+    Table().Post();
+    EXPECT_TRUE(seam.Log().empty());
+
+    const auto asked = [&] {
+        ASSERT_EQ(seam.Log().size(), 1u);
+        EXPECT_TRUE(seam.Log()[0].starts_with("Ask: The owner of this card is already in the directory:\n    "))
+            << seam.Log()[0];
+        EXPECT_TRUE(seam.Log()[0].ends_with("or skip it? [&Update|&Add as new|&Skip]")) << seam.Log()[0];
+        seam.Clear();
+    };
+    seam.AnswerAsk(2); // Skip
+    Drop({card});
+    asked();
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(Table().RecordCount(), 1);
+
+    seam.AnswerAsk(1); // Add as new
+    Drop({card});
+    asked();
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Insert);
+    Table().Cancel();
+
+    seam.AnswerAsk(0); // Update: the contact there, in edit state, with the card's values over its own
+    Drop({card});
+    asked();
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Edit);
+    EXPECT_EQ(form->DBEdt_city->Text(), city);
+    Table().Post();
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_EQ(Value("City"), city);
+}
+
 TEST_F(ContactExchangeTest, AFileThatCannotBeReadIsTold) {
     form->ImportContactFile(dir.File("missing.vcf"));
     EXPECT_EQ(seam.Log(), Log{"Message: The contacts could not be imported. The file '" + dir.File("missing.vcf") +

@@ -31,6 +31,25 @@ HWND Child(HWND box, const char* className, const char* text) {
     return FindWindowExA(box, nullptr, className, text);
 }
 
+void PressKey(HWND box, WPARAM key) {
+    HWND focus = GetFocus();
+    PostMessageA(focus ? focus : box, WM_KEYDOWN, key, 1);
+    PostMessageA(focus ? focus : box, WM_KEYUP, key, 0xC0000001);
+}
+
+TEST(DialogKeysTest, EnterChoosesTheFirstButtonAndEscapeGivesUp) {
+    bool checked = false;
+    WhenShown("Question test", [](HWND box) { PressKey(box, VK_RETURN); });
+    EXPECT_EQ(QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked), 0);
+    WhenShown("Question test", [](HWND box) { PressKey(box, VK_ESCAPE); });
+    EXPECT_EQ(QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked), 2);
+    std::vector<int> chosen = {0};
+    WhenShown("Columns test", [](HWND box) { PressKey(box, VK_RETURN); });
+    EXPECT_TRUE(ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen));
+    WhenShown("Columns test", [](HWND box) { PressKey(box, VK_ESCAPE); });
+    EXPECT_FALSE(ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen));
+}
+
 TEST(QuestionBoxTest, TheButtonClickedAndTheCheckBoxComeBack) {
     WhenShown("Question test", [](HWND box) {
         HWND check = Child(box, "BUTTON", "for all");
