@@ -9,6 +9,7 @@
 #include "directory/sync/Synchronize.h"
 #include "winui/ProgressBox.h"
 #include "winui/Seam.h"
+#include <memory>
 
 using exchange::Contact;
 
@@ -56,7 +57,9 @@ void TForm1::SynchronizeClick() {
         carddav::HttpClient http(account->user, account->password);
         std::fill(account->password.begin(), account->password.end(), '\0');
         carddav::CardDavBook book(http, carddav::DiscoverAddressBook(http, account->url));
-        winui::ProgressBox progress(Handle(), kSyncCaption, "Synchronizing with " + book.Url() + "...");
+        // The progress box goes before any message shows.
+        auto progress = std::make_unique<winui::ProgressBox>(Handle(), kSyncCaption,
+                                                             "Synchronizing with " + book.Url() + "...");
         const auto choose = [&](const Contact& local, const Contact& server) {
             bool unused = false;
             const int answer = winui::seam().Ask(
@@ -69,11 +72,15 @@ void TForm1::SynchronizeClick() {
                 throw carddav::SyncError("The synchronization was stopped; nothing was changed.");
             return answer == 0;
         };
-        const carddav::SyncCounts counts =
-            carddav::Synchronize(*ContactData, book, choose, [&](std::size_t done, std::size_t total) {
-                return progress.Step(done, total);
-            });
-        winui::seam().ShowMessage(Handle(), Summary(counts), kSyncCaption);
+        std::string outcome;
+        try {
+            const auto step = [&](std::size_t done, std::size_t total) { return progress->Step(done, total); };
+            outcome = Summary(carddav::Synchronize(*ContactData, book, choose, step));
+        } catch (const platform::Exception& e) {
+            outcome = e.Message();
+        }
+        progress.reset();
+        winui::seam().ShowMessage(Handle(), outcome, kSyncCaption);
     } catch (const platform::Exception& e) {
         winui::seam().ShowMessage(Handle(), e.Message(), kSyncCaption);
     }
