@@ -96,9 +96,10 @@ TEST_F(ControlsTest, FocusEventsFollowTheFocus) {
 TEST_F(ControlsTest, MemoLines) {
     Memo memo(form, {.bounds = {10, 10, 200, 100}, .lines = {"Ann Smith", "Acme"}});
     EXPECT_EQ(memo.Text(), "Ann Smith\r\nAcme");
-    memo.AddLine("");
-    memo.AddLine("Paris");
-    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"Ann Smith", "Acme", "", "Paris"}));
+    const std::vector<std::string> withEmptyEnds = {"", "Acme", "", "Paris", ""};
+    memo.SetLines(withEmptyEnds);
+    EXPECT_EQ(memo.Text(), "\r\nAcme\r\n\r\nParis\r\n");
+    EXPECT_EQ(memo.Lines(), withEmptyEnds);
     memo.SetText("one\r\n");
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"one", ""}));
     memo.Clear();

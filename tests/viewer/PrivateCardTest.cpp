@@ -1,0 +1,71 @@
+// The card window of a private person (tests/viewer/private-card.txt): no company, no title, and
+// '&' in both addresses.
+#include "RecordingSeam.h"
+#include "tests/support/CardFields.h"
+#include "viewer/FrmViewer.h"
+#include "winui/Application.h"
+#include "winui/Clipboard.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+
+class PrivateCardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { winui::app().Initialize(); }
+    PrivateCardTest() {
+        form.Show();
+        winui::app().ProcessMessages();
+    }
+
+    // The real popup over the picture, an item chosen with the keyboard as a user would; a timer
+    // ends the menu should it hang.
+    void ChooseFromPopup(int downs) {
+        for (int i = 0; i < downs; ++i)
+            PostMessageA(form.Handle(), WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+        const UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndTheMenu);
+        POINT at{50, 50};
+        ClientToScreen(form.Image1.Handle(), &at);
+        SendMessageA(form.Image1.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Image1.Handle()),
+                     MAKELPARAM(at.x, at.y));
+        KillTimer(nullptr, guard);
+    }
+    std::string ShownCaption(winui::MenuItem& item) {
+        winui::UniqueMenu menu = form.PopupMenu1.Build(false);
+        char text[256] = {};
+        GetMenuStringA(menu.Get(), item.Id(), text, sizeof text, MF_BYCOMMAND);
+        return text;
+    }
+
+    const CardDescription card = Description(VNTR_PRIVATE_CARD);
+    winui::RecordingSeam seam;
+    TFrm_Visit form;
+};
+
+TEST_F(PrivateCardTest, CopyGivesEightLinesWithTheEmptyOnesInTheirPlaces) {
+    ASSERT_EQ(card.Texts[1], "") << "the fixture has no company";
+    ASSERT_EQ(card.Texts[2], "") << "the fixture has no title";
+    winui::SetClipboardText(form.Handle(), "before");
+    ChooseFromPopup(2); // About..., then Copy
+    const std::string copied = winui::ClipboardText(form.Handle());
+    EXPECT_EQ(copied, CardLinesText(card));
+    EXPECT_EQ(copied.substr(0, 2 + card.Texts[0].size() + 4), "\r\n" + card.Texts[0] + "\r\n\r\n");
+}
+
+TEST_F(PrivateCardTest, AmpersandsInTheAddressesShowAsWrittenAndReachTheShellAsTheyAre) {
+    const std::string& mail = card.Texts[6];
+    const std::string& web = card.Texts[7];
+    ASSERT_NE(web.find('&'), std::string::npos);
+    EXPECT_EQ(ShownCaption(form.Mailto1), "&Mail to  tom&&jerry@example.net");
+    EXPECT_EQ(ShownCaption(form.Visit1), "&Visit http://cards.example.net/show?card=1&&id=2");
+    ChooseFromPopup(3); // About..., Copy, Mail to
+    ChooseFromPopup(4); // ..., Visit
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + mail, "Open: " + web}));
+}
+
+} // namespace
