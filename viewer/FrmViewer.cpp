@@ -162,6 +162,7 @@ void TFrm_Visit::DrawCardPicture() {
     viewer::paintCardPicture({CardPicture, CardPictureLength}, [&canvas](int x, int y, std::uint32_t colour) {
         canvas.SetPixel(x, y, colour);
     });
+    canvas.Changed();
 }
 
 LRESULT TFrm_Visit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
