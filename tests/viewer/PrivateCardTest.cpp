@@ -1,5 +1,5 @@
-// The card window of a private person (tests/viewer/private-card.txt): no company, no title, and
-// '&' in both addresses.
+// The card window of a private person (tests/viewer/private-card.txt): no company, no title, '&'
+// in both addresses, and an accent in the owner's name.
 #include "RecordingSeam.h"
 #include "tests/support/CardFields.h"
 #include "viewer/FrmViewer.h"
@@ -54,6 +54,8 @@ TEST_F(PrivateCardTest, CopyGivesEightLinesWithTheEmptyOnesInTheirPlaces) {
     ChooseFromPopup(2); // About..., then Copy
     const std::string copied = winui::ClipboardText(form.Handle());
     EXPECT_EQ(copied, CardLinesText(card));
+    EXPECT_EQ(card.Texts[0], "Tom\xe1s Jerrold"); // the description's UTF-8, in the card's code page
+    EXPECT_EQ(form.Text(), card.Texts[0]);
     EXPECT_EQ(copied.substr(0, 2 + card.Texts[0].size() + 4), "\r\n" + card.Texts[0] + "\r\n\r\n");
 }
 
