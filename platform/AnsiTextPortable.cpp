@@ -1,6 +1,8 @@
 #include "platform/AnsiText.h"
 #include "platform/Windows1252.h"
 
+namespace platform {
+
 namespace {
 
 constexpr char kDefaultChar = '?';
@@ -32,3 +34,5 @@ std::string AnsiFromUtf16Le(std::span<const std::uint8_t> units) {
     text.resize(length);
     return text;
 }
+
+} // namespace platform
