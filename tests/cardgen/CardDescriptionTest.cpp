@@ -71,7 +71,7 @@ TEST(CardDescription, CardTextsAreWrittenInTheCardsCodePage) {
         {"Müller & Söhne", "M\xfcller & S\xf6hne"},
         {"5 € a card", "5 \x80 a card"},
         {"O’Brien – “Ltd”", "O\x92"
-                           "Brien \x96 \x93Ltd\x94"},
+                            "Brien \x96 \x93Ltd\x94"},
         {"Œuvre Ÿ", "\x8c"
                     "uvre \x9f"},
     };
@@ -87,9 +87,11 @@ TEST(CardDescription, RefusesWhatTheCardsCodePageLacksAndWhatIsNotUtf8) {
     // A description saved in a single-byte code page, and bytes no UTF-8 text holds.
     EXPECT_EQ(Refusal("CardAddress2 = Montr\xe9"
                       "al\n"),
-              "me.card:1: not UTF-8 text: the byte 0xE9 after \"CardAddress2 = Montr\"; save the description as UTF-8");
+              "me.card:1: not UTF-8 text: the byte 0xE9 after \"CardAddress2 = Montr\"; save the description "
+              "as UTF-8");
     for (const char* bad : {"\x80", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"})
-        EXPECT_NE(Refusal(std::string("# comment ") + bad + "\n").find("me.card:1: not UTF-8 text"), std::string::npos)
+        EXPECT_NE(Refusal(std::string("# comment ") + bad + "\n").find("me.card:1: not UTF-8 text"),
+                  std::string::npos)
             << "bytes " << testing::PrintToString(std::string(bad));
 }
 

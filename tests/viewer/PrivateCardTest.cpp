@@ -2,6 +2,7 @@
 // in both addresses, and an accent in the owner's name.
 #include "RecordingSeam.h"
 #include "tests/support/CardFields.h"
+#include "tests/viewer/CardPopup.h"
 #include "viewer/FrmViewer.h"
 #include "winui/Application.h"
 #include "winui/Clipboard.h"
@@ -9,37 +10,12 @@
 
 namespace {
 
-void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-
 class PrivateCardTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { winui::app().Initialize(); }
     PrivateCardTest() {
         form.Show();
         winui::app().ProcessMessages();
-    }
-
-    // The real popup over the picture, an item chosen with the keyboard as a user would; a timer
-    // ends the menu should it hang.
-    void ChooseFromPopup(int downs) {
-        for (int i = 0; i < downs; ++i)
-            PostMessageA(form.Handle(), WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageA(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
-        const UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndTheMenu);
-        POINT at{50, 50};
-        ClientToScreen(form.Image1.Handle(), &at);
-        SendMessageA(form.Image1.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Image1.Handle()),
-                     MAKELPARAM(at.x, at.y));
-        KillTimer(nullptr, guard);
-    }
-    std::string ShownCaption(winui::MenuItem& item) {
-        winui::UniqueMenu menu = form.PopupMenu1.Build(false);
-        char text[256] = {};
-        GetMenuStringA(menu.Get(), item.Id(), text, sizeof text, MF_BYCOMMAND);
-        return text;
     }
 
     const CardDescription card = Description(VNTR_PRIVATE_CARD);
@@ -51,7 +27,7 @@ TEST_F(PrivateCardTest, CopyGivesEightLinesWithTheEmptyOnesInTheirPlaces) {
     ASSERT_EQ(card.Texts[1], "") << "the fixture has no company";
     ASSERT_EQ(card.Texts[2], "") << "the fixture has no title";
     winui::SetClipboardText(form.Handle(), "before");
-    ChooseFromPopup(2); // About..., then Copy
+    ChooseFromPopup(form, 2); // About..., then Copy
     const std::string copied = winui::ClipboardText(form.Handle());
     EXPECT_EQ(copied, CardLinesText(card));
     EXPECT_EQ(card.Texts[0], "Tom\xe1s Jerrold"); // the description's UTF-8, in the card's code page
@@ -63,10 +39,10 @@ TEST_F(PrivateCardTest, AmpersandsInTheAddressesShowAsWrittenAndReachTheShellAsT
     const std::string& mail = card.Texts[6];
     const std::string& web = card.Texts[7];
     ASSERT_NE(web.find('&'), std::string::npos);
-    EXPECT_EQ(ShownCaption(form.Mailto1), "&Mail to  tom&&jerry@example.net");
-    EXPECT_EQ(ShownCaption(form.Visit1), "&Visit http://cards.example.net/show?card=1&&id=2");
-    ChooseFromPopup(3); // About..., Copy, Mail to
-    ChooseFromPopup(4); // ..., Visit
+    EXPECT_EQ(ShownCaption(form, form.Mailto1), "&Mail to  tom&&jerry@example.net");
+    EXPECT_EQ(ShownCaption(form, form.Visit1), "&Visit http://cards.example.net/show?card=1&&id=2");
+    ChooseFromPopup(form, 3); // About..., Copy, Mail to
+    ChooseFromPopup(form, 4); // ..., Visit
     EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + mail, "Open: " + web}));
 }
 

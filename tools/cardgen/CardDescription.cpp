@@ -13,16 +13,15 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The characters of a line or part of one; refuses the line at the first byte that is not UTF-8.
-template <class Fail>
-std::vector<Utf8Char> Characters(std::string_view line, Fail&& fail) {
+template <class Fail> std::vector<Utf8Char> Characters(std::string_view line, Fail&& fail) {
     std::vector<Utf8Char> characters;
     for (std::size_t at = 0; at < line.size();) {
         const std::optional<Utf8Char> c = Utf8CharAt(line, at);
         if (!c) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[at]));
-            fail("not UTF-8 text: the byte " + std::string(byte) + " after \"" + std::string(line.substr(0, at)) +
-                 "\"; save the description as UTF-8");
+            fail("not UTF-8 text: the byte " + std::string(byte) + " after \"" +
+                 std::string(line.substr(0, at)) + "\"; save the description as UTF-8");
         }
         characters.push_back(*c);
         at += c->spelling.size();
@@ -93,8 +92,8 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
             index = static_cast<std::size_t>(field - CardStringId.begin());
             target = &card.Fields[index];
             for (const Utf8Char& c : Characters(value, fail))
-                if (c.code >= 0x80 || TLightCrypt::PlainAlphabet.find(static_cast<char>(c.code)) ==
-                                          std::string_view::npos)
+                if (c.code >= 0x80 ||
+                    TLightCrypt::PlainAlphabet.find(static_cast<char>(c.code)) == std::string_view::npos)
                     fail(std::string(name) + ": a card cannot carry " + Describe(c));
             stored = value;
         } else if (shown != CardTextNames.end()) {
