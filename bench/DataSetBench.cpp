@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -92,14 +93,40 @@ void Filter(benchmark::State& state) {
     state.counters["shown"] = shown;
 }
 
-// Into a table ordered by LastName that has also been shown by City, as the peer keeps two indexes.
+// Into a table ordered by LastName that has also been shown by City, as the peer keeps two indexes. The new
+// record takes the names of a record picked at random, so it lands anywhere in both orders.
 void InsertPost(benchmark::State& state) {
     TVNTRData data(TablePath(state.range(0)));
     data.ToggleSort("City");
     data.ToggleSort("LastName");
-    std::int64_t n = 0;
-    for (auto _ : state)
-        AddOne(data, n++);
+    dataset::DataSet& ds = data.DataSet();
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int row = static_cast<int>(random() % static_cast<unsigned>(ds.RecordCount()));
+        const std::string last = ds.RowText(row, 0), city = ds.RowText(row, 11);
+        state.ResumeTiming();
+        ds.Insert();
+        ds.FieldByName("LastName").SetText(last);
+        ds.FieldByName("FirstName").SetText("Alice");
+        ds.FieldByName("City").SetText(city);
+        ds.Post();
+    }
+}
+
+// A record anywhere in the same table deleted: the cursor is moved there untimed.
+void Delete(benchmark::State& state) {
+    TVNTRData data(TablePath(state.range(0)));
+    data.ToggleSort("City");
+    data.ToggleSort("LastName");
+    dataset::DataSet& ds = data.DataSet();
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ds.MoveTo(static_cast<int>(random() % static_cast<unsigned>(ds.RecordCount())));
+        state.ResumeTiming();
+        ds.Delete();
+    }
 }
 
 // Every contacts-<count>.dat of the data folder, smallest first.
@@ -123,6 +150,7 @@ void RegisterAll() {
         {"SortSwitch", SortSwitch, benchmark::kMicrosecond, 0},
         {"Filter", Filter, benchmark::kMillisecond, 0},
         {"InsertPost", InsertPost, benchmark::kMicrosecond, 0},
+        {"Delete", Delete, benchmark::kMicrosecond, 0},
     };
     for (const auto& b : all)
         for (std::int64_t count : counts) {
