@@ -49,7 +49,7 @@ int DataSet::Impl::RowOf(RecordId id) const {
         return -1;
     int row;
     if (const SortedOrder* order = Order()) {
-        const std::size_t at = order->LowerBound(store, rows, id);
+        const std::size_t at = order->LowerBound(rows, id);
         const bool found = at < rows.size() && rows[at] == id;
         row = static_cast<int>(Reversed() ? rows.size() - at - (found ? 1 : 0) : at);
     } else {
@@ -195,7 +195,7 @@ void DataSet::Impl::Refilter() {
 
 void DataSet::Impl::RemoveFromVisible(RecordId id) {
     const SortedOrder* order = Order();
-    const std::size_t at = order ? order->LowerBound(store, visible, id) : visible.Find(id);
+    const std::size_t at = order ? order->LowerBound(visible, id) : visible.Find(id);
     if (at < visible.size() && visible[at] == id)
         visible.Erase(at);
 }
@@ -227,7 +227,7 @@ void DataSet::Impl::PostBuffer() {
         if (filtered && order && passes[id])
             RemoveFromVisible(id);
         for (SortedOrder* o : moved)
-            o->Erase(store, id);
+            o->Erase(id);
         store.Replace(id, std::move(packed));
         for (SortedOrder* o : moved)
             o->Insert(store, id);
@@ -238,7 +238,7 @@ void DataSet::Impl::PostBuffer() {
         if (!order)
             RebuildVisible();
         else if (passes[id])
-            visible.Insert(order->LowerBound(store, visible, id), id);
+            visible.Insert(order->LowerBound(visible, id), id);
     }
     ++changeCount;
     LeaveEditing();
@@ -540,7 +540,7 @@ void DataSet::Delete() {
     }
     for (const auto& o : d.orders)
         if (o->Built())
-            o->Erase(d.store, id);
+            o->Erase(id);
     d.natural.Erase(d.natural.Find(id));
     d.store.Remove(id);
     ++d.changeCount;
