@@ -206,11 +206,12 @@ void DataSet::Impl::PostBuffer() {
             throw EDataSetError("Field '" + f->Name() + "' must have a value");
     auto packed = PackRecord(buffer);
     SortedOrder* order = Order();
+    const bool inserting = state == DataSetState::Insert;
+    // Without an index a new record keeps the place it was inserted at: before `next`, or at the end.
+    const bool before = inserting && !order && insertRow < Count();
+    const RecordId next = before ? IdAt(insertRow) : 0;
     RecordId id;
-    if (state == DataSetState::Insert) {
-        // Without an index the new record keeps the place it was inserted at.
-        const bool before = !order && insertRow < Count();
-        const RecordId next = before ? IdAt(insertRow) : 0;
+    if (inserting) {
         id = store.Add(std::move(packed));
         natural.Insert(before ? natural.Find(next) : natural.size(), id);
         for (const auto& o : orders)
@@ -233,12 +234,18 @@ void DataSet::Impl::PostBuffer() {
             o->Insert(store, id);
     }
     if (filtered) {
+        // Only the posted record's row changes; an edited one was visible, as only visible rows are edited.
         passes.resize(store.Slots());
         passes[id] = Passes(id);
-        if (!order)
-            RebuildVisible();
-        else if (passes[id])
-            visible.Insert(order->LowerBound(visible, id), id);
+        if (order) {
+            if (passes[id])
+                visible.Insert(order->LowerBound(visible, id), id);
+        } else if (inserting) {
+            if (passes[id])
+                visible.Insert(before ? visible.Find(next) : visible.size(), id);
+        } else if (!passes[id]) {
+            RemoveFromVisible(id);
+        }
     }
     ++changeCount;
     LeaveEditing();
