@@ -407,6 +407,47 @@ std::string DataSet::RowText(int row, int field) const {
     return d.RawText(field, PackedValue(d.store.Get(d.IdAt(row)), field));
 }
 
+int DataSet::FindPrefix(std::string_view prefix, int from) const {
+    const Impl& d = *impl_;
+    const int n = RecordCount();
+    if (n == 0)
+        return -1;
+    from = from < 0 || from >= n ? 0 : from;
+    const FoldTable& fold = SearchFoldTableFor(d.codePage);
+    const SortedOrder* order = d.Order();
+    const int field = order ? order->FieldIndex() : 0;
+    if (order && d.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String) {
+        // The places that match, as rows: the lowest row from `from` on, else the lowest of all.
+        int after = -1, lowest = -1;
+        for (const auto& [first, last] : order->PrefixRanges(d.Rows(), prefix, fold)) {
+            int low = static_cast<int>(first), high = static_cast<int>(last) - 1;
+            if (d.Reversed())
+                std::tie(low, high) = std::pair(n - 1 - high, n - 1 - low);
+            if (lowest < 0 || low < lowest)
+                lowest = low;
+            if (high >= from && (after < 0 || std::max(low, from) < after))
+                after = std::max(low, from);
+        }
+        return after >= 0 ? after : lowest;
+    }
+    const auto begins = [&](std::string_view text) {
+        if (text.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (fold[static_cast<unsigned char>(text[i])] != fold[static_cast<unsigned char>(prefix[i])])
+                return false;
+        return true;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int row = (from + i) % n;
+        const std::string_view raw = PackedValue(d.store.Get(d.IdAt(row)), field);
+        if (d.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String ? begins(raw)
+                                                                                    : begins(d.RawText(field, raw)))
+            return row;
+    }
+    return -1;
+}
+
 void DataSet::First() {
     impl_->RequireActive();
     EndRecord();
