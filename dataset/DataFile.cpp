@@ -187,11 +187,16 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
         body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
     image.records.reserve(recordCount + recordCount / 8);
     for (std::uint32_t r = 0; r < recordCount; ++r) {
-        const std::string what = "record " + std::to_string(r + 1);
+        // The record's name is made only for a message: a million of them would slow every open.
+        const auto take = [&](std::size_t n) {
+            if (n > body.Left())
+                body.Take(n, "record " + std::to_string(r + 1));
+            return body.Take(n, {});
+        };
         const char* record = nullptr;
         for (unsigned f = 0; f < fieldCount; ++f) {
-            const unsigned length = body.U16(what);
-            const char* value = body.Take(length, what);
+            const unsigned length = LoadLe16(take(2));
+            const char* value = take(length);
             if (!record)
                 record = value - 2;
             CheckValue(body, image.fields[f], {value, length}, r + 1);

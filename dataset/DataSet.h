@@ -106,6 +106,13 @@ public:
     std::string RowText(int row, int field) const;
     bool IsEmpty() const { return RecordCount() == 0; }
 
+    // The first row from `from` on, going round to row 0 after the last, whose value in the field the rows
+    // are ordered by (the first field in the stored order) begins with `prefix`, case and accents ignored
+    // (SearchFoldTableFor); -1 when there is none. What the user types in a grid finds. A string field in
+    // index order is searched in its index, so its cost hardly grows with the rows; other fields go through
+    // their text forms row by row. A row being inserted is not searched.
+    int FindPrefix(std::string_view prefix, int from) const;
+
     void First();
     void Last();
     void Next();
