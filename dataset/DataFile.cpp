@@ -91,6 +91,12 @@ void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::si
         fault("a required value is missing");
 }
 
+// Another tool may have stored -0.0, which would sort apart from 0.0 although it equals it.
+void NormaliseZeroDate(char* value) {
+    if (DecodeDate({value, kDateBytes}) == 0.0)
+        std::memset(value, 0, kDateBytes);
+}
+
 // Writes through a buffer and keeps the CRC of everything written.
 class Writer {
 public:
@@ -195,6 +201,8 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
             if (!record)
                 record = value - 2;
             CheckValue(body, image.fields[f], {value, length}, r + 1);
+            if (image.fields[f].type == FieldType::DateTime && length == kDateBytes)
+                NormaliseZeroDate(bytes.get() + (value - data));
         }
         image.records.push_back(record);
     }
