@@ -226,9 +226,9 @@ TableImage ReadTable(const std::string& path) {
 }
 
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records) {
+                const std::vector<const char*>& records, int backups) {
     try {
-        platform::ReplacingFile file(path);
+        platform::ReplacingFile file(path, backups);
         Writer out(file);
         out.Bytes(kMagic, sizeof kMagic);
         out.U16(kVersion);

@@ -34,6 +34,11 @@ Strings LastNames(TVNTRData& data) {
     return names;
 }
 
+Strings LastNamesIn(const std::string& file) {
+    TVNTRData data(file);
+    return LastNames(data);
+}
+
 class VNTRDataTest : public testing::Test {
 protected:
     TempDir dir;
@@ -253,6 +258,81 @@ TEST_F(VNTRDataTest, AFailedSaveKeepsTheOldFileAndTheChangesUnsaved) {
     EXPECT_FALSE(data.HasChanges());
     TVNTRData back(path);
     EXPECT_EQ(LastNames(back), (Strings{"New", "Old"}));
+}
+
+TEST_F(VNTRDataTest, EachSaveKeepsTheFileItReplacesAsTheNewestOfFiveBackups) {
+    TVNTRData data(path);
+    for (int save = 1; save <= 7; ++save) {
+        AddContact(data, {{"LastName", "Save" + std::to_string(save)}});
+        data.Save();
+    }
+    EXPECT_EQ(LastNamesIn(path).size(), 7u);
+    // Backup n holds the table as the n-th save before the last one left it.
+    for (int n = 1; n <= 5; ++n) {
+        TVNTRData backup(path + ".backup" + std::to_string(n));
+        EXPECT_EQ(LastNames(backup).size(), static_cast<std::size_t>(7 - n)) << "backup " << n;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".backup6"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".backup"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(VNTRDataTest, ABackupThatCannotBeMadeFailsTheSaveAndMovesNothing) {
+    TVNTRData data(path);
+    AddContact(data, {{"LastName", "One"}});
+    data.Save();
+    AddContact(data, {{"LastName", "Two"}});
+    data.Save();
+    const std::string file = ReadBytes(path), backup = ReadBytes(path + ".backup1");
+    AddContact(data, {{"LastName", "Three"}});
+    std::filesystem::create_directories(path + ".backup/blocked"); // where the new backup is made
+    try {
+        data.Save();
+        FAIL() << "saved without a backup";
+    } catch (const EDataFileError& e) {
+        EXPECT_THAT(e.Message(), StartsWith("Cannot save '" + path + "': the backup '" + path +
+                                            ".backup1' cannot be written: "));
+    }
+    EXPECT_TRUE(data.HasChanges());
+    EXPECT_EQ(ReadBytes(path), file);
+    EXPECT_EQ(ReadBytes(path + ".backup1"), backup);
+    EXPECT_FALSE(std::filesystem::exists(path + ".backup2"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST_F(VNTRDataTest, ASaveOverAnotherCopysSaveAsksFirstAndKeepsTheOtherVersionAside) {
+    TVNTRData mine(path), other(path);
+    AddContact(other, {{"LastName", "Theirs"}});
+    AddContact(mine, {{"LastName", "Mine"}});
+    other.Save();
+    const std::string theirs = ReadBytes(path);
+    std::string aside;
+    try {
+        mine.Save();
+        FAIL() << "another copy's save was overwritten";
+    } catch (const EFileChanged& e) {
+        EXPECT_EQ(e.Message(), "'" + path + "' was changed by another copy of the program since this copy started.");
+        aside = e.AsideName();
+    }
+    EXPECT_EQ(aside, path + ".other-copy");
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_TRUE(mine.HasChanges());
+
+    mine.SaveKeepingOther(aside);
+    EXPECT_EQ(ReadBytes(aside), theirs);
+    EXPECT_EQ(LastNamesIn(path), Strings{"Mine"});
+    AddContact(mine, {{"LastName", "Mine again"}});
+    mine.Save(); // its own version: no question
+
+    AddContact(other, {{"LastName", "Theirs again"}});
+    try {
+        other.Save();
+        FAIL() << "another copy's save was overwritten";
+    } catch (const EFileChanged& e) {
+        EXPECT_THAT(e.Message(), HasSubstr("since this copy loaded or saved it"));
+        EXPECT_EQ(e.AsideName(), path + ".other-copy2");
+    }
+    EXPECT_EQ(LastNamesIn(path), (Strings{"Mine", "Mine again"}));
 }
 
 } // namespace
