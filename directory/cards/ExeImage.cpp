@@ -41,10 +41,10 @@ bool SectionNameEquals(std::span<const std::uint8_t> field, std::string_view wan
 
 } // namespace
 
-MappedFile TExeImage::Open(const std::string& path) {
+platform::MappedFile TExeImage::Open(const std::string& path) {
     try {
-        return MappedFile(path);
-    } catch (const MappedFileError& error) {
+        return platform::MappedFile(path);
+    } catch (const platform::MappedFileError& error) {
         throw EExeError(error.Message());
     }
 }
@@ -113,7 +113,7 @@ const std::string& TExeImage::TextOf(std::span<const std::uint8_t> units) {
                                     static_cast<std::uint64_t>(units.size()));
     auto found = texts_.find(key);
     if (found == texts_.end())
-        found = texts_.emplace(key, AnsiFromUtf16Le(units)).first;
+        found = texts_.emplace(key, platform::AnsiFromUtf16Le(units)).first;
     return found->second;
 }
 

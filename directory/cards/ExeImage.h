@@ -73,10 +73,10 @@ public:
     static constexpr std::uint64_t kMaxText = std::uint64_t(1) << 24;
 
 private:
-    static MappedFile Open(const std::string& path);
+    static platform::MappedFile Open(const std::string& path);
 
     std::string sourcePath_;
-    MappedFile file_;
+    platform::MappedFile file_;
     std::uint64_t peHeaders_ = 0;
     std::unique_ptr<TResourceList> rootCache_;
     TResourceItem* iconImagesEntry_ = nullptr;

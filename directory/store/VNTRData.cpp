@@ -3,6 +3,8 @@
 
 using dataset::FieldType;
 
+TVNTRData* ContactData = nullptr;
+
 namespace {
 
 struct ContactField {
@@ -45,7 +47,7 @@ std::string KeepAsideNote(const std::string& fileName) {
     try {
         platform::RenameFile(fileName, aside);
         return "The file was kept as '" + aside + "'.";
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         return "The file could not be kept aside: " + e.Message();
     }
 }
@@ -54,7 +56,7 @@ std::string KeepAsideNote(const std::string& fileName) {
 platform::FileVersion VersionNow(const std::string& fileName) {
     try {
         return platform::VersionOf(fileName);
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         throw dataset::EDataFileError(e.Message());
     }
 }
@@ -140,7 +142,7 @@ void TVNTRData::SaveKeepingOther(const std::string& asideName) {
     if (platform::FileExists(fileName_)) {
         try {
             platform::KeepCopy(fileName_, asideName);
-        } catch (const Exception& e) {
+        } catch (const platform::Exception& e) {
             throw dataset::EDataFileError("Cannot save '" + fileName_ + "': the other copy's version cannot be kept: " +
                                           e.Message());
         }
@@ -154,7 +156,7 @@ void TVNTRData::Write() {
     dataSet_.MergeChangeLog();
     try {
         version_ = platform::VersionOf(fileName_);
-    } catch (const Exception&) {
+    } catch (const platform::Exception&) {
         version_.reset();
     }
 }

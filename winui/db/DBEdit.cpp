@@ -7,11 +7,15 @@ namespace {
 // Posted to itself: the focus goes back to an editor whose text was refused once the focus change is over.
 const UINT kRefocus = WM_APP + 1;
 
+// The characters an edit control receives for Ctrl+V and Ctrl+X, which it takes as paste and cut.
+const WPARAM kCtrlV = 0x16;
+const WPARAM kCtrlX = 0x18;
+
 bool changesText(UINT msg, WPARAM wParam) {
     switch (msg) {
     case WM_CHAR:
-        // Control characters other than backspace (Ctrl+C, Enter, Tab, ...) do not edit.
-        return wParam >= 0x20 || wParam == VK_BACK || wParam == 0x16 || wParam == 0x18;
+        // Other control characters (Ctrl+C, Enter, Tab, ...) do not edit.
+        return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX;
     case WM_KEYDOWN:
         return wParam == VK_DELETE;
     case WM_PASTE:
