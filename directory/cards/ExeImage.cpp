@@ -45,6 +45,8 @@ platform::MappedFile TExeImage::Open(const std::string& path) {
     try {
         return platform::MappedFile(path);
     } catch (const platform::MappedFileError& error) {
+        if (error.FailedStep() == platform::MappedFileError::Step::Open)
+            throw EExeOpenError(error.Message());
         throw EExeError(error.Message());
     }
 }

@@ -28,7 +28,7 @@ struct TSectionHeader {
 // real program holds is refused, so a hostile file ends in EExeError, never in a crash or a hang.
 class TExeImage {
 public:
-    // Opens, maps and checks the headers. Raises EExeError "Couldn't open: " + path,
+    // Opens, maps and checks the headers. Raises EExeOpenError "Couldn't open: " + path, EExeError
     // "CreateFileMapping failed", "MapViewOfFile failed", "unrecognized file format" or
     // "Not a PE (WIN32 Executable) file".
     explicit TExeImage(std::string path);
