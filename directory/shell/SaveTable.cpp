@@ -28,7 +28,7 @@ bool TForm1::SaveTable() {
             ContactData->Save();
         } catch (const EFileChanged& e) {
             const std::string question = e.Message() + "\n\nKeep your version? The other copy's version is first kept as '" +
-                                         e.AsideName() + "'.\nNo saves nothing now.";
+                                         e.AsideName() + "'.\nAnswer No to save nothing now.";
             if (!seam().Confirm(Handle(), question, app().Title()))
                 return false;
             ContactData->SaveKeepingOther(e.AsideName());

@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, SavingOverAnotherCopysSaveAsksNamingBothFiles) {
     const std::string question = "Confirm: '" + table +
                                  "' was changed by another copy of the program since this copy started.\n\n"
                                  "Keep your version? The other copy's version is first kept as '" +
-                                 table + ".other-copy'.\nNo saves nothing now.";
+                                 table + ".other-copy'.\nAnswer No to save nothing now.";
     seam.AnswerConfirm(false);
     Command(*form->Save1);
     EXPECT_EQ(seam.Log(), std::vector<std::string>{question});
