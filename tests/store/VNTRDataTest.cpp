@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 #include "directory/store/VNTRData.h"
+#include "dataset/DataFile.h"
+#include "dataset/Record.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -333,6 +335,40 @@ TEST_F(VNTRDataTest, ASaveOverAnotherCopysSaveAsksFirstAndKeepsTheOtherVersionAs
         EXPECT_EQ(e.AsideName(), path + ".other-copy2");
     }
     EXPECT_EQ(LastNamesIn(path), (Strings{"Mine", "Mine again"}));
+}
+
+// Another tool stored one meeting date as -0.0 and one as 0.0: sorted by that date, edited and deleted, the
+// table still shows each contact once.
+TEST_F(VNTRDataTest, ZeroDatesOfBothSignsSortEditAndDeleteAsOneValue) {
+    {
+        TVNTRData schema(path);
+        std::vector<dataset::FieldDef> fields;
+        for (int f = 0; f < schema.DataSet().FieldCount(); ++f)
+            fields.push_back(schema.DataSet().Fields(f).Def());
+        std::vector<std::unique_ptr<char[]>> packed;
+        std::vector<const char*> records;
+        const std::string negativeZero("\0\0\0\0\0\0\0\x80", 8);
+        for (const auto& [name, date] : {std::pair{"Zero", std::string(8, '\0')}, std::pair{"Minus", negativeZero}}) {
+            std::vector<std::string> values(fields.size());
+            values[0] = name;
+            values[8] = date;
+            packed.push_back(PackRecord(values));
+            records.push_back(packed.back().get());
+        }
+        WriteTable(path, 1252, fields, records);
+    }
+    TVNTRData data(path);
+    DataSet& ds = data.DataSet();
+    data.ToggleSort("MeetingDate");
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName("City").SetText("Paris");
+    ds.Post();
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(LastNames(data), (Strings{"Zero", "Minus"}));
+    ds.Delete();
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), 0);
 }
 
 } // namespace
