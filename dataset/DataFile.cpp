@@ -91,6 +91,12 @@ void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::si
         fault("a required value is missing");
 }
 
+// Another tool may have stored -0.0, which would sort apart from 0.0 although it equals it.
+void NormaliseZeroDate(char* value) {
+    if (DecodeDate({value, kDateBytes}) == 0.0)
+        std::memset(value, 0, kDateBytes);
+}
+
 // Writes through a buffer and keeps the CRC of everything written.
 class Writer {
 public:
@@ -200,6 +206,8 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
             if (!record)
                 record = value - 2;
             CheckValue(body, image.fields[f], {value, length}, r + 1);
+            if (image.fields[f].type == FieldType::DateTime && length == kDateBytes)
+                NormaliseZeroDate(bytes.get() + (value - data));
         }
         image.records.push_back(record);
     }
@@ -223,9 +231,9 @@ TableImage ReadTable(const std::string& path) {
 }
 
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records) {
+                const std::vector<const char*>& records, int backups) {
     try {
-        platform::ReplacingFile file(path);
+        platform::ReplacingFile file(path, backups);
         Writer out(file);
         out.Bytes(kMagic, sizeof kMagic);
         out.U16(kVersion);

@@ -303,7 +303,7 @@ void DataSet::LoadFromFile(const std::string& path) {
     d.Notify([](DataSetObserver& o) { o.StateChanged(); });
 }
 
-void DataSet::SaveToFile(const std::string& path) {
+void DataSet::SaveToFile(const std::string& path, int backups) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
@@ -313,7 +313,7 @@ void DataSet::SaveToFile(const std::string& path) {
     std::vector<FieldDef> defs;
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
-    WriteTable(path, d.codePage, defs, records);
+    WriteTable(path, d.codePage, defs, records, backups);
 }
 
 void DataSet::Close() {

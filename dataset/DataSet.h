@@ -70,9 +70,9 @@ public:
     // raises EDataFileError naming the file and the fault; the table is then closed.
     void LoadFromFile(const std::string& path);
     // Ends a record, then writes the whole table beside `path` and replaces `path` with it in one step, so a
-    // failure at any point leaves the old file whole. Raises EDataFileError; the table is unchanged by a
-    // failure.
-    void SaveToFile(const std::string& path);
+    // failure at any point leaves the old file whole; the file replaced becomes "<path>.backup1" of the
+    // `backups` kept, the newest first. Raises EDataFileError; the table is unchanged by a failure.
+    void SaveToFile(const std::string& path, int backups = 0);
     // Drops a record being edited, every record, field, index and the filter text; definitions stay.
     void Close();
     bool Active() const;

@@ -12,8 +12,6 @@ using winui::db::NavButton;
 
 namespace {
 
-const char* const kSaveQuestion = "Do you want to save ?";
-
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
     const char* label;
@@ -196,24 +194,6 @@ void TForm1::OpenTable() {
     if (ContactData)
         ContactData->DataSet().First(); // the grid opens at its top row
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
-}
-
-void TForm1::FormClose(CloseAction&) {
-    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
-        ContactData->Save();
-}
-
-void TForm1::LoadDataClick() {
-    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
-        ContactData->Save();
-    ContactData = nullptr;
-    contactData_.reset();
-    OpenTable();
-}
-
-void TForm1::SaveDataClick() {
-    if (ContactData)
-        ContactData->Save();
 }
 
 void TForm1::AddDataClick() {
