@@ -265,6 +265,7 @@ void DataSet::ClearFieldDefs() {
 void DataSet::CreateDataSet() {
     CheckFieldDefs(impl_->defs);
     impl_->Drop();
+    impl_->fileCodePage = impl_->codePage;
     impl_->Open(impl_->defs);
     impl_->Notify([](DataSetObserver& o) { o.DataSetChanged(); });
     impl_->Notify([](DataSetObserver& o) { o.StateChanged(); });
@@ -277,6 +278,7 @@ void DataSet::LoadFromFile(const std::string& path) {
     try {
         TableImage image = ReadTable(path);
         d.codePage = image.codePage;
+        d.fileCodePage = image.fileCodePage;
         d.defs = image.fields;
         std::vector<RecordId> ids(image.records.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
@@ -307,6 +309,7 @@ void DataSet::SaveToFile(const std::string& path) {
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
     WriteTable(path, d.codePage, defs, records);
+    d.fileCodePage = d.codePage;
 }
 
 void DataSet::Close() {
@@ -323,6 +326,10 @@ bool DataSet::Active() const {
 
 int DataSet::CodePage() const {
     return impl_->codePage;
+}
+
+int DataSet::FileCodePage() const {
+    return impl_->fileCodePage;
 }
 
 void DataSet::SetCodePage(int codePage) {

@@ -1,6 +1,6 @@
 #include "directory/cards/MenuResource.h"
 #include "directory/cards/CheckedRead.h"
-#include "platform/AnsiText.h"
+#include "platform/Utf8.h"
 #include <array>
 
 namespace {
@@ -34,7 +34,7 @@ std::string NextText(checked::Bytes menu, std::uint64_t& position) {
         position += 2;
     const checked::Bytes units = checked::Slice(menu, start, position - start, kMenuCut);
     position += 2;
-    return platform::AnsiFromUtf16Le(units);
+    return platform::Utf8FromUtf16Le(units);
 }
 
 std::string Quoted(const std::string& text) {
