@@ -23,7 +23,8 @@ public:
     // True when posted changes are not saved yet; a record still being edited does not count.
     bool HasChanges() const;
     // Without changes does nothing. Otherwise ends a record, writes the file and then merges the change log,
-    // so a failed write raises and leaves the changes counted.
+    // so a failed write raises and leaves the changes counted. The first save of a table that was loaded from
+    // a Windows-1252 file first copies that file to "<file>.1252".
     void Save();
     // A title click on `fieldName`: the sorted column (whose ascending or descending index is current)
     // reverses its direction; another column sorts in the current direction. A field without an index raises
@@ -38,6 +39,7 @@ private:
     dataset::DataSet dataSet_;
     std::string fileName_;
     std::vector<std::string> fieldNames_;
+    bool oldFormKept_ = false;
 };
 
 // The program's one contact table: owned by the main window, replaced by every reload; nullptr while none is open.
