@@ -91,6 +91,21 @@ TEST_F(VNTRDataTest, APostedRecordIsSavedAndTheNextOpenLoadsIt) {
     EXPECT_EQ(data.DataSet().FieldByName("MeetingDate").Text(), "3/4/2021 10:30:00 AM");
 }
 
+// The program's folder may have a name in any script (a user's folder often has): the save, its atomic
+// replace and the load all take the UTF-8 path.
+TEST_F(VNTRDataTest, ATableUnderANameInAnyScriptSavesAndLoads) {
+    const std::string named = dir.File("Адреса 山田 Łódź.dat");
+    {
+        TVNTRData data(named);
+        AddContact(data, {{"LastName", "Wróblewski"}});
+        data.Save();
+        AddContact(data, {{"LastName", "山田"}});
+        data.Save();
+    }
+    TVNTRData back(named);
+    EXPECT_EQ(LastNames(back), (Strings{"Wróblewski", "山田"}));
+}
+
 TEST_F(VNTRDataTest, TheSecondOfTwoSavesDoesNothing) {
     TVNTRData data(path);
     AddContact(data, {{"LastName", "Smith"}});
