@@ -77,8 +77,8 @@ public:
     void Close();
     bool Active() const;
 
-    // Windows code page of the texts, kept in the file: UTF-8 (65001) unless set otherwise before the table is
-    // opened. A loaded table is always UTF-8: a file written in Windows-1252 is converted as it loads. The
+    // Windows code page of the texts, kept in the file: UTF-8 (65001) unless set otherwise before the table
+    // is opened. A loaded table is always UTF-8: a file written in Windows-1252 is converted as it loads. The
     // code page decides how a string field counts characters (UTF-8: code points) and which letters
     // case-insensitive indexes fold (1252: its own letters; any other: ASCII only).
     int CodePage() const;

@@ -49,7 +49,9 @@ private:
     }
 
     // Positions count characters, as the user sees them in the search string.
-    int PositionOf(std::size_t at) const { return static_cast<int>(platform::Utf8Length(text_.substr(0, at)) + 1); }
+    int PositionOf(std::size_t at) const {
+        return static_cast<int>(platform::Utf8Length(text_.substr(0, at)) + 1);
+    }
 
     [[noreturn]] void Fail(const std::string& what, std::size_t at) const {
         throw EFilterError(what + " at position " + std::to_string(PositionOf(at)), PositionOf(at));

@@ -80,12 +80,13 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
         id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(allocateChildId()));
         parent->children_.push_back(this);
     }
-    HWND hwnd = unicode ? CreateWindowExW(exStyle, Utf16FromUtf8(className).c_str(), Utf16FromUtf8(text).c_str(),
-                                          style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width,
-                                          bounds.height, parentHwnd, id, GetModuleHandleW(nullptr), nullptr)
-                        : CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
-                                          bounds.top, bounds.width, bounds.height, parentHwnd, id,
-                                          GetModuleHandleA(nullptr), ownClass ? this : nullptr);
+    HWND hwnd = unicode
+                    ? CreateWindowExW(exStyle, Utf16FromUtf8(className).c_str(), Utf16FromUtf8(text).c_str(),
+                                      style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width,
+                                      bounds.height, parentHwnd, id, GetModuleHandleW(nullptr), nullptr)
+                    : CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
+                                      bounds.top, bounds.width, bounds.height, parentHwnd, id,
+                                      GetModuleHandleA(nullptr), ownClass ? this : nullptr);
     if (!hwnd) {
         if (parent)
             std::erase(parent->children_, this);

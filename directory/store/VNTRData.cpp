@@ -57,7 +57,8 @@ void KeepOldForm(const std::string& fileName, int codePage) {
     if (!platform::FileExists(fileName))
         return;
     for (int n = 1; n <= 99; ++n) {
-        const std::string copy = fileName + "." + std::to_string(codePage) + (n > 1 ? "-" + std::to_string(n) : "");
+        const std::string copy =
+            fileName + "." + std::to_string(codePage) + (n > 1 ? "-" + std::to_string(n) : "");
         if (platform::FileExists(copy))
             continue;
         try {
@@ -67,8 +68,8 @@ void KeepOldForm(const std::string& fileName, int codePage) {
             out.Commit();
             return;
         } catch (const platform::Exception& e) {
-            throw dataset::EDataFileError("Cannot save '" + fileName + "': its copy in the old form could not be kept: " +
-                                          e.Message());
+            throw dataset::EDataFileError("Cannot save '" + fileName +
+                                          "': its copy in the old form could not be kept: " + e.Message());
         }
     }
     throw dataset::EDataFileError("Cannot save '" + fileName + "': too many copies in the old form exist");

@@ -36,7 +36,8 @@ TEST(CardStrings, ACardUnderANameInAnyScriptIsRead) {
 #ifdef _WIN32
     wchar_t wide[MAX_PATH] = L"";
     MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide, MAX_PATH);
-    EXPECT_NE(GetFileAttributesW(wide), INVALID_FILE_ATTRIBUTES) << "the name on the disk is the UTF-16 of the name";
+    EXPECT_NE(GetFileAttributesW(wide), INVALID_FILE_ATTRIBUTES)
+        << "the name on the disk is the UTF-16 of the name";
 #endif
     EXPECT_EQ(ImportedFields(path), Description("fixtures/every-character.card").Fields);
 }

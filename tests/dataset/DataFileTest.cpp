@@ -230,7 +230,8 @@ TEST_F(CraftedFileTest, EachFaultIsNamed) {
     EXPECT_EQ(Refusal(patched(38, "\x40")), "record 1 runs past the end of the data");
     EXPECT_EQ(Refusal(patched(43, "\4")), "record 1 runs past the end of the data");
     EXPECT_EQ(Refusal(inserted(45, "xyz")), "3 bytes follow the last record");
-    EXPECT_EQ(Refusal(patched(10, "\xE3\x04")), "its texts are in the code page 1251, which this program does not read");
+    EXPECT_EQ(Refusal(patched(10, "\xE3\x04")),
+              "its texts are in the code page 1251, which this program does not read");
     EXPECT_EQ(Refusal(patched(40, "\xE9")), "record 1, field 'Name': the text is not valid UTF-8");
     EXPECT_EQ(Refusal(patched(10, "\xE4\x04")), "loaded"); // the same bytes read as 1252
 }

@@ -346,8 +346,11 @@ TEST_F(DataSetTest, SizesCountCharactersAndACutNeverSplitsOne) {
         {"Zip", "Ζωή Παπαδοπούλου", "Ζωή Παπαδο"},
         {"Zip", "\xF0\x9F\x98\x80" + std::string(12, 'x'), "\xF0\x9F\x98\x80" + std::string(9, 'x')},
         {"LastName", std::string(20, 'a') + "é", std::string(20, 'a')},
-        {"LastName", "Wr\xF3" "blewski", "Wr\uFFFDblewski"}, // a Windows-1252 byte
-        {"City", "\xE5\xB1", "\uFFFD\uFFFD"},              // a cut character
+        {"LastName",
+         "Wr\xF3"
+         "blewski",
+         "Wr\uFFFDblewski"},                  // a Windows-1252 byte
+        {"City", "\xE5\xB1", "\uFFFD\uFFFD"}, // a cut character
     };
     for (const auto& c : cases) {
         ds.Edit();

@@ -36,10 +36,10 @@ TEST(Utf8, FromUtf16) {
         {u"Card 14001", "Card 14001"},
         {u"Łukasz Wróblewski", "Łukasz Wróblewski"},
         {u"Ζωή 山田太郎", "Ζωή 山田太郎"},
-        {u"\U0001F600", "\xF0\x9F\x98\x80"},     // beyond the basic plane: one character of four bytes
-        {u"a\xd800z", "a\uFFFDz"},               // a high surrogate alone
-        {u"a\xdc00z", "a\uFFFDz"},               // a low surrogate alone
-        {u"end\xd800", "end\uFFFD"},             // cut off after a high surrogate
+        {u"\U0001F600", "\xF0\x9F\x98\x80"}, // beyond the basic plane: one character of four bytes
+        {u"a\xd800z", "a\uFFFDz"},           // a high surrogate alone
+        {u"a\xdc00z", "a\uFFFDz"},           // a low surrogate alone
+        {u"end\xd800", "end\uFFFD"},         // cut off after a high surrogate
         {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
     };
     for (const auto& c : cases)
@@ -69,11 +69,11 @@ TEST(Utf8, InvalidBytesCountOneEachAndAreReplaced) {
         {"plain", 5, "plain"},
         {"Dvořák 山田", 9, "Dvořák 山田"},
         {"\xF0\x9F\x98\x80", 1, "\xF0\x9F\x98\x80"},
-        {"a\x80z", 3, "a\uFFFDz"},              // stray continuation byte
-        {"\xC3", 1, "\uFFFD"},                  // cut sequence
-        {"\xE5\xB1z", 3, "\uFFFD\uFFFDz"},      // cut in the middle, then ASCII
-        {"\xC0\xAF", 2, "\uFFFD\uFFFD"},        // overlong
-        {"\xED\xA0\x80", 3, "\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
+        {"a\x80z", 3, "a\uFFFDz"},                           // stray continuation byte
+        {"\xC3", 1, "\uFFFD"},                               // cut sequence
+        {"\xE5\xB1z", 3, "\uFFFD\uFFFDz"},                   // cut in the middle, then ASCII
+        {"\xC0\xAF", 2, "\uFFFD\uFFFD"},                     // overlong
+        {"\xED\xA0\x80", 3, "\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
         {"\xF4\x90\x80\x80", 4, "\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
     };
     for (const auto& c : cases) {
@@ -92,7 +92,7 @@ TEST(Utf8, PrefixNeverSplitsACharacter) {
         {"Wróblewski", 3, 100, "Wró"},
         {"山田太郎", 2, 100, "山田"},
         {"山田太郎", 10, 100, "山田太郎"},
-        {"山田太郎", 10, 8, "山田"},           // the byte limit ends inside 太
+        {"山田太郎", 10, 8, "山田"}, // the byte limit ends inside 太
         {"Ζωή", 3, 5, "Ζω"},
         {"a\xF0\x9F\x98\x80z", 2, 100, "a\xF0\x9F\x98\x80"},
         {"", 5, 5, ""},

@@ -48,9 +48,9 @@ TEST(FrmViewerCopy, TheCaptionIsTheOwnerAsWritten) {
     TFrm_Visit form;
     const std::string owner = Sample().Texts[0];
     std::wstring expected(owner.size(), L'\0');
-    expected.resize(static_cast<std::size_t>(MultiByteToWideChar(
-        CP_UTF8, MB_ERR_INVALID_CHARS, owner.data(), static_cast<int>(owner.size()), expected.data(),
-        static_cast<int>(expected.size()))));
+    expected.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, owner.data(), static_cast<int>(owner.size()),
+                            expected.data(), static_cast<int>(expected.size()))));
     ASSERT_FALSE(expected.empty()) << "the description is UTF-8";
     wchar_t caption[200] = L"";
     GetWindowTextW(form.Handle(), caption, 200);

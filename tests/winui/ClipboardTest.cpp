@@ -32,7 +32,8 @@ TEST_F(ClipboardTest, TextGoesAndComesBackWhole) {
     EXPECT_EQ(ClipboardText(form.Handle()), block);
     // What another program reads: the characters, not the UTF-8 bytes read in the locale's code page.
     EXPECT_EQ(UnicodeOnTheClipboard(form.Handle()),
-              L"Ann Smith\r\nAcme & Co\r\n\r\n12, rue d'\u00e9t\u00e9\r\n\u0141\u00f3d\u017a \u5c71\u7530 \U0001F600");
+              L"Ann Smith\r\nAcme & Co\r\n\r\n12, rue d'\u00e9t\u00e9\r\n\u0141\u00f3d\u017a \u5c71\u7530 "
+              L"\U0001F600");
     SetClipboardText(form.Handle(), "");
     EXPECT_EQ(ClipboardText(form.Handle()), "");
 }
