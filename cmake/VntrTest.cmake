@@ -6,6 +6,11 @@ function(vntr_test name)
   cmake_parse_arguments(T "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  # A test runs with the code page the programs declare; one that links the directory's resources has the
+  # manifest from there.
+  if(WIN32 AND NOT vntr_directory_resources IN_LIST T_LIBS)
+    target_link_libraries(${name} PRIVATE vntr_utf8_manifest)
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

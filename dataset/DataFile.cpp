@@ -4,6 +4,7 @@
 #include "dataset/DataSetError.h"
 #include "dataset/Record.h"
 #include "platform/WholeFile.h"
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -72,13 +73,16 @@ FieldDef ReadFieldDef(Reader& in, std::size_t number) {
     return def;
 }
 
-void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record) {
+void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record, bool utf8) {
     const auto fault = [&](const std::string& what) {
         in.Fail("record " + std::to_string(record) + ", field '" + def.name + "': " + what);
     };
     if (def.type == FieldType::String) {
-        if (value.size() > static_cast<std::size_t>(def.size))
-            fault(std::to_string(value.size()) + " characters exceed the size " + std::to_string(def.size));
+        if (utf8 && !platform::IsValidUtf8(value))
+            fault("the text is not valid UTF-8");
+        const std::size_t characters = utf8 ? platform::Utf8Length(value) : value.size();
+        if (characters > static_cast<std::size_t>(def.size))
+            fault(std::to_string(characters) + " characters exceed the size " + std::to_string(def.size));
         if (std::memchr(value.data(), 0, value.size()))
             fault("the text holds a zero byte");
     } else if (!value.empty()) {
@@ -133,6 +137,35 @@ private:
     std::uint32_t crc_ = 0;
 };
 
+// The records again with every text converted from Windows-1252 to UTF-8. A text whose UTF-8 form would pass
+// the 65535 bytes a value holds is cut at a character; no contact field is long enough for that.
+void ConvertWesternToUtf8(TableImage& image) {
+    const int fieldCount = static_cast<int>(image.fields.size());
+    std::vector<std::vector<std::string>> converted;
+    converted.reserve(image.records.size());
+    std::size_t size = 0;
+    for (const char* record : image.records) {
+        std::vector<std::string> values = UnpackRecord(record, fieldCount);
+        for (int f = 0; f < fieldCount; ++f) {
+            std::string& v = values[static_cast<std::size_t>(f)];
+            if (image.fields[static_cast<std::size_t>(f)].type == FieldType::String) {
+                v = platform::Utf8FromWestern(v);
+                v.resize(platform::Utf8Prefix(v, v.size(), kMaxValueBytes).size());
+            }
+        }
+        size += PackedSize(values);
+        converted.push_back(std::move(values));
+    }
+    auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(size, 1));
+    char* p = bytes.get();
+    for (std::size_t r = 0; r < converted.size(); ++r) {
+        image.records[r] = p;
+        p = PackInto(p, converted[r]);
+    }
+    image.bytes = std::move(bytes);
+    image.codePage = platform::kUtf8CodePage;
+}
+
 } // namespace
 
 void CheckFieldDefs(const std::vector<FieldDef>& fields) {
@@ -174,7 +207,12 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
         in.Fail("the header is damaged");
 
     TableImage image;
-    image.codePage = static_cast<int>(LoadLe16(data + 10));
+    image.fileCodePage = static_cast<int>(LoadLe16(data + 10));
+    image.codePage = image.fileCodePage;
+    const bool utf8 = image.fileCodePage == platform::kUtf8CodePage;
+    if (!utf8 && image.fileCodePage != platform::kWesternCodePage)
+        in.Fail("its texts are in the code page " + std::to_string(image.fileCodePage) +
+                ", which this program does not read");
     const unsigned fieldCount = LoadLe16(data + 12);
     const std::uint32_t recordCount = LoadLe32(data + 16);
     Reader body(data + kHeaderSize, size - kHeaderSize - kCrcSize, name);
@@ -205,7 +243,7 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
             const char* value = take(length);
             if (!record)
                 record = value - 2;
-            CheckValue(body, image.fields[f], {value, length}, r + 1);
+            CheckValue(body, image.fields[f], {value, length}, r + 1, utf8);
             if (image.fields[f].type == FieldType::DateTime && length == kDateBytes)
                 NormaliseZeroDate(bytes.get() + (value - data));
         }
@@ -214,6 +252,8 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
     if (body.Left() != 0)
         body.Fail(std::to_string(body.Left()) + " bytes follow the last record");
     image.bytes = std::move(bytes);
+    if (!utf8)
+        ConvertWesternToUtf8(image);
     return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "dataset/Field.h"
+#include "platform/Utf8.h"
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -9,14 +10,16 @@ namespace dataset {
 
 // The table file's layout, docs/data-file.md: header, field descriptions, packed records, CRC-32.
 struct TableImage {
-    int codePage = 1252;
+    int codePage = platform::kUtf8CodePage;     // of the texts in `bytes`: always UTF-8 once parsed
+    int fileCodePage = platform::kUtf8CodePage; // as the file gave it
     std::vector<FieldDef> fields;
     std::unique_ptr<char[]> bytes;    // the whole file; `records` point into it
     std::vector<const char*> records; // packed records (Record.h), in file order
 };
 
 // Checks every count, length and value against the file before it is trusted and takes the file apart. A
-// fault raises EDamagedFile "Cannot load '<name>': <fault>".
+// fault raises EDamagedFile "Cannot load '<name>': <fault>". The texts of a Windows-1252 file come out
+// converted to UTF-8; any code page but these two is refused.
 TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name);
 TableImage ReadTable(const std::string& path);
 

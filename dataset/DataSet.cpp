@@ -272,6 +272,7 @@ void DataSet::ClearFieldDefs() {
 void DataSet::CreateDataSet() {
     CheckFieldDefs(impl_->defs);
     impl_->Drop();
+    impl_->fileCodePage = impl_->codePage;
     impl_->Open(impl_->defs);
     impl_->Notify([](DataSetObserver& o) { o.DataSetChanged(); });
     impl_->Notify([](DataSetObserver& o) { o.StateChanged(); });
@@ -284,6 +285,7 @@ void DataSet::LoadFromFile(const std::string& path) {
     try {
         TableImage image = ReadTable(path);
         d.codePage = image.codePage;
+        d.fileCodePage = image.fileCodePage;
         d.defs = image.fields;
         std::vector<RecordId> ids(image.records.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
@@ -314,6 +316,7 @@ void DataSet::SaveToFile(const std::string& path, int backups) {
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
     WriteTable(path, d.codePage, defs, records, backups);
+    d.fileCodePage = d.codePage;
 }
 
 void DataSet::Close() {
@@ -330,6 +333,10 @@ bool DataSet::Active() const {
 
 int DataSet::CodePage() const {
     return impl_->codePage;
+}
+
+int DataSet::FileCodePage() const {
+    return impl_->fileCodePage;
 }
 
 void DataSet::SetCodePage(int codePage) {

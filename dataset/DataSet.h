@@ -77,10 +77,15 @@ public:
     void Close();
     bool Active() const;
 
-    // Windows code page of the texts, kept in the file. 1252 unless a loaded file says otherwise; it also
-    // decides which letters case-insensitive indexes fold (ASCII only for code pages other than 1252).
+    // Windows code page of the texts, kept in the file: UTF-8 (65001) unless set otherwise before the table
+    // is opened. A loaded table is always UTF-8: a file written in Windows-1252 is converted as it loads. The
+    // code page decides how a string field counts characters (UTF-8: code points) and which letters
+    // case-insensitive indexes fold (1252: its own letters; any other: ASCII only).
     int CodePage() const;
     void SetCodePage(int codePage);
+    // The code page of the texts in the file the table was last loaded from or saved to (CodePage() for a
+    // table that was created): 1252 after loading a file of that code page, until the table is saved.
+    int FileCodePage() const;
 
     // --- Fields (open table)
 

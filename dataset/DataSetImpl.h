@@ -5,6 +5,7 @@
 #include "dataset/IdList.h"
 #include "dataset/RecordStore.h"
 #include "dataset/SortedOrder.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <optional>
 
@@ -19,7 +20,8 @@ struct DataSet::Impl {
     DataSet& self;
     std::vector<FieldDef> defs;
     bool active = false;
-    int codePage = 1252;
+    int codePage = platform::kUtf8CodePage;
+    int fileCodePage = platform::kUtf8CodePage;
     std::vector<std::unique_ptr<Field>> fields;
     std::vector<std::string> fieldNames;
 

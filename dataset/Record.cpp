@@ -18,18 +18,26 @@ std::size_t PackedSize(const char* record, int fieldCount) {
     return static_cast<std::size_t>(p - record);
 }
 
-std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values) {
+std::size_t PackedSize(const std::vector<std::string>& values) {
     std::size_t size = 0;
     for (const std::string& v : values)
         size += 2 + v.size();
-    auto record = std::make_unique_for_overwrite<char[]>(size);
-    char* p = record.get();
+    return size;
+}
+
+char* PackInto(char* p, const std::vector<std::string>& values) {
     for (const std::string& v : values) {
         p[0] = static_cast<char>(v.size() & 0xFF);
         p[1] = static_cast<char>(v.size() >> 8);
         std::memcpy(p + 2, v.data(), v.size());
         p += 2 + v.size();
     }
+    return p;
+}
+
+std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values) {
+    auto record = std::make_unique_for_overwrite<char[]>(PackedSize(values));
+    PackInto(record.get(), values);
     return record;
 }
 

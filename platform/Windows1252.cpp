@@ -12,13 +12,8 @@ constexpr std::array<char32_t, 32> kHighControls = {
 
 } // namespace
 
-std::optional<char> Windows1252Byte(char32_t code) {
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<char>(code);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == code)
-            return static_cast<char>(0x80 + i);
-    return std::nullopt;
+char32_t Windows1252Char(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t(byte);
 }
 
 } // namespace platform

@@ -93,13 +93,13 @@ int Form::ShowModal() {
     MSG msg;
     bool quit = false;
     while (!modalResult_ && Handle()) {
-        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) { // in UTF-16, as Application::Run says
             quit = true;
             break;
         }
         if (!app().PreTranslate(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
     if (disabled)

@@ -1,4 +1,5 @@
 #include "winui/ListGrid.h"
+#include "platform/Utf8.h"
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
@@ -114,11 +115,12 @@ int ListGrid::VisibleRows() const {
 void ListGrid::FillCell(NMLVDISPINFOA& info) {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0)
         return;
-    std::string text = CellTextOf(info.item.iItem, info.item.iSubItem);
-    size_t room = static_cast<size_t>(info.item.cchTextMax) - 1;
-    size_t n = std::min(text.size(), room);
-    std::memcpy(info.item.pszText, text.data(), n);
-    info.item.pszText[n] = '\0';
+    const std::string text = CellTextOf(info.item.iItem, info.item.iSubItem);
+    // The room is in bytes; a text longer than that is cut before a character, never inside one.
+    const std::string_view shown =
+        platform::Utf8Prefix(text, text.size(), static_cast<size_t>(info.item.cchTextMax) - 1);
+    std::memcpy(info.item.pszText, shown.data(), shown.size());
+    info.item.pszText[shown.size()] = '\0';
 }
 
 std::string ListGrid::CellTextOf(int row, int column) {

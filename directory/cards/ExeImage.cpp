@@ -1,7 +1,7 @@
 #include "directory/cards/ExeImage.h"
 #include "directory/cards/CheckedRead.h"
 #include "directory/cards/ResourceList.h"
-#include "platform/AnsiText.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 
 namespace {
@@ -115,7 +115,7 @@ const std::string& TExeImage::TextOf(std::span<const std::uint8_t> units) {
                                     static_cast<std::uint64_t>(units.size()));
     auto found = texts_.find(key);
     if (found == texts_.end())
-        found = texts_.emplace(key, platform::AnsiFromUtf16Le(units)).first;
+        found = texts_.emplace(key, platform::Utf8FromUtf16Le(units)).first;
     return found->second;
 }
 

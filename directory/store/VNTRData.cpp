@@ -67,6 +67,30 @@ std::string KeepAside(const std::string& message, const std::string& fileName) {
     return message + (message.ends_with('.') ? " " : ". ") + KeepAsideNote(fileName);
 }
 
+// A table converted as it loaded (docs/data-file.md) is first copied as it is to "<file>.1252" (or
+// "<file>.1252-2", ...), since the save replaces the last copy an older program can read.
+void KeepOldForm(const std::string& fileName, int codePage) {
+    if (!platform::FileExists(fileName))
+        return;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string copy =
+            fileName + "." + std::to_string(codePage) + (n > 1 ? "-" + std::to_string(n) : "");
+        if (platform::FileExists(copy))
+            continue;
+        try {
+            const platform::FileBytes old = platform::ReadWholeFile(fileName);
+            platform::ReplacingFile out(copy);
+            out.Write(old.data.get(), old.size);
+            out.Commit();
+            return;
+        } catch (const platform::Exception& e) {
+            throw dataset::EDataFileError("Cannot save '" + fileName +
+                                          "': its copy in the old form could not be kept: " + e.Message());
+        }
+    }
+    throw dataset::EDataFileError("Cannot save '" + fileName + "': too many copies in the old form exist");
+}
+
 } // namespace
 
 TVNTRData::TVNTRData(const std::string& fileName) : fileName_(fileName) {
@@ -151,6 +175,10 @@ void TVNTRData::SaveKeepingOther(const std::string& asideName) {
 }
 
 void TVNTRData::Write() {
+    if (dataSet_.FileCodePage() != dataSet_.CodePage() && !oldFormKept_) {
+        KeepOldForm(fileName_, dataSet_.FileCodePage());
+        oldFormKept_ = true;
+    }
     // Merged only once the file is written, so a failed write leaves the changes to be saved again.
     dataSet_.SaveToFile(fileName_, kBackups);
     dataSet_.MergeChangeLog();

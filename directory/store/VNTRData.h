@@ -39,7 +39,8 @@ public:
     bool HasChanges() const;
     // Without changes does nothing. Otherwise ends a record, writes the file and then merges the change log,
     // so a failed write raises and leaves the changes counted. The file replaced is kept as the newest of
-    // kBackups backups beside it. Raises EFileChanged, writing nothing, when another copy changed the file.
+    // kBackups backups beside it. Raises EFileChanged, writing nothing, when another copy changed the file. The first save of a table that
+    // was loaded from a Windows-1252 file first copies that file to "<file>.1252".
     void Save();
     // Save over another copy's version, which is first kept under asideName (a second name of the file, so
     // that there is a whole file of the table at every moment). A name that is taken fails the save.
@@ -63,6 +64,7 @@ private:
     dataset::DataSet dataSet_;
     std::string fileName_;
     std::vector<std::string> fieldNames_;
+    bool oldFormKept_ = false;
 };
 
 // The program's one contact table: owned by the main window, replaced by every reload; nullptr while none is open.

@@ -47,8 +47,7 @@ TEST(CardDescription, ReadsTheCardTextsApartFromTheFields) {
                                        "CardWeb=http://example.com/\n"
                                        "City = Montreal\n");
     EXPECT_EQ(card.Texts[0], "Ana O'Donnell");
-    EXPECT_EQ(card.Texts[4], "Montr\xe9"
-                             "al {QC}"); // in the card's code page
+    EXPECT_EQ(card.Texts[4], "Montréal {QC}");
     EXPECT_EQ(card.Texts[7], "http://example.com/");
     EXPECT_EQ(card.Texts[1], "");
     EXPECT_EQ(card.Fields[10], "Montreal");
@@ -63,27 +62,10 @@ TEST(CardDescription, RefusesControlCharactersInCardTexts) {
     EXPECT_EQ(Refusal("CardOwner = A\nCardOwner = B\n"), "me.card:2: CardOwner is given twice");
 }
 
-TEST(CardDescription, CardTextsAreWrittenInTheCardsCodePage) {
-    struct Case {
-        const char* typed;
-        const char* stored; // Windows-1252
-    } cases[] = {
-        {"Müller & Söhne", "M\xfcller & S\xf6hne"},
-        {"5 € a card", "5 \x80 a card"},
-        {"O’Brien – “Ltd”", "O\x92"
-                            "Brien \x96 \x93Ltd\x94"},
-        {"Œuvre Ÿ", "\x8c"
-                    "uvre \x9f"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Parse(std::string("CardCompany = ") + c.typed + "\n").Texts[1], c.stored) << c.typed;
-}
-
-TEST(CardDescription, RefusesWhatTheCardsCodePageLacksAndWhatIsNotUtf8) {
-    EXPECT_EQ(Refusal("CardOwner = Łukasz\n"),
-              "me.card:1: CardOwner: a card cannot show \"Ł\" (U+0141), which Windows-1252 lacks");
-    EXPECT_EQ(Refusal("# ok\nCardTitle = Boss 🙂\n"),
-              "me.card:2: CardTitle: a card cannot show \"🙂\" (U+1F642), which Windows-1252 lacks");
+TEST(CardDescription, CardTextsKeepEveryScriptAsTypedAndWhatIsNotUtf8IsRefused) {
+    for (const char* typed : {"Müller & Söhne", "5 € a card", "O’Brien – “Ltd”", "Łukasz Wróblewski",
+                              "Ζωή Παπαδοπούλου", "山田太郎", "Boss 🙂"})
+        EXPECT_EQ(Parse(std::string("CardCompany = ") + typed + "\n").Texts[1], typed);
     // A description saved in a single-byte code page, and bytes no UTF-8 text holds.
     EXPECT_EQ(Refusal("CardAddress2 = Montr\xe9"
                       "al\n"),
@@ -99,7 +81,7 @@ TEST(CardDescription, AByteOrderMarkMayStartTheDescription) {
     const CardDescription card = Parse("\xEF\xBB\xBF"
                                        "Company = Zezado\r\nCardOwner = Zoë\r\n");
     EXPECT_EQ(card.Fields[0], "Zezado");
-    EXPECT_EQ(card.Texts[0], "Zo\xeb");
+    EXPECT_EQ(card.Texts[0], "Zoë");
     EXPECT_EQ(Refusal("Company = Zezado\n\xEF\xBB\xBF"
                       "City = X\n"),
               "me.card:2: \"\xEF\xBB\xBF"

@@ -190,8 +190,8 @@ TEST(HostileFile, ANameRunningPastTheEndIsRefused) {
     EXPECT_EQ(root.ItemAt(1).DisplayText(), "String");
 }
 
-TEST(HostileFile, AnUnpairedSurrogateBecomesTheDefaultCharacter) {
-    EXPECT_EQ(CardString(HandMadePe(OneBlockSection({u"", u"a\xD800z"}))), "found: a?z");
+TEST(HostileFile, AnUnpairedSurrogateBecomesTheReplacementCharacter) {
+    EXPECT_EQ(CardString(HandMadePe(OneBlockSection({u"", u"a\xD800z"}))), "found: a\uFFFDz");
 }
 
 TEST(HostileFile, ASectionCountPastTheTableIsRefusedOnlyWhenReached) {

@@ -106,10 +106,7 @@ protected:
         Strings items;
         for (DWORD i = 0; i < n; ++i) {
             auto item = raw::get(key, "SearchString" + std::to_string(i));
-            std::string text;
-            for (std::size_t b = 0; item && b + 1 < item->data.size(); b += 2)
-                text += static_cast<char>(item->data[b]);
-            items.push_back(text);
+            items.push_back(item ? raw::utf8(item->data) : std::string());
         }
         return items;
     }
@@ -246,21 +243,42 @@ TEST_F(SearchWindowTest, FindWithAnEmptyStringShowsEverythingAndRemembersTheEmpt
     EXPECT_EQ(w.cmb_string.Count(), 3);
 }
 
+// The registry holds the history as real UTF-16, so another program (regedit) reads it, and the next start
+// shows it as typed.
+TEST_F(SearchWindowTest, AStringWithANameInAnyScriptIsKeptAcrossARestart) {
+    dataset::DataSet& data = ContactData->DataSet();
+    data.Append();
+    data.FieldByName("LastName").SetText("山田");
+    data.FieldByName("City").SetText("Łódź");
+    data.Post();
+    Open();
+    const std::string typed = "LastName='山田' AND City='Łódź'";
+    Find(typed);
+    EXPECT_EQ(VisibleLastNames(), (Strings{"山田"}));
+    EXPECT_EQ(raw::get(key, "SearchString0"), raw::text(typed));
+    window.reset();
+    Tfrm_search2& again = Open();
+    ASSERT_EQ(again.cmb_string.Count(), 3);
+    EXPECT_EQ(again.cmb_string.Item(0), typed);
+    EXPECT_TRUE(seam.Log().empty());
+}
+
 TEST_F(SearchWindowTest, AStringDifferingOnlyInCaseFiltersAsTypedAndLeavesTheHistory) {
     // Letters outside ASCII too: the comparison follows the user's locale.
-    raw::set(key, "SearchString", REG_DWORD, raw::dword(2));
+    raw::set(key, "SearchString", REG_DWORD, raw::dword(3));
     raw::set(key, "SearchString0", REG_SZ, raw::utf16("City='Lyon'"));
-    raw::set(key, "SearchString1", REG_SZ, raw::utf16("City='\xE5r'")); // a small a with a ring
+    raw::set(key, "SearchString1", REG_SZ, raw::utf16("City='år'"));
+    raw::set(key, "SearchString2", REG_SZ, raw::utf16("City='Θεσσαλονίκη'"));
     Tfrm_search2& w = Open();
-    for (const char* typed : {"City='LYON'", "City='\xC5R'"}) {
+    for (const char* typed : {"City='LYON'", "City='ÅR'", "City='ΘΕΣΣΑΛΟΝΊΚΗ'"}) {
         Find(typed);
         EXPECT_EQ(ContactData->DataSet().Filter(), typed);
         EXPECT_TRUE(ContactData->DataSet().Filtered());
         EXPECT_TRUE(VisibleLastNames().empty()) << typed; // the filter itself heeds case
-        EXPECT_EQ(w.cmb_string.Count(), 2) << typed;
+        EXPECT_EQ(w.cmb_string.Count(), 3) << typed;
     }
     EXPECT_TRUE(seam.Log().empty());
-    EXPECT_EQ(StoredStrings(), (Strings{"City='Lyon'", "City='\xE5r'"}));
+    EXPECT_EQ(StoredStrings(), (Strings{"City='Lyon'", "City='år'", "City='Θεσσαλονίκη'"}));
 }
 
 TEST_F(SearchWindowTest, AStringMatchingNothingEmptiesTheGridWithoutAMessageAndJoinsTheHistory) {

@@ -98,6 +98,21 @@ TEST_F(VNTRDataTest, APostedRecordIsSavedAndTheNextOpenLoadsIt) {
     EXPECT_EQ(data.DataSet().FieldByName("MeetingDate").Text(), "3/4/2021 10:30:00 AM");
 }
 
+// The program's folder may have a name in any script (a user's folder often has): the save, its atomic
+// replace and the load all take the UTF-8 path.
+TEST_F(VNTRDataTest, ATableUnderANameInAnyScriptSavesAndLoads) {
+    const std::string named = dir.File("Адреса 山田 Łódź.dat");
+    {
+        TVNTRData data(named);
+        AddContact(data, {{"LastName", "Wróblewski"}});
+        data.Save();
+        AddContact(data, {{"LastName", "山田"}});
+        data.Save();
+    }
+    TVNTRData back(named);
+    EXPECT_EQ(LastNames(back), (Strings{"Wróblewski", "山田"}));
+}
+
 TEST_F(VNTRDataTest, TheSecondOfTwoSavesDoesNothing) {
     TVNTRData data(path);
     AddContact(data, {{"LastName", "Smith"}});
@@ -202,6 +217,48 @@ TEST_F(VNTRDataTest, ALongZipKeepsItsFirstTenCharacters) {
     TVNTRData data(path);
     AddContact(data, {{"Zip", std::string("0123456789") + std::string(50, 'x')}});
     EXPECT_EQ(data.DataSet().FieldByName("Zip").Text(), "0123456789");
+    AddContact(data, {{"LastName", std::string(49, 'x') + "山田"}, {"Zip", "〒1000001 東京都"}});
+    EXPECT_EQ(data.DataSet().FieldByName("LastName").Text(), std::string(49, 'x') + "山");
+    EXPECT_EQ(data.DataSet().FieldByName("Zip").Text(), "〒1000001 東");
+}
+
+// Every Data.dat made before the programs spoke UTF-8 is in Windows-1252.
+TEST_F(VNTRDataTest, AWindows1252FileLoadsConvertedAndIsKeptAsItWasBeforeTheFirstSave) {
+    {
+        DataSet old;
+        old.SetCodePage(1252);
+        TVNTRData schema(dir.File("schema.dat"));
+        for (const std::string& name : schema.FieldNames())
+            old.AddFieldDef(schema.DataSet().FieldByName(name).Def());
+        old.CreateDataSet();
+        old.Append();
+        old.FieldByName("LastName").SetText("M\xFCller");
+        old.FieldByName("City").SetText("\xC5lesund");
+        old.Post();
+        old.SaveToFile(path);
+    }
+    const std::string oldBytes = ReadBytes(path);
+    std::ofstream(path + ".1252", std::ios::binary) << "kept by an earlier conversion";
+
+    TVNTRData data(path);
+    EXPECT_EQ(LastNames(data), Strings{"Müller"});
+    EXPECT_EQ(data.DataSet().FieldByName("City").Text(), "Ålesund");
+    data.Save();
+    EXPECT_FALSE(std::filesystem::exists(path + ".1252-2")) << "nothing changed, nothing saved";
+    AddContact(data, {{"LastName", "山田"}});
+    data.Save();
+    EXPECT_EQ(ReadBytes(path + ".1252-2"), oldBytes);
+    EXPECT_EQ(ReadBytes(path + ".1252"), "kept by an earlier conversion");
+    EXPECT_EQ(ReadBytes(path).substr(10, 2), "\xE9\xFD"); // 65001
+    AddContact(data, {{"LastName", "Ζωή"}});
+    data.Save();
+    EXPECT_FALSE(std::filesystem::exists(path + ".1252-3")) << "only the first save keeps a copy";
+
+    TVNTRData back(path);
+    EXPECT_EQ(LastNames(back), (Strings{"Müller", "Ζωή", "山田"}));
+    AddContact(back, {{"LastName", "Oakes"}});
+    back.Save();
+    EXPECT_FALSE(std::filesystem::exists(path + ".1252-3"));
 }
 
 TEST_F(VNTRDataTest, AFileLackingAFieldFailsAndIsKeptAside) {

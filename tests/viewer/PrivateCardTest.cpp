@@ -30,7 +30,7 @@ TEST_F(PrivateCardTest, CopyGivesEightLinesWithTheEmptyOnesInTheirPlaces) {
     ChooseFromPopup(form, 2); // About..., then Copy
     const std::string copied = winui::ClipboardText(form.Handle());
     EXPECT_EQ(copied, CardLinesText(card));
-    EXPECT_EQ(card.Texts[0], "Tom\xe1s Jerrold"); // the description's UTF-8, in the card's code page
+    EXPECT_EQ(card.Texts[0], "Tomás Jerrold");
     EXPECT_EQ(form.Text(), card.Texts[0]);
     EXPECT_EQ(copied.substr(0, 2 + card.Texts[0].size() + 4), "\r\n" + card.Texts[0] + "\r\n\r\n");
 }

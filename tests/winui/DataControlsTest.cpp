@@ -107,6 +107,21 @@ TEST_F(DataControlsTest, TypingEditsTheRecordAndLeavingWritesTheField) {
     EXPECT_EQ(grid.Selected(), 2);
 }
 
+// Characters as the keyboard sends them, through the message loop: each one a UTF-16 unit. The editor's limit
+// counts those units (measured under Wine), so a field of 10 takes 10 characters of any script of the basic
+// plane.
+TEST_F(DataControlsTest, TypedCharactersOfAnyScriptFillTheFieldToItsSize) {
+    name.SetFocus();
+    SendMessageA(name.Handle(), EM_SETSEL, 0, -1);
+    for (wchar_t ch : std::wstring(L"\u5c71\u7530\u592a\u90ce \u0396\u03c9\u03ae \u0141\u00f3d\u017a"))
+        PostMessageW(name.Handle(), WM_CHAR, ch, 1);
+    app().ProcessMessages();
+    EXPECT_EQ(name.Text(), "山田太郎 Ζωή Ł");
+    nav.BtnClick(NavButton::Post);
+    EXPECT_EQ(table->Fields(0).Text(), "山田太郎 Ζωή Ł");
+    EXPECT_EQ(GridText(table->CurrentRow(), 0), "山田太郎 Ζωή Ł");
+}
+
 TEST_F(DataControlsTest, PostCollectsTheTextOfTheFocusedEditor) {
     name.SetFocus();
     SendMessageA(name.Handle(), EM_SETSEL, 0, -1);

@@ -159,3 +159,34 @@ TEST_F(ListGridTest, TypedLettersFindTheNextRowThatBeginsWithThem) {
 }
 
 } // namespace
+
+namespace {
+
+// What a cell shows in UTF-16, the control's own form, from a buffer of `units`.
+std::wstring CellUnits(HWND list, int row, int column, int units) {
+    std::wstring buffer(static_cast<std::size_t>(units), L'\0');
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer.data();
+    item.cchTextMax = units;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return buffer.c_str();
+}
+
+TEST_F(ListGridTest, NamesInAnyScriptShowWholeAndALongCellIsCutBeforeACharacter) {
+    const std::string names[] = {"Łukasz Wróblewski", "Ζωή Παπαδοπούλου", "Дворжак", "山田太郎", "Ålesund"};
+    std::string longName;
+    for (int i = 0; i < 120; ++i)
+        longName += "山";
+    grid.CellText = [&](int row, int) { return row < 5 ? names[row] : longName; };
+    grid.SetRowCount(6);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(TextAt(row, 0), names[row]);
+    EXPECT_EQ(CellUnits(grid.Handle(), 3, 0, 50), L"\u5c71\u7530\u592a\u90ce");
+    // 360 bytes: more than the room the list view gives a cell; what shows is whole characters only.
+    const std::wstring cut = CellUnits(grid.Handle(), 5, 0, 400);
+    EXPECT_FALSE(cut.empty());
+    EXPECT_EQ(cut, std::wstring(cut.size(), L'\u5c71'));
+}
+
+} // namespace

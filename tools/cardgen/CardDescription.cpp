@@ -1,8 +1,7 @@
 #include "tools/cardgen/CardDescription.h"
 #include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
-#include "platform/Windows1252.h"
-#include "tools/cardgen/Utf8.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -13,10 +12,10 @@ namespace {
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // The characters of a line or part of one; refuses the line at the first byte that is not UTF-8.
-template <class Fail> std::vector<Utf8Char> Characters(std::string_view line, Fail&& fail) {
-    std::vector<Utf8Char> characters;
+template <class Fail> std::vector<platform::Utf8Char> Characters(std::string_view line, Fail&& fail) {
+    std::vector<platform::Utf8Char> characters;
     for (std::size_t at = 0; at < line.size();) {
-        const std::optional<Utf8Char> c = Utf8CharAt(line, at);
+        const std::optional<platform::Utf8Char> c = platform::Utf8CharAt(line, at);
         if (!c) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[at]));
@@ -50,7 +49,7 @@ bool IsControl(char32_t code) {
 
 // A character as the user typed it, with its number; a control character, which shows as nothing,
 // by its number alone.
-std::string Describe(const Utf8Char& c) {
+std::string Describe(const platform::Utf8Char& c) {
     char number[16];
     std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c.code));
     if (IsControl(c.code))
@@ -91,7 +90,7 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
         if (field != CardStringId.end()) {
             index = static_cast<std::size_t>(field - CardStringId.begin());
             target = &card.Fields[index];
-            for (const Utf8Char& c : Characters(value, fail))
+            for (const platform::Utf8Char& c : Characters(value, fail))
                 if (c.code >= 0x80 ||
                     TLightCrypt::PlainAlphabet.find(static_cast<char>(c.code)) == std::string_view::npos)
                     fail(std::string(name) + ": a card cannot carry " + Describe(c));
@@ -100,15 +99,10 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
             const auto offset = static_cast<std::size_t>(shown - CardTextNames.begin());
             index = CardStringId.size() + offset;
             target = &card.Texts[offset];
-            for (const Utf8Char& c : Characters(value, fail)) {
-                const std::optional<char> byte = platform::Windows1252Byte(c.code);
+            for (const platform::Utf8Char& c : Characters(value, fail))
                 if (IsControl(c.code))
                     fail(std::string(name) + ": a card text cannot hold " + Describe(c));
-                if (!byte)
-                    fail(std::string(name) + ": a card cannot show " + Describe(c) + ", which " +
-                         std::string(CardCodePage) + " lacks");
-                stored += *byte;
-            }
+            stored = value;
         } else {
             fail(Quoted(name) + " is not a card field or card text");
         }
