@@ -1,0 +1,30 @@
+#pragma once
+#include "winui/Edit.h"
+
+namespace winui {
+
+// An edit box that searches as the user types: OnSearch gets the text once typing pauses. The pause is a
+// timer of the box's own, and timer messages wait while keys are queued, so a search never holds up
+// typing. Escape empties the box, which searches at once.
+class SearchBox : public Edit {
+public:
+    struct Args {
+        Bounds bounds{};
+        std::string hint{};
+        unsigned pauseMs = 150;
+    };
+    SearchBox(Control& parent, const Args& args);
+
+    std::function<void(const std::string& text)> OnSearch;
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    void SearchNow();
+
+    unsigned pauseMs_;
+};
+
+} // namespace winui
