@@ -3,6 +3,7 @@
 #include "dataset/DataFile.h"
 #include "dataset/DataSetImpl.h"
 #include "dataset/Record.h"
+#include "dataset/SearchFold.h"
 #include "platform/DateTime.h"
 #include <utility>
 
@@ -73,7 +74,7 @@ void DataSet::Impl::MoveCursor(int row) {
 
 bool DataSet::Impl::Find(int row, int step) {
     for (const int n = Count(); row >= 0 && row < n; row += step)
-        if (Passes(IdAt(row))) {
+        if (PassesFilterText(IdAt(row))) {
             MoveCursor(row);
             bof = eof = false;
             return true;
@@ -122,8 +123,36 @@ void DataSet::Impl::SetRaw(int field, std::string raw) {
     Notify([changed](DataSetObserver& o) { o.RecordChanged(changed); });
 }
 
-bool DataSet::Impl::Passes(RecordId id) const {
+bool DataSet::Impl::PassesFilterText(RecordId id) const {
     return !filter || filter->Matches(PackedValues(*this, store.Get(id)));
+}
+
+bool DataSet::Impl::Passes(RecordId id) const {
+    return (!filterOn || PassesFilterText(id)) && (!quick.Active() || quick.Matches(SearchText(id)));
+}
+
+const std::string& DataSet::Impl::SearchText(RecordId id) const {
+    if (searchTexts.size() <= id) {
+        searchTexts.resize(store.Slots());
+        searchTextMade.resize(store.Slots());
+    }
+    std::string& text = searchTexts[id];
+    if (!searchTextMade[id]) {
+        text.clear();
+        const char* record = store.Get(id);
+        for (const auto& f : fields)
+            if (f->Type() == FieldType::String) {
+                AppendSearchFold(text, PackedValue(record, f->Index()));
+                text += QuickSearch::kSeparator;
+            }
+        searchTextMade[id] = 1;
+    }
+    return text;
+}
+
+void DataSet::Impl::ForgetSearchText(RecordId id) {
+    if (id < searchTextMade.size())
+        searchTextMade[id] = 0;
 }
 
 // ---------------------------------------------------------------- Impl: operations
@@ -160,8 +189,12 @@ void DataSet::Impl::Drop() {
     current = -1;
     filterText.clear();
     filter.reset();
+    filterOn = false;
+    quick = {};
     filtered = false;
     passes = {};
+    searchTexts = {};
+    searchTextMade = {};
     visible.Clear();
     cur = -1;
     bof = eof = true;
@@ -191,6 +224,34 @@ void DataSet::Impl::Refilter() {
     passes.assign(store.Slots(), 0);
     natural.ForEach([&](RecordId id) { passes[id] = Passes(id); });
     RebuildVisible();
+}
+
+void DataSet::Impl::Narrow() {
+    std::vector<RecordId> ids;
+    visible.ForEach([&](RecordId id) {
+        if (quick.Matches(SearchText(id)))
+            ids.push_back(id);
+        else
+            passes[id] = 0;
+    });
+    visible.Assign(ids);
+}
+
+void DataSet::Impl::ShowNarrowed(bool onlyNarrower) {
+    const bool wasFiltered = filtered;
+    filtered = filterOn || quick.Active();
+    if (filtered && wasFiltered && onlyNarrower) {
+        Narrow();
+    } else if (filtered) {
+        Refilter();
+    } else {
+        passes = {};
+        visible.Clear();
+    }
+    cur = Count() > 0 ? 0 : -1;
+    bof = true;
+    eof = cur < 0;
+    Notify([](DataSetObserver& o) { o.DataSetChanged(); });
 }
 
 void DataSet::Impl::RemoveFromVisible(RecordId id) {
@@ -232,6 +293,7 @@ void DataSet::Impl::PostBuffer() {
         for (SortedOrder* o : moved)
             o->Insert(store, id);
     }
+    ForgetSearchText(id);
     if (filtered) {
         passes.resize(store.Slots());
         passes[id] = Passes(id);
@@ -534,6 +596,7 @@ void DataSet::Delete() {
     const bool wasEditing = d.state == DataSetState::Edit;
     d.LeaveEditing();
     const RecordId id = d.IdAt(d.cur);
+    d.ForgetSearchText(id);
     if (d.filtered) {
         d.RemoveFromVisible(id);
         d.passes[id] = 0;
@@ -627,11 +690,11 @@ void DataSet::SetIndexName(const std::string& name) {
 void DataSet::SetFilter(const std::string& text) {
     Impl& d = *impl_;
     FilterExpr parsed(text, d.fieldNames);
-    if (d.filtered)
+    if (d.filterOn)
         EndRecord();
     d.filterText = text;
     d.filter.emplace(std::move(parsed));
-    if (d.filtered)
+    if (d.filterOn)
         SetFiltered(true);
 }
 
@@ -643,21 +706,27 @@ void DataSet::SetFiltered(bool on) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
-    d.filtered = on;
-    if (on) {
-        d.Refilter();
-    } else {
-        d.passes = {};
-        d.visible.Clear();
-    }
-    d.cur = d.Count() > 0 ? 0 : -1;
-    d.bof = true;
-    d.eof = d.cur < 0;
-    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    d.filterOn = on;
+    d.ShowNarrowed(false);
 }
 
 bool DataSet::Filtered() const {
-    return impl_->filtered;
+    return impl_->filterOn;
+}
+
+void DataSet::SetQuickSearch(const std::string& text) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    QuickSearch next;
+    next.SetText(text);
+    const bool narrower = d.filtered && d.quick.Active() && d.quick.Contains(next);
+    d.quick = std::move(next);
+    d.ShowNarrowed(narrower);
+}
+
+const std::string& DataSet::QuickSearchText() const {
+    return impl_->quick.Text();
 }
 
 bool DataSet::FindFirst() {
