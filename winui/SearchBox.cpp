@@ -1,4 +1,5 @@
 #include "winui/SearchBox.h"
+#include "winui/Handle.h"
 
 namespace winui {
 namespace {
@@ -12,12 +13,25 @@ bool IsEscapeDown(const MSG* msg) {
 } // namespace
 
 SearchBox::SearchBox(Control& parent, const Args& args)
-    : Edit(parent, {.bounds = args.bounds, .hint = args.hint}), pauseMs_(args.pauseMs) {}
+    : Edit(parent, {.bounds = args.bounds, .hint = args.hint}), cue_(args.cue), pauseMs_(args.pauseMs) {}
 
 void SearchBox::SearchNow() {
     KillTimer(Handle(), kPauseTimer);
     if (OnSearch)
         OnSearch(Text());
+}
+
+void SearchBox::PaintCue() {
+    if (cue_.empty() || GetWindowTextLengthA(Handle()) > 0 || GetFocus() == Handle())
+        return;
+    WindowDc dc(Handle());
+    SelectGuard font(dc.dc(), FontHandle());
+    SetTextColor(dc.dc(), GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc.dc(), TRANSPARENT);
+    RECT area{};
+    SendMessageA(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    DrawTextA(dc.dc(), cue_.c_str(), static_cast<int>(cue_.size()), &area,
+              DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 LRESULT SearchBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -37,6 +51,15 @@ LRESULT SearchBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         if (wParam == VK_ESCAPE)
             return 0; // the edit control would beep
+        break;
+    case WM_PAINT: {
+        const LRESULT result = Edit::OnMessage(msg, wParam, lParam);
+        PaintCue();
+        return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate();
         break;
     case WM_TIMER:
         if (wParam == kPauseTimer) {

@@ -5,11 +5,13 @@ namespace winui {
 
 // An edit box that searches as the user types: OnSearch gets the text once typing pauses. The pause is a
 // timer of the box's own, and timer messages wait while keys are queued, so a search never holds up
-// typing. Escape empties the box, which searches at once.
+// typing. Escape empties the box, which searches at once. While empty and without the focus it shows
+// its cue in grey, saying what it is for.
 class SearchBox : public Edit {
 public:
     struct Args {
         Bounds bounds{};
+        std::string cue{};
         std::string hint{};
         unsigned pauseMs = 150;
     };
@@ -23,7 +25,9 @@ protected:
 
 private:
     void SearchNow();
+    void PaintCue();
 
+    std::string cue_;
     unsigned pauseMs_;
 };
 

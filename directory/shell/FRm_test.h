@@ -8,6 +8,7 @@
 #include "winui/PageControl.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
+#include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
 #include "winui/db/DBEdit.h"
 #include "winui/db/DBGrid.h"
@@ -43,6 +44,8 @@ public:
     void Cut1Click();
     void Paste1Click();
     void Search1Click();
+    void QuickSearch1Click();
+    void edt_quickSearchSearch(const std::string& text);
     void Contents1Click();
     void About1Click();
     void DBGrid1TitleClick(const std::string& fieldName);
@@ -68,7 +71,7 @@ public:
     winui::MainMenu MainMenu1;
     winui::PopupMenu PopupMenu1;
     winui::MenuItem *File1, *Save1, *Refreh1, *N1, *Exit1;
-    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1;
+    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N3, *QuickSearch1;
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
@@ -79,6 +82,8 @@ public:
     winui::SpeedButton SpeedButton2;
     winui::SpeedButton SpeedButton3;
     winui::SpeedButton AddCard;
+    // Narrows the grid as the user types, together with the search window's filter.
+    winui::SearchBox edt_quickSearch;
     winui::Panel Panel4;
     winui::Picture Image1;
     winui::Panel Panel3;
