@@ -139,12 +139,17 @@ const std::string& DataSet::Impl::SearchText(RecordId id) const {
     std::string& text = searchTexts[id];
     if (!searchTextMade[id]) {
         text.clear();
-        const char* record = store.Get(id);
-        for (const auto& f : fields)
+        // One pass over the packed record: a 16-bit length before each value.
+        const char* p = store.Get(id);
+        text.reserve(PackedSize(p, static_cast<int>(fields.size())));
+        for (const auto& f : fields) {
+            const std::size_t length = LoadLe16(p);
             if (f->Type() == FieldType::String) {
-                AppendSearchFold(text, PackedValue(record, f->Index()));
+                AppendSearchFold(text, std::string_view(p + 2, length));
                 text += QuickSearch::kSeparator;
             }
+            p += 2 + length;
+        }
         searchTextMade[id] = 1;
     }
     return text;
@@ -195,6 +200,7 @@ void DataSet::Impl::Drop() {
     passes = {};
     searchTexts = {};
     searchTextMade = {};
+    searchPrepared = 0;
     visible.Clear();
     cur = -1;
     bof = eof = true;
@@ -227,14 +233,12 @@ void DataSet::Impl::Refilter() {
 }
 
 void DataSet::Impl::Narrow() {
-    std::vector<RecordId> ids;
-    visible.ForEach([&](RecordId id) {
-        if (quick.Matches(SearchText(id)))
-            ids.push_back(id);
-        else
+    // In the stored order, which keeps the records' texts in the order they were made.
+    natural.ForEach([&](RecordId id) {
+        if (passes[id] && !quick.Matches(SearchText(id)))
             passes[id] = 0;
     });
-    visible.Assign(ids);
+    RebuildVisible();
 }
 
 void DataSet::Impl::ShowNarrowed(bool onlyNarrower) {
@@ -727,6 +731,16 @@ void DataSet::SetQuickSearch(const std::string& text) {
 
 const std::string& DataSet::QuickSearchText() const {
     return impl_->quick.Text();
+}
+
+bool DataSet::PrepareQuickSearch(std::size_t count) {
+    Impl& d = *impl_;
+    if (!d.active)
+        return false;
+    const std::size_t end = std::min(d.natural.size(), d.searchPrepared + count);
+    for (; d.searchPrepared < end; ++d.searchPrepared)
+        d.SearchText(d.natural[d.searchPrepared]);
+    return d.searchPrepared < d.natural.size();
 }
 
 bool DataSet::FindFirst() {

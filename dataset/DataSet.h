@@ -177,6 +177,9 @@ public:
     // that only adds to the last one looks at the rows already shown.
     void SetQuickSearch(const std::string& text);
     const std::string& QuickSearchText() const;
+    // Folds the texts of up to `count` more records for the quick search ahead of time, so that a first
+    // search need not; a caller spreads the work over idle moments. False once every record is done.
+    bool PrepareQuickSearch(std::size_t count);
 
     // --- Change log
 

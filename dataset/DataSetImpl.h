@@ -48,6 +48,7 @@ struct DataSet::Impl {
     // whose made flag is set).
     mutable std::vector<std::string> searchTexts;
     mutable std::vector<unsigned char> searchTextMade;
+    std::size_t searchPrepared = 0; // places of `natural` folded ahead of time
 
     int cur = -1; // row among the posted records
     bool bof = true;

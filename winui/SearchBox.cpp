@@ -4,8 +4,6 @@
 namespace winui {
 namespace {
 
-const UINT_PTR kPauseTimer = 0x5EA1; // apart from the edit control's own timers
-
 bool IsEscapeDown(const MSG* msg) {
     return msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
 }
@@ -13,10 +11,12 @@ bool IsEscapeDown(const MSG* msg) {
 } // namespace
 
 SearchBox::SearchBox(Control& parent, const Args& args)
-    : Edit(parent, {.bounds = args.bounds, .hint = args.hint}), cue_(args.cue), pauseMs_(args.pauseMs) {}
+    : Edit(parent, {.bounds = args.bounds, .hint = args.hint}), cue_(args.cue), pauseMs_(args.pauseMs) {
+    pause_.OnTick = [this] { SearchNow(); };
+}
 
 void SearchBox::SearchNow() {
-    KillTimer(Handle(), kPauseTimer);
+    pause_.Stop();
     if (OnSearch)
         OnSearch(Text());
 }
@@ -61,12 +61,6 @@ LRESULT SearchBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         Invalidate();
         break;
-    case WM_TIMER:
-        if (wParam == kPauseTimer) {
-            SearchNow();
-            return 0;
-        }
-        break;
     default:
         break;
     }
@@ -75,7 +69,7 @@ LRESULT SearchBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool SearchBox::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
-        SetTimer(Handle(), kPauseTimer, pauseMs_, nullptr);
+        pause_.Start(pauseMs_);
     return Edit::OnReflected(msg, wParam, lParam, result);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include "winui/Edit.h"
+#include "winui/Timer.h"
 
 namespace winui {
 
 // An edit box that searches as the user types: OnSearch gets the text once typing pauses. The pause is a
-// timer of the box's own, and timer messages wait while keys are queued, so a search never holds up
-// typing. Escape empties the box, which searches at once. While empty and without the focus it shows
+// timer, whose messages wait while keys are queued, so a search never holds up typing. Escape empties the box, which searches at once. While empty and without the focus it shows
 // its cue in grey, saying what it is for.
 class SearchBox : public Edit {
 public:
@@ -29,6 +29,7 @@ private:
 
     std::string cue_;
     unsigned pauseMs_;
+    Timer pause_;
 };
 
 } // namespace winui

@@ -13,6 +13,9 @@ using winui::db::NavButton;
 namespace {
 
 const char* const kSaveQuestion = "Do you want to save ?";
+// A slice of the quick search's preparation takes a few tens of milliseconds at most, between keys.
+const unsigned kPreparationTickMs = 40;
+const std::size_t kPreparationSlice = 20000;
 
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
@@ -96,6 +99,10 @@ TForm1::TForm1()
     BuildMenu();
     BuildDetailPage();
     edt_quickSearch.OnSearch = [this](const std::string& text) { edt_quickSearchSearch(text); };
+    quickSearchPreparation_.OnTick = [this] {
+        if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice))
+            quickSearchPreparation_.Stop();
+    };
     // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
     // always did and the quick search is reached by Ctrl+F or Tab.
     SetWindowPos(Panel1.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -207,6 +214,7 @@ void TForm1::OpenTable() {
         ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
     if (ContactData)
         ContactData->DataSet().First(); // the grid opens at its top row
+    quickSearchPreparation_.Start(kPreparationTickMs);
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "winui/Picture.h"
 #include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
+#include "winui/Timer.h"
 #include "winui/db/DBEdit.h"
 #include "winui/db/DBGrid.h"
 #include "winui/db/DBNavigator.h"
@@ -113,6 +114,8 @@ private:
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
     std::unique_ptr<TVNTRData> contactData_;
     std::vector<std::unique_ptr<winui::db::DBEdit>> editors_;
+    // Folds the table's texts for the quick search a slice at a time while the program is idle.
+    winui::Timer quickSearchPreparation_;
     winui::Form* searchWindow_ = nullptr;
     winui::Form* aboutWindow_ = nullptr;
 };
