@@ -9,6 +9,10 @@
 
 namespace dataset {
 
+namespace {
+constexpr std::size_t kQuickTrailSteps = 24;
+} // namespace
+
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
 public:
@@ -158,6 +162,7 @@ const std::string& DataSet::Impl::SearchText(RecordId id) const {
 void DataSet::Impl::ForgetSearchText(RecordId id) {
     if (id < searchTextMade.size())
         searchTextMade[id] = 0;
+    quickTrail.clear();
 }
 
 // ---------------------------------------------------------------- Impl: operations
@@ -201,6 +206,7 @@ void DataSet::Impl::Drop() {
     searchTexts = {};
     searchTextMade = {};
     searchPrepared = 0;
+    quickTrail.clear();
     visible.Clear();
     cur = -1;
     bof = eof = true;
@@ -241,11 +247,12 @@ void DataSet::Impl::Narrow() {
     RebuildVisible();
 }
 
-void DataSet::Impl::ShowNarrowed(bool onlyNarrower) {
-    const bool wasFiltered = filtered;
+void DataSet::Impl::ShowNarrowed(Narrowing how) {
     filtered = filterOn || quick.Active();
-    if (filtered && wasFiltered && onlyNarrower) {
+    if (filtered && how == Narrowing::FromShown) {
         Narrow();
+    } else if (filtered && how == Narrowing::Known) {
+        RebuildVisible();
     } else if (filtered) {
         Refilter();
     } else {
@@ -711,7 +718,8 @@ void DataSet::SetFiltered(bool on) {
     d.RequireActive();
     EndRecord();
     d.filterOn = on;
-    d.ShowNarrowed(false);
+    d.quickTrail.clear();
+    d.ShowNarrowed(Impl::Narrowing::Anew);
 }
 
 bool DataSet::Filtered() const {
@@ -724,9 +732,27 @@ void DataSet::SetQuickSearch(const std::string& text) {
     EndRecord();
     QuickSearch next;
     next.SetText(text);
-    const bool narrower = d.filtered && d.quick.Active() && d.quick.Contains(next);
+    auto how = Impl::Narrowing::Anew;
+    if (d.filtered && d.quick.Active() && d.quick.Contains(next)) {
+        // A bounded trail: a search typed longer than this is taken back the slow way.
+        if (d.quickTrail.size() == kQuickTrailSteps)
+            d.quickTrail.erase(d.quickTrail.begin());
+        d.quickTrail.push_back({d.quick, d.passes});
+        how = Impl::Narrowing::FromShown;
+    } else {
+        const auto known = std::find_if(d.quickTrail.rbegin(), d.quickTrail.rend(), [&](const Impl::QuickStep& step) {
+            return step.search.Contains(next) && next.Contains(step.search);
+        });
+        if (known != d.quickTrail.rend()) {
+            d.passes = std::move(known->passes);
+            d.quickTrail.erase(std::prev(known.base()), d.quickTrail.end());
+            how = Impl::Narrowing::Known;
+        } else {
+            d.quickTrail.clear();
+        }
+    }
     d.quick = std::move(next);
-    d.ShowNarrowed(narrower);
+    d.ShowNarrowed(how);
 }
 
 const std::string& DataSet::QuickSearchText() const {

@@ -49,6 +49,14 @@ struct DataSet::Impl {
     mutable std::vector<std::string> searchTexts;
     mutable std::vector<unsigned char> searchTextMade;
     std::size_t searchPrepared = 0; // places of `natural` folded ahead of time
+    // The quick searches typed since the last full pass, each narrowing the one before, with the rows each
+    // let through: taking typed letters back finds its rows here. Emptied by any change of the records or
+    // the filter.
+    struct QuickStep {
+        QuickSearch search;
+        std::vector<unsigned char> passes;
+    };
+    std::vector<QuickStep> quickTrail;
 
     int cur = -1; // row among the posted records
     bool bof = true;
@@ -97,7 +105,8 @@ struct DataSet::Impl {
     // After a quick search that lets through no more than the last one: drops the rows it refuses.
     void Narrow();
     // Shows the rows the filter switch and the quick search leave, from the first row on.
-    void ShowNarrowed(bool onlyNarrower);
+    enum class Narrowing { Anew, FromShown, Known };
+    void ShowNarrowed(Narrowing how);
     void RebuildVisible();
     void RemoveFromVisible(RecordId id);
     void MoveCursor(int row);

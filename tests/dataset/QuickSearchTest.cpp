@@ -40,6 +40,13 @@ TEST_F(QuickSearchTest, TypingOnNarrowsAndDeletingWidensAgain) {
     EXPECT_EQ(Search("mul"), (Names{"Müller", "MÜLLER", "Muller-Smith"}));
     EXPECT_EQ(Search("mux"), Names{});
     EXPECT_EQ(Search(""), (Names{"Müller", "MÜLLER", "Muller-Smith", "Dvořák"}));
+    // A record posted while narrowed is there when the letters are taken back.
+    EXPECT_EQ(Search("mu").size(), 3u);
+    EXPECT_EQ(Search("mull").size(), 3u);
+    AddRow(ds, {"Mulder"});
+    EXPECT_EQ(Search("mul"), (Names{"Müller", "MÜLLER", "Muller-Smith", "Mulder"}));
+    EXPECT_EQ(Search("mull").size(), 3u);
+    EXPECT_EQ(Search("mu").size(), 4u);
 }
 
 TEST_F(QuickSearchTest, WorksTogetherWithTheFilterAndFollowsEdits) {
