@@ -91,6 +91,12 @@ void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::si
         fault("a required value is missing");
 }
 
+// Another tool may have stored -0.0, which would sort apart from 0.0 although it equals it.
+void NormaliseZeroDate(char* value) {
+    if (DecodeDate({value, kDateBytes}) == 0.0)
+        std::memset(value, 0, kDateBytes);
+}
+
 // Writes through a buffer and keeps the CRC of everything written.
 class Writer {
 public:
@@ -187,14 +193,21 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
         body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
     image.records.reserve(recordCount + recordCount / 8);
     for (std::uint32_t r = 0; r < recordCount; ++r) {
-        const std::string what = "record " + std::to_string(r + 1);
+        // The record's name is made only for a message: a million of them would slow every open.
+        const auto take = [&](std::size_t n) {
+            if (n > body.Left())
+                body.Take(n, "record " + std::to_string(r + 1));
+            return body.Take(n, {});
+        };
         const char* record = nullptr;
         for (unsigned f = 0; f < fieldCount; ++f) {
-            const unsigned length = body.U16(what);
-            const char* value = body.Take(length, what);
+            const unsigned length = LoadLe16(take(2));
+            const char* value = take(length);
             if (!record)
                 record = value - 2;
             CheckValue(body, image.fields[f], {value, length}, r + 1);
+            if (image.fields[f].type == FieldType::DateTime && length == kDateBytes)
+                NormaliseZeroDate(bytes.get() + (value - data));
         }
         image.records.push_back(record);
     }
@@ -218,9 +231,9 @@ TableImage ReadTable(const std::string& path) {
 }
 
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records) {
+                const std::vector<const char*>& records, int backups) {
     try {
-        platform::ReplacingFile file(path);
+        platform::ReplacingFile file(path, backups);
         Writer out(file);
         out.Bytes(kMagic, sizeof kMagic);
         out.U16(kVersion);

@@ -20,10 +20,11 @@ struct TableImage {
 TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name);
 TableImage ReadTable(const std::string& path);
 
-// Writes the whole table beside `path`, then replaces `path` with it in one step. A failure raises
-// EDataFileError "Cannot save '<path>': <fault>" and leaves the old file as it was.
+// Writes the whole table beside `path`, then replaces `path` with it in one step, keeping the `backups` last
+// versions beside it (platform::ReplacingFile). A failure raises EDataFileError "Cannot save '<path>': <fault>"
+// and leaves the old file as it was.
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records);
+                const std::vector<const char*>& records, int backups = 0);
 
 // Raises EDataSetError for definitions no table can have: none, more than kMaxFields, an empty, overlong or
 // duplicate name, a string size outside 1..65535.

@@ -54,7 +54,7 @@ int DataSet::Impl::RowOf(RecordId id) const {
         return -1;
     int row;
     if (const SortedOrder* order = Order()) {
-        const std::size_t at = order->LowerBound(store, rows, id);
+        const std::size_t at = order->LowerBound(rows, id);
         const bool found = at < rows.size() && rows[at] == id;
         row = static_cast<int>(Reversed() ? rows.size() - at - (found ? 1 : 0) : at);
     } else {
@@ -267,7 +267,7 @@ void DataSet::Impl::ShowNarrowed(Narrowing how) {
 
 void DataSet::Impl::RemoveFromVisible(RecordId id) {
     const SortedOrder* order = Order();
-    const std::size_t at = order ? order->LowerBound(store, visible, id) : visible.Find(id);
+    const std::size_t at = order ? order->LowerBound(visible, id) : visible.Find(id);
     if (at < visible.size() && visible[at] == id)
         visible.Erase(at);
 }
@@ -278,11 +278,12 @@ void DataSet::Impl::PostBuffer() {
             throw EDataSetError("Field '" + f->Name() + "' must have a value");
     auto packed = PackRecord(buffer);
     SortedOrder* order = Order();
+    const bool inserting = state == DataSetState::Insert;
+    // Without an index a new record keeps the place it was inserted at: before `next`, or at the end.
+    const bool before = inserting && !order && insertRow < Count();
+    const RecordId next = before ? IdAt(insertRow) : 0;
     RecordId id;
-    if (state == DataSetState::Insert) {
-        // Without an index the new record keeps the place it was inserted at.
-        const bool before = !order && insertRow < Count();
-        const RecordId next = before ? IdAt(insertRow) : 0;
+    if (inserting) {
         id = store.Add(std::move(packed));
         natural.Insert(before ? natural.Find(next) : natural.size(), id);
         for (const auto& o : orders)
@@ -299,19 +300,25 @@ void DataSet::Impl::PostBuffer() {
         if (filtered && order && passes[id])
             RemoveFromVisible(id);
         for (SortedOrder* o : moved)
-            o->Erase(store, id);
+            o->Erase(id);
         store.Replace(id, std::move(packed));
         for (SortedOrder* o : moved)
             o->Insert(store, id);
     }
     ForgetSearchText(id);
     if (filtered) {
+        // Only the posted record's row changes; an edited one was visible, as only visible rows are edited.
         passes.resize(store.Slots());
         passes[id] = Passes(id);
-        if (!order)
-            RebuildVisible();
-        else if (passes[id])
-            visible.Insert(order->LowerBound(store, visible, id), id);
+        if (order) {
+            if (passes[id])
+                visible.Insert(order->LowerBound(visible, id), id);
+        } else if (inserting) {
+            if (passes[id])
+                visible.Insert(before ? visible.Find(next) : visible.size(), id);
+        } else if (!passes[id]) {
+            RemoveFromVisible(id);
+        }
     }
     ++changeCount;
     LeaveEditing();
@@ -369,7 +376,7 @@ void DataSet::LoadFromFile(const std::string& path) {
     d.Notify([](DataSetObserver& o) { o.StateChanged(); });
 }
 
-void DataSet::SaveToFile(const std::string& path) {
+void DataSet::SaveToFile(const std::string& path, int backups) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
@@ -379,7 +386,7 @@ void DataSet::SaveToFile(const std::string& path) {
     std::vector<FieldDef> defs;
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
-    WriteTable(path, d.codePage, defs, records);
+    WriteTable(path, d.codePage, defs, records, backups);
 }
 
 void DataSet::Close() {
@@ -471,6 +478,47 @@ std::string DataSet::RowText(int row, int field) const {
         return d.RawText(field, d.buffer[static_cast<std::size_t>(field)]);
     }
     return d.RawText(field, PackedValue(d.store.Get(d.IdAt(row)), field));
+}
+
+int DataSet::FindPrefix(std::string_view prefix, int from) const {
+    const Impl& d = *impl_;
+    const int n = RecordCount();
+    if (n == 0)
+        return -1;
+    from = from < 0 || from >= n ? 0 : from;
+    const FoldTable& fold = SearchFoldTableFor(d.codePage);
+    const SortedOrder* order = d.Order();
+    const int field = order ? order->FieldIndex() : 0;
+    if (order && d.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String) {
+        // The places that match, as rows: the lowest row from `from` on, else the lowest of all.
+        int after = -1, lowest = -1;
+        for (const auto& [first, last] : order->PrefixRanges(d.Rows(), prefix, fold)) {
+            int low = static_cast<int>(first), high = static_cast<int>(last) - 1;
+            if (d.Reversed())
+                std::tie(low, high) = std::pair(n - 1 - high, n - 1 - low);
+            if (lowest < 0 || low < lowest)
+                lowest = low;
+            if (high >= from && (after < 0 || std::max(low, from) < after))
+                after = std::max(low, from);
+        }
+        return after >= 0 ? after : lowest;
+    }
+    const auto begins = [&](std::string_view text) {
+        if (text.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (fold[static_cast<unsigned char>(text[i])] != fold[static_cast<unsigned char>(prefix[i])])
+                return false;
+        return true;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int row = (from + i) % n;
+        const std::string_view raw = PackedValue(d.store.Get(d.IdAt(row)), field);
+        if (d.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String ? begins(raw)
+                                                                                    : begins(d.RawText(field, raw)))
+            return row;
+    }
+    return -1;
 }
 
 void DataSet::First() {
@@ -614,7 +662,7 @@ void DataSet::Delete() {
     }
     for (const auto& o : d.orders)
         if (o->Built())
-            o->Erase(d.store, id);
+            o->Erase(id);
     d.natural.Erase(d.natural.Find(id));
     d.store.Remove(id);
     ++d.changeCount;

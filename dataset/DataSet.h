@@ -70,9 +70,9 @@ public:
     // raises EDataFileError naming the file and the fault; the table is then closed.
     void LoadFromFile(const std::string& path);
     // Ends a record, then writes the whole table beside `path` and replaces `path` with it in one step, so a
-    // failure at any point leaves the old file whole. Raises EDataFileError; the table is unchanged by a
-    // failure.
-    void SaveToFile(const std::string& path);
+    // failure at any point leaves the old file whole; the file replaced becomes "<path>.backup1" of the
+    // `backups` kept, the newest first. Raises EDataFileError; the table is unchanged by a failure.
+    void SaveToFile(const std::string& path, int backups = 0);
     // Drops a record being edited, every record, field, index and the filter text; definitions stay.
     void Close();
     bool Active() const;
@@ -105,6 +105,13 @@ public:
     // being edited or inserted. Raises for a row or field out of range.
     std::string RowText(int row, int field) const;
     bool IsEmpty() const { return RecordCount() == 0; }
+
+    // The first row from `from` on, going round to row 0 after the last, whose value in the field the rows
+    // are ordered by (the first field in the stored order) begins with `prefix`, case and accents ignored
+    // (SearchFoldTableFor); -1 when there is none. What the user types in a grid finds. A string field in
+    // index order is searched in its index, so its cost hardly grows with the rows; other fields go through
+    // their text forms row by row. A row being inserted is not searched.
+    int FindPrefix(std::string_view prefix, int from) const;
 
     void First();
     void Last();

@@ -44,7 +44,8 @@ std::vector<std::string> UnpackRecord(const char* record, int fieldCount) {
 }
 
 std::string EncodeDate(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    // -0.0 equals 0.0 but its bits sort below it: one zero keeps every order and search agreeing.
+    const auto bits = std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
     std::string raw(kDateBytes, '\0');
     for (std::size_t i = 0; i < kDateBytes; ++i)
         raw[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);

@@ -21,7 +21,7 @@ std::size_t PackedSize(const char* record, int fieldCount);
 std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values);
 std::vector<std::string> UnpackRecord(const char* record, int fieldCount);
 
-// A date-time as a record holds it.
+// A date-time as a record holds it; -0.0 is held as 0.0.
 std::string EncodeDate(double value);
 double DecodeDate(std::string_view raw);
 // The values a date-time field can hold: 1/1/100 up to the end of 12/31/9999.

@@ -1,27 +1,11 @@
 #include "platform/AnsiText.h"
-#include <array>
+#include "platform/Windows1252.h"
 
 namespace platform {
 
 namespace {
 
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves unassigned carry the C1
-// control of the same number, as the Windows table does.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 constexpr char kDefaultChar = '?';
-
-char FromCodePoint(char16_t unit) {
-    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
-        return static_cast<char>(unit);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == unit)
-            return static_cast<char>(0x80 + i);
-    return kDefaultChar;
-}
 
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -44,7 +28,7 @@ std::string AnsiFromUtf16Le(std::span<const std::uint8_t> units) {
             text[length++] = kDefaultChar;
             ++i;
         } else {
-            text[length++] = FromCodePoint(unit);
+            text[length++] = platform::Windows1252Byte(unit).value_or(kDefaultChar);
         }
     }
     text.resize(length);

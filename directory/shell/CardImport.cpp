@@ -35,31 +35,49 @@ std::string UpToZero(const std::string& text) {
 
 } // namespace
 
+// What is really not a card is told so; any other reason (the file cannot be opened, no table is open,
+// the contact being edited cannot be kept) is told as it is. A failed import leaves no record behind.
 void TForm1::ImportCard(const std::string& path) {
     PageControl1.SetActivePage(tab_detail);
-    bool usable = false;
+    std::string refusal;
+    bool inserted = false;
     try {
-        {
-            TLightCrypt crypt;
-            TVCGResource card(path);
-            if (!ContactData)
-                throw platform::Exception("No contact table is open.");
-            // The new record keeps an empty meeting date: the day a card is imported is not the day
-            // its owner was met, and a record left empty by a failed import is dropped, not posted.
-            ContactData->DataSet().Insert();
-            for (const TCardString& cardString : CardStringId)
-                EditorOfField(*this, cardString.Field)
-                    .SetEditText(UpToZero(crypt.Decrypt(card.GetString(cardString.Id))));
-            DBEdt_ExeName->SetEditText(path);
-            DBEdt_MeetingLocal->SetEditText("");
-            DBEdt_directPhone->SetEditText("");
-        }
-        usable = !IsDetailEmpty();
-    } catch (const platform::Exception&) {
-        usable = false;
+        TLightCrypt crypt;
+        TVCGResource card(path);
+        if (!ContactData)
+            throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
+        // The new record keeps an empty meeting date: the day a card is imported is not the day
+        // its owner was met.
+        ContactData->DataSet().Insert();
+        inserted = true;
+        for (const TCardString& cardString : CardStringId)
+            EditorOfField(*this, cardString.Field)
+                .SetEditText(UpToZero(crypt.Decrypt(card.GetString(cardString.Id))));
+        DBEdt_ExeName->SetEditText(path);
+        DBEdt_MeetingLocal->SetEditText("");
+        DBEdt_directPhone->SetEditText("");
+        if (IsDetailEmpty())
+            refusal = kNotACard;
+    } catch (const EExeOpenError&) {
+        refusal = "The file '" + path + "' cannot be opened (it may be in use by another program), so no card was imported.";
+    } catch (const EExeError&) {
+        refusal = kNotACard;
+    } catch (const dataset::EDataSetError& e) {
+        refusal = "No card was imported: the contact being edited cannot be kept: " + e.Message();
+    } catch (const platform::Exception& e) {
+        refusal = "No card was imported: " + e.Message();
     }
-    if (!usable)
-        winui::seam().ShowMessage(Handle(), kNotACard, winui::app().Title());
+    if (inserted && !refusal.empty())
+        ContactData->DataSet().Cancel();
+    if (!refusal.empty())
+        winui::seam().ShowMessage(Handle(), refusal, winui::app().Title());
+    else if (const auto room = static_cast<std::size_t>(ContactData->DataSet().FieldByName("ExeName").Size());
+             path.size() > room)
+        winui::seam().ShowMessage(Handle(),
+                                  "The card's path is longer than the " + std::to_string(room) +
+                                      " characters a contact can keep, so \"Show me the card\" will not find the "
+                                      "card later. Its fields were imported; the path kept is cut:\n" + path,
+                                  winui::app().Title());
     // The card may have come from another program's window: this one becomes the active one and
     // takes the keyboard, keeping it in a control of its own that had it.
     SetForegroundWindow(Handle());
@@ -84,7 +102,11 @@ void TForm1::ClearDetail() {
     }
 }
 
+// While a box or window of the program is modal the main window is disabled: a drop then would start an
+// import under the box and take its activation, so it is let go unread.
 void TForm1::FileDrag1Drop(TFileDrag& sender) {
+    if (!IsWindowEnabled(Handle()))
+        return;
     try {
         if (!sender.NameWithPath().empty())
             ImportCard(sender.NameWithPath().back());

@@ -12,7 +12,6 @@ using winui::db::NavButton;
 
 namespace {
 
-const char* const kSaveQuestion = "Do you want to save ?";
 // A slice of the quick search's preparation takes a few tens of milliseconds at most, between keys.
 const unsigned kPreparationTickMs = 40;
 const std::size_t kPreparationSlice = 20000;
@@ -216,24 +215,6 @@ void TForm1::OpenTable() {
         ContactData->DataSet().First(); // the grid opens at its top row
     quickSearchPreparation_.Start(kPreparationTickMs);
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
-}
-
-void TForm1::FormClose(CloseAction&) {
-    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
-        ContactData->Save();
-}
-
-void TForm1::LoadDataClick() {
-    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
-        ContactData->Save();
-    ContactData = nullptr;
-    contactData_.reset();
-    OpenTable();
-}
-
-void TForm1::SaveDataClick() {
-    if (ContactData)
-        ContactData->Save();
 }
 
 void TForm1::AddDataClick() {

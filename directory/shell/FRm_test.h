@@ -105,10 +105,22 @@ public:
     // Label1 ... Label19, in the order of the editors.
     std::vector<std::unique_ptr<winui::Label>> Labels;
 
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void BuildMenu();
     void BuildDetailPage();
     void OpenTable();
+    // Ends the contact being typed or imported by the table's rule; a record the table refuses stays with
+    // its text, and the user is told why. False then.
+    bool EndCurrentRecord();
+    // Saves, asking first when another copy of the program saved the file meanwhile. False when nothing
+    // was saved: the user chose not to, or the save failed and said why.
+    bool SaveTable();
+    // Before the work is left (reload, exit, log-off): ends the record, then asks whether to save changes
+    // and saves. False when going on would lose work the user meant to keep.
+    bool KeepWork();
     void SendToFocused(UINT msg);
 
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
@@ -118,4 +130,6 @@ private:
     winui::Timer quickSearchPreparation_;
     winui::Form* searchWindow_ = nullptr;
     winui::Form* aboutWindow_ = nullptr;
+    // Windows is ending the session: the question was asked already, and nothing is asked or saved again.
+    bool sessionEnding_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/DateTime.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -211,6 +212,16 @@ TEST_F(CraftedFileTest, DateValuesAreChecked) {
               "record 1, field 'When': the date-time is out of range"); // NaN
     EXPECT_EQ(Refusal(withDate(std::string("\0\0\0\0\0\0\x59\x41", 8))),
               "record 1, field 'When': the date-time is out of range"); // 6.5 million days
+
+    // -0.0, as another tool may write it, is 0.0 once loaded, and is saved so.
+    WriteBytes(path, WithChecksum(withDate(std::string("\0\0\0\0\0\0\0\x80", 8))));
+    DataSet ds;
+    ds.LoadFromFile(path);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ds.Fields(1).AsDateTime()), 0u);
+    ds.Edit();
+    ds.Fields(0).SetText("abd");
+    ds.SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path).substr(45, 8), std::string(8, '\0'));
 }
 
 TEST_F(DataFileTest, AFileThatCannotBeOpenedIsNotCalledDamaged) {

@@ -1,30 +1,18 @@
 #include "RecordingSeam.h"
-#include "tools/cardgen/CardDescription.h"
+#include "tests/support/CardFields.h"
 #include "viewer/FrmViewer.h"
 #include "winui/Application.h"
 #include "winui/Clipboard.h"
 #include <gtest/gtest.h>
-#include <fstream>
 
 namespace {
-
-// The eight card lines in card order, from the sample's description.
-std::string SampleLines() {
-    std::ifstream in(VNTR_SAMPLE_CARD, std::ios::binary);
-    const CardDescription card = ParseCardDescription(in, "sample");
-    const std::size_t order[] = {1, 0, 2, 3, 4, 5, 6, 7}; // company first, then the owner
-    std::string lines;
-    for (std::size_t i : order)
-        lines += (lines.empty() ? "" : "\r\n") + card.Texts[i];
-    return lines;
-}
 
 TEST(FrmViewerCopy, CopyPutsExactlyTheEightCardLinesOnTheClipboardInBothStates) {
     winui::app().Initialize();
     winui::RecordingSeam seam;
     TFrm_Visit form;
     form.Show();
-    const std::string expected = SampleLines();
+    const std::string expected = CardLinesText(Description(VNTR_SAMPLE_CARD));
     ASSERT_EQ(expected.find("Memo1"), std::string::npos);
 
     winui::SetClipboardText(form.Handle(), "before");

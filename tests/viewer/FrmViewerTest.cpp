@@ -1,4 +1,5 @@
 #include "RecordingSeam.h"
+#include "tests/viewer/CardPopup.h"
 #include "tools/cardgen/CardBitmap.h"
 #include "tools/cardgen/CardDescription.h"
 #include "viewer/Data.h"
@@ -45,14 +46,7 @@ protected:
         winui::app().ProcessMessages();
     }
 
-    // The menu as the popup shows it: a fresh HMENU from the items.
-    std::string ShownCaption(winui::MenuItem& item) {
-        winui::UniqueMenu menu = form.PopupMenu1.Build(false);
-        char text[256] = {};
-        if (!GetMenuStringA(menu.Get(), item.Id(), text, sizeof text, MF_BYCOMMAND))
-            return "(not in the menu)";
-        return text;
-    }
+    std::string ShownCaption(winui::MenuItem& item) { return ::ShownCaption(form, item); }
     UINT ShownState(winui::MenuItem& item) {
         winui::UniqueMenu menu = form.PopupMenu1.Build(false);
         return GetMenuState(menu.Get(), item.Id(), MF_BYCOMMAND);
@@ -203,21 +197,8 @@ TEST_F(FrmViewerTest, LeftClickOnTheCardDoesNothing) {
     EXPECT_TRUE(seam.Log().empty());
 }
 
-void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-
 TEST_F(FrmViewerTest, RightClickOnThePictureOpensThePopupMenu) {
-    // The real popup: the first item is chosen with the keyboard; a timer ends the menu should it hang.
-    PostMessageA(form.Handle(), WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageA(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
-    const UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndTheMenu);
-    POINT at{50, 50};
-    ClientToScreen(form.Image1.Handle(), &at);
-    SendMessageA(form.Image1.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Image1.Handle()),
-                 MAKELPARAM(at.x, at.y));
-    KillTimer(nullptr, guard);
+    ChooseFromPopup(form, 1); // About...
     EXPECT_TRUE(OnAboutPage());
 }
 

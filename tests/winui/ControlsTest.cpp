@@ -96,9 +96,10 @@ TEST_F(ControlsTest, FocusEventsFollowTheFocus) {
 TEST_F(ControlsTest, MemoLines) {
     Memo memo(form, {.bounds = {10, 10, 200, 100}, .lines = {"Ann Smith", "Acme"}});
     EXPECT_EQ(memo.Text(), "Ann Smith\r\nAcme");
-    memo.AddLine("");
-    memo.AddLine("Paris");
-    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"Ann Smith", "Acme", "", "Paris"}));
+    const std::vector<std::string> withEmptyEnds = {"", "Acme", "", "Paris", ""};
+    memo.SetLines(withEmptyEnds);
+    EXPECT_EQ(memo.Text(), "\r\nAcme\r\n\r\nParis\r\n");
+    EXPECT_EQ(memo.Lines(), withEmptyEnds);
     memo.SetText("one\r\n");
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"one", ""}));
     memo.Clear();
@@ -167,6 +168,7 @@ TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
     EXPECT_EQ(canvas.Width(), 120);
     EXPECT_EQ(canvas.Height(), 80);
     EXPECT_EQ(canvas.Pixel(5, 5), RGB(255, 255, 255));
+    UpdateWindow(picture.Handle());
     canvas.SetPixel(5, 5, RGB(10, 20, 30));
     canvas.SetPixel(119, 79, RGB(0, 0, 255));
     canvas.SetPixel(500, 500, RGB(0, 0, 0));
@@ -175,7 +177,8 @@ TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
     EXPECT_EQ(canvas.Pixel(500, 500), CLR_INVALID);
     EXPECT_EQ(&picture.Canvas(), &canvas);
 
-    // What the window shows is the canvas.
+    // What the window shows is the canvas, once it is told that the canvas changed.
+    canvas.Changed();
     UpdateWindow(picture.Handle());
     HDC dc = GetDC(picture.Handle());
     EXPECT_EQ(GetPixel(dc, 5, 5), RGB(10, 20, 30));
