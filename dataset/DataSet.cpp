@@ -3,10 +3,15 @@
 #include "dataset/DataFile.h"
 #include "dataset/DataSetImpl.h"
 #include "dataset/Record.h"
+#include "dataset/SearchFold.h"
 #include "platform/DateTime.h"
 #include <utility>
 
 namespace dataset {
+
+namespace {
+constexpr std::size_t kQuickTrailSteps = 24;
+} // namespace
 
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
@@ -73,7 +78,7 @@ void DataSet::Impl::MoveCursor(int row) {
 
 bool DataSet::Impl::Find(int row, int step) {
     for (const int n = Count(); row >= 0 && row < n; row += step)
-        if (Passes(IdAt(row))) {
+        if (PassesFilterText(IdAt(row))) {
             MoveCursor(row);
             bof = eof = false;
             return true;
@@ -122,8 +127,42 @@ void DataSet::Impl::SetRaw(int field, std::string raw) {
     Notify([changed](DataSetObserver& o) { o.RecordChanged(changed); });
 }
 
-bool DataSet::Impl::Passes(RecordId id) const {
+bool DataSet::Impl::PassesFilterText(RecordId id) const {
     return !filter || filter->Matches(PackedValues(*this, store.Get(id)));
+}
+
+bool DataSet::Impl::Passes(RecordId id) const {
+    return (!filterOn || PassesFilterText(id)) && (!quick.Active() || quick.Matches(SearchText(id)));
+}
+
+const std::string& DataSet::Impl::SearchText(RecordId id) const {
+    if (searchTexts.size() <= id) {
+        searchTexts.resize(store.Slots());
+        searchTextMade.resize(store.Slots());
+    }
+    std::string& text = searchTexts[id];
+    if (!searchTextMade[id]) {
+        text.clear();
+        // One pass over the packed record: a 16-bit length before each value.
+        const char* p = store.Get(id);
+        text.reserve(PackedSize(p, static_cast<int>(fields.size())));
+        for (const auto& f : fields) {
+            const std::size_t length = LoadLe16(p);
+            if (f->Type() == FieldType::String) {
+                AppendSearchFold(text, std::string_view(p + 2, length));
+                text += QuickSearch::kSeparator;
+            }
+            p += 2 + length;
+        }
+        searchTextMade[id] = 1;
+    }
+    return text;
+}
+
+void DataSet::Impl::ForgetSearchText(RecordId id) {
+    if (id < searchTextMade.size())
+        searchTextMade[id] = 0;
+    quickTrail.clear();
 }
 
 // ---------------------------------------------------------------- Impl: operations
@@ -160,8 +199,14 @@ void DataSet::Impl::Drop() {
     current = -1;
     filterText.clear();
     filter.reset();
+    filterOn = false;
+    quick = {};
     filtered = false;
     passes = {};
+    searchTexts = {};
+    searchTextMade = {};
+    searchPrepared = 0;
+    quickTrail.clear();
     visible.Clear();
     cur = -1;
     bof = eof = true;
@@ -191,6 +236,33 @@ void DataSet::Impl::Refilter() {
     passes.assign(store.Slots(), 0);
     natural.ForEach([&](RecordId id) { passes[id] = Passes(id); });
     RebuildVisible();
+}
+
+void DataSet::Impl::Narrow() {
+    // In the stored order, which keeps the records' texts in the order they were made.
+    natural.ForEach([&](RecordId id) {
+        if (passes[id] && !quick.Matches(SearchText(id)))
+            passes[id] = 0;
+    });
+    RebuildVisible();
+}
+
+void DataSet::Impl::ShowNarrowed(Narrowing how) {
+    filtered = filterOn || quick.Active();
+    if (filtered && how == Narrowing::FromShown) {
+        Narrow();
+    } else if (filtered && how == Narrowing::Known) {
+        RebuildVisible();
+    } else if (filtered) {
+        Refilter();
+    } else {
+        passes = {};
+        visible.Clear();
+    }
+    cur = Count() > 0 ? 0 : -1;
+    bof = true;
+    eof = cur < 0;
+    Notify([](DataSetObserver& o) { o.DataSetChanged(); });
 }
 
 void DataSet::Impl::RemoveFromVisible(RecordId id) {
@@ -233,6 +305,7 @@ void DataSet::Impl::PostBuffer() {
         for (SortedOrder* o : moved)
             o->Insert(store, id);
     }
+    ForgetSearchText(id);
     if (filtered) {
         // Only the posted record's row changes; an edited one was visible, as only visible rows are edited.
         passes.resize(store.Slots());
@@ -589,6 +662,7 @@ void DataSet::Delete() {
     const bool wasEditing = d.state == DataSetState::Edit;
     d.LeaveEditing();
     const RecordId id = d.IdAt(d.cur);
+    d.ForgetSearchText(id);
     if (d.filtered) {
         d.RemoveFromVisible(id);
         d.passes[id] = 0;
@@ -682,11 +756,11 @@ void DataSet::SetIndexName(const std::string& name) {
 void DataSet::SetFilter(const std::string& text) {
     Impl& d = *impl_;
     FilterExpr parsed(text, d.fieldNames);
-    if (d.filtered)
+    if (d.filterOn)
         EndRecord();
     d.filterText = text;
     d.filter.emplace(std::move(parsed));
-    if (d.filtered)
+    if (d.filterOn)
         SetFiltered(true);
 }
 
@@ -698,21 +772,56 @@ void DataSet::SetFiltered(bool on) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
-    d.filtered = on;
-    if (on) {
-        d.Refilter();
-    } else {
-        d.passes = {};
-        d.visible.Clear();
-    }
-    d.cur = d.Count() > 0 ? 0 : -1;
-    d.bof = true;
-    d.eof = d.cur < 0;
-    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    d.filterOn = on;
+    d.quickTrail.clear();
+    d.ShowNarrowed(Impl::Narrowing::Anew);
 }
 
 bool DataSet::Filtered() const {
-    return impl_->filtered;
+    return impl_->filterOn;
+}
+
+void DataSet::SetQuickSearch(const std::string& text) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    QuickSearch next;
+    next.SetText(text);
+    auto how = Impl::Narrowing::Anew;
+    if (d.filtered && d.quick.Active() && d.quick.Contains(next)) {
+        // A bounded trail: a search typed longer than this is taken back the slow way.
+        if (d.quickTrail.size() == kQuickTrailSteps)
+            d.quickTrail.erase(d.quickTrail.begin());
+        d.quickTrail.push_back({d.quick, d.passes});
+        how = Impl::Narrowing::FromShown;
+    } else {
+        const auto known = std::find_if(d.quickTrail.rbegin(), d.quickTrail.rend(), [&](const Impl::QuickStep& step) {
+            return step.search.Contains(next) && next.Contains(step.search);
+        });
+        if (known != d.quickTrail.rend()) {
+            d.passes = std::move(known->passes);
+            d.quickTrail.erase(std::prev(known.base()), d.quickTrail.end());
+            how = Impl::Narrowing::Known;
+        } else {
+            d.quickTrail.clear();
+        }
+    }
+    d.quick = std::move(next);
+    d.ShowNarrowed(how);
+}
+
+const std::string& DataSet::QuickSearchText() const {
+    return impl_->quick.Text();
+}
+
+bool DataSet::PrepareQuickSearch(std::size_t count) {
+    Impl& d = *impl_;
+    if (!d.active)
+        return false;
+    const std::size_t end = std::min(d.natural.size(), d.searchPrepared + count);
+    for (; d.searchPrepared < end; ++d.searchPrepared)
+        d.SearchText(d.natural[d.searchPrepared]);
+    return d.searchPrepared < d.natural.size();
 }
 
 bool DataSet::FindFirst() {

@@ -22,7 +22,7 @@ struct IndexOptions {
 // Rows and the cursor
 // - Rows are the visible records in the current order: the order of the current index (ties by age), or
 //   without an index the order the records were stored in, limited to the records that pass the filter while
-//   filtering is on. Rows are numbered 0..RowCount()-1; reading a row never moves the cursor.
+//   filtering is on and the quick search while there is one. Rows are numbered 0..RowCount()-1; reading a row never moves the cursor.
 // - A record being inserted is shown as one extra row at InsertRow(): where the current record was (Insert),
 //   or after the last row (Append). RowCount() includes it, RecordCount() does not.
 // - CurrentRow() is the row of the current record, -1 when there is none. Bof() is true after First, after a
@@ -180,6 +180,18 @@ public:
     bool FindLast();
     bool FindNext();
     bool FindPrior();
+
+    // --- Quick search
+
+    // Ends a record, then shows only the records where every word of `text` (words apart by blanks) occurs
+    // in one of the text fields, case, accents and compatibility forms ignored, together with the filter
+    // while it is on; then moves to the first row. An empty or blank text shows every record again. A text
+    // that only adds to the last one looks at the rows already shown.
+    void SetQuickSearch(const std::string& text);
+    const std::string& QuickSearchText() const;
+    // Folds the texts of up to `count` more records for the quick search ahead of time, so that a first
+    // search need not; a caller spreads the work over idle moments. False once every record is done.
+    bool PrepareQuickSearch(std::size_t count);
 
     // --- Change log
 

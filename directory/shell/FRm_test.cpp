@@ -12,6 +12,10 @@ using winui::db::NavButton;
 
 namespace {
 
+// A slice of the quick search's preparation takes a few tens of milliseconds at most, between keys.
+const unsigned kPreparationTickMs = 40;
+const std::size_t kPreparationSlice = 20000;
+
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
     const char* label;
@@ -80,6 +84,9 @@ TForm1::TForm1()
                        .glyph = IDB_ADDCARD,
                        .onClick = [this] { AddCardClick(); },
                        .hint = "Add a card"}),
+      edt_quickSearch(Panel1, {.bounds = {300, 10, 176, 21},
+                               .cue = "Quick search (Ctrl+F)",
+                               .hint = "Shows the contacts that hold every word typed"}),
       Panel4(Panel1, {.bounds = {0, 0, 105, 0}, .align = Align::Right}),
       Image1(Panel4, {.align = Align::Client, .bitmap = IDB_LOGO, .center = true}),
       Panel3(*this, {.bounds = {0, 0, 0, 25}, .align = Align::Top}),
@@ -90,6 +97,14 @@ TForm1::TForm1()
       mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}), FileDrag1(Handle()) {
     BuildMenu();
     BuildDetailPage();
+    edt_quickSearch.OnSearch = [this](const std::string& text) { edt_quickSearchSearch(text); };
+    quickSearchPreparation_.OnTick = [this] {
+        if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice))
+            quickSearchPreparation_.Stop();
+    };
+    // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
+    // always did and the quick search is reached by Ctrl+F or Tab.
+    SetWindowPos(Panel1.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     DBGrid1.SetPopupMenu(&PopupMenu1);
     DBGrid1.OnCellClick = [this](int, int) { RefreshContactMenu(); };
     DBGrid1.OnEnter = [this] { RefreshContactMenu(); };
@@ -116,6 +131,9 @@ void TForm1::BuildMenu() {
     Copy1 = &Edit2->Add({.caption = "&Copy ", .shortcut = Ctrl('C'), .onClick = [this] { Copy1Click(); }});
     Paste1 = &Edit2->Add({.caption = "&Paste", .shortcut = Ctrl('V'), .onClick = [this] { Paste1Click(); }});
     Cut1 = &Edit2->Add({.caption = "C&ut", .shortcut = Ctrl('X'), .onClick = [this] { Cut1Click(); }});
+    N3 = &Edit2->Add({.caption = "-"});
+    QuickSearch1 = &Edit2->Add(
+        {.caption = "&Quick search", .shortcut = Ctrl('F'), .onClick = [this] { QuickSearch1Click(); }});
 
     Contacts1 = &MainMenu1.Add({.caption = "&Contacts"});
     Addacontact1 = &Contacts1->Add({.caption = "&Add a contact", .onClick = [this] { AddDataClick(); }});
@@ -191,8 +209,11 @@ void TForm1::OpenTable() {
             contactData_ = std::make_unique<TVNTRData>(path);
     }
     ContactData = contactData_.get();
+    if (ContactData && !edt_quickSearch.Text().empty())
+        ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
     if (ContactData)
         ContactData->DataSet().First(); // the grid opens at its top row
+    quickSearchPreparation_.Start(kPreparationTickMs);
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
 }
 
@@ -234,6 +255,16 @@ void TForm1::Search1Click() {
     POINT at = SearchWindowPlace(*this, *searchWindow_);
     searchWindow_->SetPosition(at.x, at.y);
     searchWindow_->Show();
+}
+
+void TForm1::QuickSearch1Click() {
+    edt_quickSearch.SetFocus();
+    edt_quickSearch.SelectAll();
+}
+
+void TForm1::edt_quickSearchSearch(const std::string& text) {
+    if (ContactData)
+        ContactData->DataSet().SetQuickSearch(text);
 }
 
 void TForm1::Contents1Click() {

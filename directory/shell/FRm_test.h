@@ -8,7 +8,9 @@
 #include "winui/PageControl.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
+#include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
+#include "winui/Timer.h"
 #include "winui/db/DBEdit.h"
 #include "winui/db/DBGrid.h"
 #include "winui/db/DBNavigator.h"
@@ -43,6 +45,8 @@ public:
     void Cut1Click();
     void Paste1Click();
     void Search1Click();
+    void QuickSearch1Click();
+    void edt_quickSearchSearch(const std::string& text);
     void Contents1Click();
     void About1Click();
     void DBGrid1TitleClick(const std::string& fieldName);
@@ -68,7 +72,7 @@ public:
     winui::MainMenu MainMenu1;
     winui::PopupMenu PopupMenu1;
     winui::MenuItem *File1, *Save1, *Refreh1, *N1, *Exit1;
-    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1;
+    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N3, *QuickSearch1;
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
@@ -79,6 +83,8 @@ public:
     winui::SpeedButton SpeedButton2;
     winui::SpeedButton SpeedButton3;
     winui::SpeedButton AddCard;
+    // Narrows the grid as the user types, together with the search window's filter.
+    winui::SearchBox edt_quickSearch;
     winui::Panel Panel4;
     winui::Picture Image1;
     winui::Panel Panel3;
@@ -120,6 +126,8 @@ private:
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
     std::unique_ptr<TVNTRData> contactData_;
     std::vector<std::unique_ptr<winui::db::DBEdit>> editors_;
+    // Folds the table's texts for the quick search a slice at a time while the program is idle.
+    winui::Timer quickSearchPreparation_;
     winui::Form* searchWindow_ = nullptr;
     winui::Form* aboutWindow_ = nullptr;
     // Windows is ending the session: the question was asked already, and nothing is asked or saved again.

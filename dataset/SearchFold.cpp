@@ -1,0 +1,118 @@
+#include "dataset/SearchFold.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace dataset {
+namespace {
+
+struct FoldEntry {
+    char32_t from;
+    const char* to;
+};
+#include "SearchFoldTables.inc"
+
+// One code point and its length in bytes; a byte that starts no valid sequence is a length of 1 and no
+// code point.
+struct Decoded {
+    char32_t cp;
+    std::size_t length;
+    bool valid;
+};
+
+Decoded Decode(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = b(0);
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || i + length > s.size())
+        return {0, 1, false};
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((b(k) & 0xC0) != 0x80)
+            return {0, 1, false};
+        cp = cp << 6 | (b(k) & 0x3F);
+    }
+    const bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {0, 1, false};
+    return {cp, length, true};
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+
+std::uint64_t Load8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// Eight ASCII bytes with their capitals made small: a byte's top bit tells, after an addition that cannot
+// carry into the next byte, whether it lies in 'A'..'Z'.
+std::uint64_t LowerAscii8(std::uint64_t x) {
+    const std::uint64_t atLeastA = x + (0x80 - 'A') * kEachByte;
+    const std::uint64_t beyondZ = x + (0x7F - 'Z') * kEachByte;
+    return x | ((atLeastA & ~beyondZ & kHighBits) >> 2);
+}
+
+template <std::size_t N> const char* Lookup(const FoldEntry (&table)[N], char32_t cp) {
+    const FoldEntry* end = table + N;
+    const FoldEntry* found =
+        std::lower_bound(table, end, cp, [](const FoldEntry& e, char32_t c) { return e.from < c; });
+    return found != end && found->from == cp ? found->to : nullptr;
+}
+
+template <std::size_t N> void AppendFolded(std::string& out, std::string_view utf8, const FoldEntry (&table)[N]) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        // Runs of ASCII, most of any address book, eight bytes at a time.
+        std::size_t end = i;
+        while (end + 8 <= utf8.size() && !(Load8(utf8.data() + end) & kHighBits))
+            end += 8;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.append(utf8.data() + i, end - i);
+            char* to = out.data() + at;
+            char* const last = out.data() + out.size();
+            for (; to + 8 <= last; to += 8) {
+                const std::uint64_t lowered = LowerAscii8(Load8(to));
+                std::memcpy(to, &lowered, 8);
+            }
+            for (; to < last; ++to)
+                if (*to >= 'A' && *to <= 'Z')
+                    *to = static_cast<char>(*to - 'A' + 'a');
+            i = end;
+            continue;
+        }
+        const Decoded d = Decode(utf8, i);
+        const char* folded = d.valid ? Lookup(table, d.cp) : nullptr;
+        if (folded)
+            out += folded;
+        else
+            out.append(utf8.substr(i, d.length));
+        i += d.length;
+    }
+}
+
+} // namespace
+
+void AppendSearchFold(std::string& out, std::string_view utf8) {
+    AppendFolded(out, utf8, kSearchFold);
+}
+
+std::string SearchFold(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendSearchFold(out, utf8);
+    return out;
+}
+
+std::string FoldCase(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendFolded(out, utf8, kCaseFold);
+    return out;
+}
+
+} // namespace dataset
