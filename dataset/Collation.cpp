@@ -40,6 +40,15 @@ void AppendPortableCollationKey(std::string& out, std::string_view utf8) {
     out += static_cast<char>(std::min<std::size_t>(marks, 255));
 }
 
+std::string CollationPrefix(std::string_view typed) {
+    // The system's keys end their first level with a byte 1, the portable rule with a byte 0.
+    std::string key;
+    const char end = platform::AppendSystemSortKey(key, typed) ? '\x01' : '\0';
+    if (end == '\0')
+        AppendPortableCollationKey(key, typed);
+    return key.substr(0, key.find(end));
+}
+
 void AppendCollationKey(std::string& out, std::string_view utf8) {
     if (!platform::AppendSystemSortKey(out, utf8))
         AppendPortableCollationKey(out, utf8);

@@ -9,6 +9,10 @@ namespace dataset {
 // elsewhere the portable rule below.
 void AppendCollationKey(std::string& out, std::string_view utf8);
 
+// What the collation key of every text that begins with `typed`, case and accents ignored, begins with: the
+// first level of typed's own key.
+std::string CollationPrefix(std::string_view typed);
+
 // The portable rule: first the letters without case or accents (apostrophes and hyphens left out, so
 // "O'Neil" sorts as "oneil"), then the letters with their accents (a plain letter before its accented
 // forms), then how many apostrophes and hyphens there were (fewer first). It orders Latin, Greek and

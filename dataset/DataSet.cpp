@@ -5,6 +5,7 @@
 #include "dataset/Record.h"
 #include "dataset/SearchFold.h"
 #include "platform/DateTime.h"
+#include "platform/Utf8.h"
 #include <utility>
 
 namespace dataset {
@@ -510,7 +511,12 @@ int DataSet::FindPrefix(std::string_view prefix, int from) const {
         }
         return after >= 0 ? after : lowest;
     }
+    // UTF-8 texts fold as the quick search folds them; a single-byte code page's byte by byte.
+    const bool utf8 = d.codePage == platform::kUtf8CodePage;
+    const std::string foldedPrefix = utf8 ? SearchFold(prefix) : std::string();
     const auto begins = [&](std::string_view text) {
+        if (utf8)
+            return SearchFold(text.substr(0, 4 * prefix.size() + 16)).starts_with(foldedPrefix);
         if (text.size() < prefix.size())
             return false;
         for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -713,7 +719,8 @@ void DataSet::AddIndex(const std::string& name, std::string_view fieldName, Inde
                                        d.orders[order]->CaseInsensitive() != options.caseInsensitive))
         ++order;
     if (order == d.orders.size())
-        d.orders.push_back(std::make_unique<SortedOrder>(field.Index(), field.Type(), fold));
+        d.orders.push_back(std::make_unique<SortedOrder>(field.Index(), field.Type(), fold,
+                                                         options.caseInsensitive && d.codePage == platform::kUtf8CodePage));
     d.indexes.push_back({name, order, options.descending});
 }
 

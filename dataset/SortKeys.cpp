@@ -1,10 +1,18 @@
 #include "dataset/SortKeys.h"
+#include "dataset/Collation.h"
 #include "dataset/Record.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace dataset {
+namespace {
+
+// A key's length is kept in 16 bits; a collation key of a very long value is cut, which orders such values by
+// their first several thousand characters only.
+constexpr std::size_t kMaxKeyBytes = 65535;
+
+} // namespace
 
 void SortKeys::Set(RecordId id, std::string_view value) {
     if (id >= start_.size()) {
@@ -23,6 +31,10 @@ void SortKeys::Set(RecordId id, std::string_view value) {
             for (int shift = 56; shift >= 0; shift -= 8)
                 bytes_.push_back(static_cast<unsigned char>(ordered >> shift));
         }
+    } else if (collate_) {
+        std::string key;
+        AppendCollationKey(key, value);
+        bytes_.insert(bytes_.end(), key.begin(), key.begin() + std::min(key.size(), kMaxKeyBytes));
     } else if (fold_) {
         for (char c : value)
             bytes_.push_back((*fold_)[static_cast<unsigned char>(c)]);

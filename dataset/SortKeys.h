@@ -9,12 +9,14 @@
 namespace dataset {
 
 // The sort key of each record of one order, by id: bytes that compare (unsigned, byte by byte, a prefix
-// first) as the values compare in that order. A string's key is its bytes, folded when the order ignores
-// case; a date's is its eight bytes arranged to compare like the numbers; a null date's is empty, so it comes
+// first) as the values compare in that order. A string's key is its collation key (dataset/Collation.h) in an
+// order that ignores case in a UTF-8 table, its bytes folded in one of another code page, else its bytes; a date's is its eight bytes arranged to compare like the numbers; a null date's is empty, so it comes
 // first. A key is made once, when its record comes in, and read by every comparison after that.
 class SortKeys {
 public:
-    SortKeys(FieldType type, const FoldTable* fold) : type_(type), fold_(fold) {}
+    // `collate`: a string's key is its collation key (the order ignores case in a UTF-8 table); else `fold`,
+    // when not null, folds its bytes.
+    SortKeys(FieldType type, const FoldTable* fold, bool collate = false) : type_(type), fold_(fold), collate_(collate) {}
 
     void Set(RecordId id, std::string_view value);
     void Drop(RecordId id);
@@ -31,6 +33,7 @@ private:
 
     FieldType type_;
     const FoldTable* fold_;
+    bool collate_;
     std::vector<unsigned char> bytes_; // keys one after another; a replaced key leaves a gap
     std::vector<std::uint32_t> start_; // by id
     std::vector<std::uint16_t> length_;

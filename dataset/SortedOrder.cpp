@@ -1,4 +1,5 @@
 #include "dataset/SortedOrder.h"
+#include "dataset/Collation.h"
 #include "dataset/KeySort.h"
 #include "dataset/Record.h"
 #include <algorithm>
@@ -58,6 +59,17 @@ void SortedOrder::Erase(RecordId id) {
 std::vector<std::pair<std::size_t, std::size_t>>
 SortedOrder::PrefixRanges(const IdList& ids, std::string_view prefix, const FoldTable& fold) const {
     std::vector<std::pair<std::size_t, std::size_t>> found;
+    if (collate_) {
+        // Collation keys: the values that begin with the prefix, case and accents ignored, are the keys that
+        // begin with the prefix's first level, one run of the order.
+        const std::string begins = CollationPrefix(prefix);
+        const auto head = [&](std::size_t at) { return keys_.Get(ids[at]).substr(0, begins.size()); };
+        const std::size_t first = FirstPlace(0, ids.size(), [&](std::size_t at) { return head(at) >= begins; });
+        const std::size_t last = FirstPlace(first, ids.size(), [&](std::size_t at) { return head(at) > begins; });
+        if (first < last)
+            found.emplace_back(first, last);
+        return found;
+    }
     // Within a range whose keys share their first `depth` bytes, the keys are in order of the byte at
     // `depth`; each byte that folds to the prefix's one there narrows it to a smaller range.
     struct Range {

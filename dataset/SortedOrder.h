@@ -16,9 +16,9 @@ namespace dataset {
 // it backwards. Every comparison reads the records' sort keys, made once per value.
 class SortedOrder {
 public:
-    // `fold` is null for a case-sensitive order.
-    SortedOrder(int field, FieldType type, const FoldTable* fold)
-        : field_(field), fold_(fold), keys_(type, fold) {}
+    // `fold` is null for a case-sensitive order; `collate` orders by collation keys (see SortKeys).
+    SortedOrder(int field, FieldType type, const FoldTable* fold, bool collate)
+        : field_(field), fold_(fold), collate_(collate), keys_(type, fold, collate) {}
 
     int FieldIndex() const { return field_; }
     bool CaseInsensitive() const { return fold_ != nullptr; }
@@ -34,8 +34,9 @@ public:
     // First place in `ids` (a list in this order) that does not come before record `id`, which is in this
     // order.
     std::size_t LowerBound(const IdList& ids, RecordId id) const;
-    // The places [first, last) of `ids` (a list in this order) whose values begin with `prefix` when both are
-    // folded by `fold`, a folding that treats as one at least the letters this order's own folding does.
+    // The places [first, last) of `ids` (a list in this order) whose values begin with `prefix`: in a collated
+    // order case and accents ignored, else when both are folded by `fold`, a folding that treats as one at
+    // least the letters this order's own folding does.
     // Ascending and disjoint; few, since values with one beginning sit together.
     std::vector<std::pair<std::size_t, std::size_t>> PrefixRanges(const IdList& ids, std::string_view prefix,
                                                                   const FoldTable& fold) const;
@@ -45,6 +46,7 @@ private:
 
     int field_;
     const FoldTable* fold_;
+    bool collate_;
     SortKeys keys_;
     bool built_ = false;
     IdList ids_;

@@ -68,6 +68,26 @@ TEST(DataSetWestern, AccentedLettersFoldInCodePage1252) {
     EXPECT_EQ(Column(ds), (Strings{"adams", "Zed", "\xE9mile", "\xC9MILE"}));
 }
 
+// A UTF-8 table orders as people read names: accents after their letter, case and apostrophes ignored,
+// both ways and as records come and go.
+TEST(DataSetCollated, NamesOrderAsPeopleReadThem) {
+    DataSet ds;
+    CreateTestTable(ds);
+    for (const char* name : {"Zimmer", "O'Neil", "Émile", "Oakes", "emile", "Łukasz", "Lukas", "Ζωή"})
+        AddRow(ds, {name});
+    ds.AddIndex("Name", "LastName", {.caseInsensitive = true});
+    ds.AddIndex("NameDesc", "LastName", {.descending = true, .caseInsensitive = true});
+    ds.SetIndexName("Name");
+    EXPECT_EQ(Column(ds), (Strings{"emile", "Émile", "Lukas", "Łukasz", "Oakes", "O'Neil", "Zimmer", "Ζωή"}));
+    AddRow(ds, {"Ålesund"});
+    ds.First();
+    ds.Next();
+    ds.Delete(); // emile
+    EXPECT_EQ(Column(ds), (Strings{"Ålesund", "Émile", "Lukas", "Łukasz", "Oakes", "O'Neil", "Zimmer", "Ζωή"}));
+    ds.SetIndexName("NameDesc");
+    EXPECT_EQ(Column(ds), (Strings{"Ζωή", "Zimmer", "O'Neil", "Oakes", "Łukasz", "Lukas", "Émile", "Ålesund"}));
+}
+
 TEST_F(DataSetTest, IndexSwitchKeepsTheCurrentRecordAndUnknownNameKeepsTheIndex) {
     ds.AddIndex("Name", "LastName", {.caseInsensitive = true});
     ds.MoveTo(2); // Baker

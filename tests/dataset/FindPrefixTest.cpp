@@ -11,14 +11,13 @@ class FindPrefixTest : public testing::Test {
 protected:
     void SetUp() override {
         CreateTestTable(ds);
-        // LastName, FirstName, City; sorted by LastName (accents kept): Adams, Eberhard, emma, Eric, Zoe,
-        // Ébert, Émile.
+        // LastName, FirstName, City; sorted by LastName: Adams, Eberhard, Ébert, Émile, emma, Eric, Zoe.
         for (const auto& [last, first, city] : std::vector<std::tuple<std::string, std::string, std::string>>{
                  {"Zoe", "Ann", "Paris"},
-                 {"\xC9mile", "Bob", "Rome"}, // Émile
+                 {"Émile", "Bob", "Rome"},
                  {"emma", "Cy", "Paris"},
                  {"Adams", "Dan", "Paris"},
-                 {"\xC9" "bert", "Eve", "Paris"}, // Ébert
+                 {"Ébert", "Eve", "Paris"},
                  {"Eberhard", "Fay", "Rome"},
                  {"Eric", "Gus", "Paris"}})
             AddRow(ds, {last, first, city});
@@ -41,33 +40,33 @@ TEST_F(FindPrefixTest, FindsFromTheGivenRowOnAndGoesRound) {
         int from;
         const char* found;
     } cases[] = {
-        {"e", 0, "Eberhard"},          // the first of several
-        {"e", 2, "emma"},              // from a row that matches: that row
-        {"E", 4, "\xC9" "bert"},       // accents ignored: É is found for E, after Zoe
-        {"e", 7, "Eberhard"},          // past the last row: from the top
-        {"eb", 2, "\xC9" "bert"},      // the next one after the current
-        {"EB", 6, "Eberhard"},         // none after: round to the first
-        {"\xE9mi", 0, "\xC9mile"},     // an accent typed finds with or without
-        {"emi", 0, "\xC9mile"},
-        {"ZOE", 0, "Zoe"},             // the whole value
-        {"zoey", 0, "-"},              // longer than the value
+        {"e", 0, "Eberhard"},  // the first of several
+        {"e", 2, "Ébert"},     // from a row that matches: that row
+        {"É", 0, "Eberhard"},  // accents ignored: E is found for É
+        {"e", 7, "Eberhard"},  // past the last row: from the top
+        {"eb", 2, "Ébert"},    // the next one after the current
+        {"EB", 3, "Eberhard"}, // none after: round to the first
+        {"émi", 0, "Émile"},   // an accent typed finds with or without
+        {"emi", 0, "Émile"},
+        {"ZOE", 0, "Zoe"},     // the whole value
+        {"zoey", 0, "-"},      // longer than the value
         {"x", 3, "-"},
-        {"", 3, "Eric"},               // nothing typed: the row itself
+        {"", 3, "Émile"},      // nothing typed: the row itself
     };
     for (const auto& c : cases)
         EXPECT_EQ(Found(c.prefix, c.from), c.found) << c.prefix << " from " << c.from;
 }
 
 TEST_F(FindPrefixTest, FollowsTheOrderItsDirectionAndTheFilter) {
-    ds.SetIndexName("NameDesc"); // Émile, Ébert, Zoe, Eric, emma, Eberhard, Adams
-    EXPECT_EQ(ds.FindPrefix("e", 0), 0);
-    EXPECT_EQ(Found("e", 2), "Eric");
-    EXPECT_EQ(Found("eb", 2), "Eberhard");
-    EXPECT_EQ(Found("eb", 6), "\xC9" "bert");
+    ds.SetIndexName("NameDesc"); // Zoe, Eric, emma, Émile, Ébert, Eberhard, Adams
+    EXPECT_EQ(ds.FindPrefix("e", 0), 1);
+    EXPECT_EQ(Found("e", 2), "emma");
+    EXPECT_EQ(Found("eb", 2), "Ébert");
+    EXPECT_EQ(Found("eb", 6), "Ébert");
 
     ds.SetFilter("City = 'Paris'");
-    ds.SetFiltered(true); // Ébert, Zoe, Eric, emma, Adams
-    EXPECT_EQ(Found("eb", 1), "\xC9" "bert");
+    ds.SetFiltered(true); // Zoe, Eric, emma, Ébert, Adams
+    EXPECT_EQ(Found("eb", 1), "Ébert");
     EXPECT_EQ(ds.FindPrefix("eberh", 0), -1); // Eberhard lives in Rome
     EXPECT_EQ(Found("a", 0), "Adams");
 

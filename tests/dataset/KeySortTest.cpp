@@ -46,6 +46,24 @@ TEST(KeySort, OrdersLikeAComparisonSortTiesByIdWhateverTheShape) {
     }
 }
 
+// Collation keys hold zero bytes between their levels; the sort reads them like any other byte.
+TEST(KeySort, CollatedValuesOrderByTheirCollationKeys) {
+    const std::vector<std::string> values = {"Zimmer", "émile", "O'Neil", "Emile", "Oakes", "Łukasz", "Lukas",
+                                             "Ζωή", "Анна", "ÉMILE", "oneil", ""};
+    SortKeys keys(FieldType::String, nullptr, true);
+    std::vector<RecordId> ids;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        keys.Set(static_cast<RecordId>(i), values[i]);
+        ids.push_back(static_cast<RecordId>(i));
+    }
+    SortByKey(ids, keys);
+    std::vector<std::string> sorted;
+    for (RecordId id : ids)
+        sorted.push_back(values[id]);
+    EXPECT_EQ(sorted, (std::vector<std::string>{"", "Emile", "émile", "ÉMILE", "Lukas", "Łukasz", "Oakes", "oneil",
+                                                "O'Neil", "Zimmer", "Ζωή", "Анна"}));
+}
+
 TEST(KeySort, DatesOrderAsNumbersWithNullFirst) {
     const std::vector<std::string> values = {EncodeDate(45000.5), "", EncodeDate(-657434.0), EncodeDate(0.0),
                                              EncodeDate(-0.0), EncodeDate(-1.25), EncodeDate(2958465.9)};
