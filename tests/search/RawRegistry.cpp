@@ -81,8 +81,12 @@ void set(const std::string& path, const std::string& name, DWORD type, const std
     check(RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                           nullptr),
           "RegCreateKeyExW");
+    // Wine stores a string's terminator that it finds in memory right after the data, so the data is written
+    // from a buffer that goes on with other bytes: what is stored depends on the data alone.
+    std::vector<BYTE> buffer = data;
+    buffer.insert(buffer.end(), {0xFF, 0xFF});
     LSTATUS status =
-        RegSetValueExW(key, wide(name).c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+        RegSetValueExW(key, wide(name).c_str(), 0, type, buffer.data(), static_cast<DWORD>(data.size()));
     RegCloseKey(key);
     check(status, "RegSetValueExW");
 }
