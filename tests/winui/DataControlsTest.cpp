@@ -190,12 +190,12 @@ TEST_F(DataControlsTest, ANewTableReplacesTheOldOne) {
 // Typing in the grid goes by the sorted column, accents and case ignored; a program asking the list view in
 // UTF-16 (LVM_FINDITEMW, which an owner-data list view answers through its owner) gets the same answer.
 TEST_F(DataControlsTest, TypingFindsByTheSortedColumn) {
-    for (const char* more : {"\xC9mile", "Eve", "Ed"}) { // Émile
+    for (const char* more : {"Émile", "Eve", "Ed"}) {
         table->Append();
         table->Fields(0).SetText(more);
         table->Post();
     }
-    table->First(); // adams, Brown, Ed, Eve, Smith, Émile
+    table->First(); // adams, Brown, Ed, Émile, Eve, Smith
     grid.SetFocus();
     const auto press = [&](WPARAM key) {
         PostMessageA(grid.Handle(), WM_KEYDOWN, key, 1);
@@ -204,17 +204,17 @@ TEST_F(DataControlsTest, TypingFindsByTheSortedColumn) {
         return table->RowText(table->CurrentRow(), 0);
     };
     EXPECT_EQ(press('E'), "Ed");
+    EXPECT_EQ(press('E'), "Émile");
     EXPECT_EQ(press('E'), "Eve");
-    EXPECT_EQ(press('E'), "\xC9mile");
     EXPECT_EQ(press('E'), "Ed");
     EXPECT_EQ(grid.Selected(), table->CurrentRow());
 
     LVFINDINFOW find{};
     find.flags = LVFI_PARTIAL | LVFI_WRAP;
     find.psz = L"\u00E9m"; // ém
-    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 5);
+    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 3);
     find.psz = L"sm";
-    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)), 4);
+    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)), 5);
     find.psz = L"zz";
     EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)), -1);
 }
