@@ -73,17 +73,44 @@ FieldDef ReadFieldDef(Reader& in, std::size_t number) {
     return def;
 }
 
+// What one pass over a text tells, eight bytes at a time: a million contacts hold twenty million values.
+struct TextScan {
+    bool ascii;
+    bool zero;
+};
+
+TextScan Scan(std::string_view text) {
+    constexpr std::uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t bits = 0, zeros = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        bits |= word;
+        zeros |= (word - kLow) & ~word & kHigh; // a byte's top bit set where the byte is 0
+    }
+    bool zero = zeros != 0;
+    for (; at < text.size(); ++at) {
+        bits |= static_cast<unsigned char>(text[at]);
+        zero = zero || text[at] == '\0';
+    }
+    return {!(bits & kHigh), zero};
+}
+
 void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record, bool utf8) {
     const auto fault = [&](const std::string& what) {
         in.Fail("record " + std::to_string(record) + ", field '" + def.name + "': " + what);
     };
     if (def.type == FieldType::String) {
-        if (utf8 && !platform::IsValidUtf8(value))
+        const TextScan scan = Scan(value);
+        const std::optional<std::size_t> length =
+            utf8 && !scan.ascii ? platform::ValidUtf8Length(value) : value.size();
+        if (!length)
             fault("the text is not valid UTF-8");
-        const std::size_t characters = utf8 ? platform::Utf8Length(value) : value.size();
+        const std::size_t characters = *length;
         if (characters > static_cast<std::size_t>(def.size))
             fault(std::to_string(characters) + " characters exceed the size " + std::to_string(def.size));
-        if (std::memchr(value.data(), 0, value.size()))
+        if (scan.zero)
             fault("the text holds a zero byte");
     } else if (!value.empty()) {
         if (value.size() != kDateBytes)

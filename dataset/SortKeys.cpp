@@ -32,7 +32,8 @@ void SortKeys::Set(RecordId id, std::string_view value) {
                 bytes_.push_back(static_cast<unsigned char>(ordered >> shift));
         }
     } else if (collate_) {
-        std::string key;
+        static std::string key; // kept from value to value, which saves its allocation
+        key.clear();
         AppendCollationKey(key, value);
         bytes_.insert(bytes_.end(), key.begin(), key.begin() + std::min(key.size(), kMaxKeyBytes));
     } else if (fold_) {

@@ -1,6 +1,7 @@
 #include "platform/Utf8.h"
 #include "platform/Windows1252.h"
 #include <array>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -59,9 +60,28 @@ std::size_t SequenceAt(std::string_view text) {
 
 } // namespace
 
+// Bytes of the run of ASCII that `text` starts with, looked at eight at a time: most texts are all ASCII.
+std::size_t AsciiRun(std::string_view text) {
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 std::size_t Utf8Length(std::string_view text) {
     std::size_t characters = 0;
     while (!text.empty()) {
+        const std::size_t ascii = AsciiRun(text);
+        characters += ascii;
+        text.remove_prefix(ascii);
+        if (text.empty())
+            break;
         const std::size_t n = SequenceAt(text);
         text.remove_prefix(n ? n : 1);
         ++characters;
@@ -69,14 +89,37 @@ std::size_t Utf8Length(std::string_view text) {
     return characters;
 }
 
-bool IsValidUtf8(std::string_view text) {
+std::optional<std::size_t> ValidUtf8Length(std::string_view text) {
+    // Most values are short and all ASCII: one pass, eight bytes at a time and no branch per byte, decides that.
+    std::uint64_t bits = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        bits |= word;
+    }
+    for (; at < text.size(); ++at)
+        bits |= static_cast<unsigned char>(text[at]);
+    if (!(bits & 0x8080808080808080ull))
+        return text.size();
+    std::size_t characters = 0;
     while (!text.empty()) {
+        const std::size_t ascii = AsciiRun(text);
+        characters += ascii;
+        text.remove_prefix(ascii);
+        if (text.empty())
+            break;
         const std::size_t n = SequenceAt(text);
         if (n == 0)
-            return false;
+            return std::nullopt;
         text.remove_prefix(n);
+        ++characters;
     }
-    return true;
+    return characters;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    return ValidUtf8Length(text).has_value();
 }
 
 std::string ValidUtf8(std::string_view text) {

@@ -16,6 +16,8 @@ constexpr int kWesternCodePage = 1252;
 // Characters of a valid UTF-8 text; in any other text a byte that starts no valid sequence counts as one.
 std::size_t Utf8Length(std::string_view text);
 bool IsValidUtf8(std::string_view text);
+// The characters of a valid UTF-8 text, nothing for any other: both checks in one pass.
+std::optional<std::size_t> ValidUtf8Length(std::string_view text);
 // The text with every byte that starts no valid sequence (a stray continuation byte, a cut or overlong
 // sequence, a surrogate, a value beyond U+10FFFF) replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
