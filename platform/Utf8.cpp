@@ -58,8 +58,6 @@ std::size_t SequenceAt(std::string_view text) {
     return length;
 }
 
-} // namespace
-
 // Bytes of the run of ASCII that `text` starts with, looked at eight at a time: most texts are all ASCII.
 std::size_t AsciiRun(std::string_view text) {
     std::size_t at = 0;
@@ -74,7 +72,9 @@ std::size_t AsciiRun(std::string_view text) {
     return at;
 }
 
-std::size_t Utf8Length(std::string_view text) {
+// The characters of `text`. A byte that starts no valid sequence ends the count with nothing when `strict`,
+// else counts as one character.
+std::optional<std::size_t> CountCharacters(std::string_view text, bool strict) {
     std::size_t characters = 0;
     while (!text.empty()) {
         const std::size_t ascii = AsciiRun(text);
@@ -83,39 +83,22 @@ std::size_t Utf8Length(std::string_view text) {
         if (text.empty())
             break;
         const std::size_t n = SequenceAt(text);
+        if (n == 0 && strict)
+            return std::nullopt;
         text.remove_prefix(n ? n : 1);
         ++characters;
     }
     return characters;
 }
 
+} // namespace
+
+std::size_t Utf8Length(std::string_view text) {
+    return *CountCharacters(text, false);
+}
+
 std::optional<std::size_t> ValidUtf8Length(std::string_view text) {
-    // Most values are short and all ASCII: one pass, eight bytes at a time and no branch per byte, decides that.
-    std::uint64_t bits = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        bits |= word;
-    }
-    for (; at < text.size(); ++at)
-        bits |= static_cast<unsigned char>(text[at]);
-    if (!(bits & 0x8080808080808080ull))
-        return text.size();
-    std::size_t characters = 0;
-    while (!text.empty()) {
-        const std::size_t ascii = AsciiRun(text);
-        characters += ascii;
-        text.remove_prefix(ascii);
-        if (text.empty())
-            break;
-        const std::size_t n = SequenceAt(text);
-        if (n == 0)
-            return std::nullopt;
-        text.remove_prefix(n);
-        ++characters;
-    }
-    return characters;
+    return CountCharacters(text, true);
 }
 
 bool IsValidUtf8(std::string_view text) {
