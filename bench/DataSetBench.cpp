@@ -204,7 +204,9 @@ void RegisterAll() {
                  benchmark::kMicrosecond);
             unit(benchmark::RegisterBenchmark("EditPost", EditPost)->Args({count, indexed}),
                  benchmark::kMicrosecond);
-            unit(benchmark::RegisterBenchmark("Delete", Delete)->Args({count, indexed}), benchmark::kMicrosecond);
+            // Each delete takes a record away: a tenth of the table at most, so the table stays its size.
+            unit(benchmark::RegisterBenchmark("Delete", Delete)->Args({count, indexed})->Iterations(count / 10),
+                 benchmark::kMicrosecond);
         }
     }
 }
