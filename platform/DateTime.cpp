@@ -313,6 +313,11 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, int se
     return Encode(p);
 }
 
+DateTimeParts DecodeDateTime(double value) {
+    const Parts p = Decode(value);
+    return {p.year, p.month, p.day, p.hour, p.minute, p.second};
+}
+
 std::string DateToText(double value) {
     return FormatDate(Decode(value));
 }

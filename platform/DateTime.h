@@ -14,6 +14,12 @@ double Today();
 // Date-time value of a calendar date and time; raises Exception for a date outside 1/1/100..12/31/9999.
 double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+struct DateTimeParts {
+    int year, month, day, hour, minute, second;
+};
+// The calendar date and the time of day of a value, to the second.
+DateTimeParts DecodeDateTime(double value);
+
 // The date alone, in the short date form.
 std::string DateToText(double value);
 // The date, followed by a blank and the time when the value has a time of day.

@@ -1,11 +1,37 @@
 #include "winui/Seam.h"
+#include "winui/ChoiceListBox.h"
 #include "winui/ConfirmBox.h"
+#include "winui/QuestionBox.h"
+#include <algorithm>
 #include <commdlg.h>
 #include <shellapi.h>
 #include <vector>
 
 namespace winui {
 namespace {
+
+// The common file dialogs; '|' in the filter stands for the zero bytes between its parts.
+std::optional<std::string> FileDialog(HWND owner, const std::string& title, const std::string& filter,
+                                      const std::string& defaultExt, int& type, bool save) {
+    std::string filters = filter + "||";
+    std::replace(filters.begin(), filters.end(), '|', '\0');
+    std::vector<char> path(MAX_PATH * 4, '\0');
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filters.c_str();
+    ofn.nFilterIndex = static_cast<DWORD>(type);
+    ofn.lpstrFile = path.data();
+    ofn.nMaxFile = static_cast<DWORD>(path.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
+                (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    if (!(save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)))
+        return std::nullopt;
+    type = static_cast<int>(ofn.nFilterIndex);
+    return std::string(path.data());
+}
 
 class RealSeam final : public Seam {
 public:
@@ -30,6 +56,24 @@ public:
         if (!GetOpenFileNameA(&ofn))
             return std::nullopt;
         return std::string(path.data());
+    }
+    std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
+                                                const std::string& filter) override {
+        int type = 1;
+        return FileDialog(owner, title, filter, {}, type, false);
+    }
+    std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title, const std::string& filter,
+                                              const std::string& defaultExt, int& type) override {
+        return FileDialog(owner, title, filter, defaultExt, type, true);
+    }
+    int Ask(HWND owner, const std::string& text, const std::string& caption,
+            const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) override {
+        return QuestionBox(owner, text, caption, buttons, checkBox, checked);
+    }
+    bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
+                       const std::vector<std::string>& items, const std::vector<std::string>& choices,
+                       std::vector<int>& chosen) override {
+        return ChoiceListBox(owner, caption, text, items, choices, chosen);
     }
     void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) override {
         WinHelpA(owner, helpFile.c_str(), HELP_CONTEXT, context);

@@ -2,11 +2,12 @@
 #include <windows.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace winui {
 
 // Everything that leaves the process or waits for a person goes through this one interface:
-// the shell "open" request, message and confirmation boxes, the file-open dialog and help.
+// the shell "open" request, message, confirmation and question boxes, the file dialogs and help.
 // The real implementation is the default; tests install a recording one that answers from a script.
 class Seam {
 public:
@@ -19,6 +20,24 @@ public:
     virtual bool Confirm(HWND owner, const std::string& text, const std::string& caption) = 0;
     // The file-open dialog without a filter; the chosen full path, or nothing when cancelled.
     virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title) = 0;
+    // The file-open dialog with a filter: pairs of a description and its patterns, all joined by '|'
+    // ("Contacts|*.vcf;*.csv|All files|*.*").
+    virtual std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
+                                                        const std::string& filter) = 0;
+    // The file-save dialog, asking before it replaces a file. `type` is the 1-based entry of the filter
+    // offered first and, on return, the one chosen; a name typed without an extension gets `defaultExt`.
+    virtual std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title,
+                                                      const std::string& filter, const std::string& defaultExt,
+                                                      int& type) = 0;
+    // A question with buttons of its own and a check box (none when `checkBox` is empty, its state in and out
+    // through `checked`): the index of the button chosen; closing the box chooses the last one.
+    virtual int Ask(HWND owner, const std::string& text, const std::string& caption,
+                    const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) = 0;
+    // A list of items, each given one of the choices (`chosen`: an index into `choices` per item, in and out).
+    // True for OK.
+    virtual bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
+                               const std::vector<std::string>& items, const std::vector<std::string>& choices,
+                               std::vector<int>& chosen) = 0;
     // Windows help: the topic with the given context number of the help file.
     virtual void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) = 0;
 };

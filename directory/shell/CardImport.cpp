@@ -1,9 +1,11 @@
 #include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
+#include "directory/exchange/ContactFile.h"
 #include "directory/shell/FRm_test.h"
 #include "platform/DateTime.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
+#include <optional>
 
 using winui::db::DBEdit;
 
@@ -40,22 +42,39 @@ std::string UpToZero(const std::string& text) {
 void TForm1::ImportCard(const std::string& path) {
     PageControl1.SetActivePage(tab_detail);
     std::string refusal;
-    bool inserted = false;
+    bool started = false;
     try {
         TLightCrypt crypt;
         TVCGResource card(path);
         if (!ContactData)
             throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
-        // The new record keeps an empty meeting date: the day a card is imported is not the day
-        // its owner was met.
-        ContactData->DataSet().Insert();
-        inserted = true;
+        // The strings are read first, for the question whether the owner is already there.
+        exchange::Contact owner;
         for (const TCardString& cardString : CardStringId)
-            EditorOfField(*this, cardString.Field)
-                .SetEditText(UpToZero(crypt.Decrypt(card.GetString(cardString.Id))));
+            owner[*exchange::FieldNamed(cardString.Field)] = UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
+        owner[exchange::ContactField::ExeName] = path;
+        const exchange::DuplicateAnswer answer = AskAboutCardOwner(owner);
+        if (answer == exchange::DuplicateAnswer::Skip) {
+            FocusAfterImport();
+            return;
+        }
+        // An update writes what the card has over the contact and keeps the rest; the record stays in edit
+        // state for the user to validate, as a new card's record stays in insert state. A new record keeps an
+        // empty meeting date: the day a card is imported is not the day its owner was met.
+        const bool update = answer == exchange::DuplicateAnswer::Update;
+        if (update)
+            ContactData->DataSet().Edit();
+        else
+            ContactData->DataSet().Insert();
+        started = true;
+        for (const TCardString& cardString : CardStringId)
+            if (const std::string& text = owner[*exchange::FieldNamed(cardString.Field)]; !update || !text.empty())
+                EditorOfField(*this, cardString.Field).SetEditText(text);
         DBEdt_ExeName->SetEditText(path);
-        DBEdt_MeetingLocal->SetEditText("");
-        DBEdt_directPhone->SetEditText("");
+        if (!update) {
+            DBEdt_MeetingLocal->SetEditText("");
+            DBEdt_directPhone->SetEditText("");
+        }
         if (IsDetailEmpty())
             refusal = kNotACard;
     } catch (const EExeOpenError&) {
@@ -67,7 +86,7 @@ void TForm1::ImportCard(const std::string& path) {
     } catch (const platform::Exception& e) {
         refusal = "No card was imported: " + e.Message();
     }
-    if (inserted && !refusal.empty())
+    if (started && !refusal.empty())
         ContactData->DataSet().Cancel();
     if (!refusal.empty())
         winui::seam().ShowMessage(Handle(), refusal, winui::app().Title());
@@ -78,6 +97,10 @@ void TForm1::ImportCard(const std::string& path) {
                                       " characters a contact can keep, so \"Show me the card\" will not find the "
                                       "card later. Its fields were imported; the path kept is cut:\n" + path,
                                   winui::app().Title());
+    FocusAfterImport();
+}
+
+void TForm1::FocusAfterImport() {
     // The card may have come from another program's window: this one becomes the active one and
     // takes the keyboard, keeping it in a control of its own that had it.
     SetForegroundWindow(Handle());
@@ -108,8 +131,13 @@ void TForm1::FileDrag1Drop(TFileDrag& sender) {
     if (!IsWindowEnabled(Handle()))
         return;
     try {
-        if (!sender.NameWithPath().empty())
-            ImportCard(sender.NameWithPath().back());
+        if (sender.NameWithPath().empty())
+            return;
+        const std::string& path = sender.NameWithPath().back();
+        if (exchange::IsContactFileName(path))
+            ImportContactFile(path);
+        else
+            ImportCard(path);
     } catch (const platform::Exception&) {
         // A failed drop has nothing more to tell than the import already did.
     }

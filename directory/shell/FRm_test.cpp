@@ -124,6 +124,11 @@ void TForm1::BuildMenu() {
     Save1 = &File1->Add({.caption = "&Save", .shortcut = Ctrl('S'), .onClick = [this] { SaveDataClick(); }});
     Refreh1 =
         &File1->Add({.caption = "&Reload", .shortcut = Ctrl('R'), .onClick = [this] { LoadDataClick(); }});
+    N3 = &File1->Add({.caption = "-"});
+    ImportContacts1 =
+        &File1->Add({.caption = "&Import contacts...", .onClick = [this] { ImportContactsClick(); }});
+    ExportContacts1 =
+        &File1->Add({.caption = "Ex&port contacts...", .onClick = [this] { ExportContactsClick(); }});
     N1 = &File1->Add({.caption = "-"});
     Exit1 = &File1->Add({.caption = "&Exit", .shortcut = Ctrl('Q'), .onClick = [this] { Exit1Click(); }});
 
@@ -131,7 +136,7 @@ void TForm1::BuildMenu() {
     Copy1 = &Edit2->Add({.caption = "&Copy ", .shortcut = Ctrl('C'), .onClick = [this] { Copy1Click(); }});
     Paste1 = &Edit2->Add({.caption = "&Paste", .shortcut = Ctrl('V'), .onClick = [this] { Paste1Click(); }});
     Cut1 = &Edit2->Add({.caption = "C&ut", .shortcut = Ctrl('X'), .onClick = [this] { Cut1Click(); }});
-    N3 = &Edit2->Add({.caption = "-"});
+    N4 = &Edit2->Add({.caption = "-"});
     QuickSearch1 = &Edit2->Add(
         {.caption = "&Quick search", .shortcut = Ctrl('F'), .onClick = [this] { QuickSearch1Click(); }});
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "directory/cards/filedrag.h"
+#include "directory/exchange/ContactFile.h"
+#include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -58,7 +60,21 @@ public:
     bool IsDetailEmpty();
     void ClearDetail();
     void FileDrag1Drop(TFileDrag& sender);
+    // After an import: the window active, the keyboard in it.
+    void FocusAfterImport();
     void AddCardClick();
+
+    // Contacts in and out as vCard or CSV files (ContactExchange.cpp).
+    void ExportContactsClick();
+    void ImportContactsClick();
+    // The columns of a CSV file shown first; a question for each contact already there; a summary.
+    void ImportContactFile(const std::string& path);
+    // For a card whose owner is already there: the user's answer; on Update that contact is the current
+    // record. AddNew for a card whose owner is new.
+    exchange::DuplicateAnswer AskAboutCardOwner(const exchange::Contact& owner);
+    // The contacts of the file into the table; nothing when the user gave the import up.
+    std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
+                                                         const std::string& path);
 
     // Actions on the current contact, behind the grid's popup menu.
     void RefreshContactMenu();
@@ -71,8 +87,8 @@ public:
     winui::db::DataSource DataSource1;
     winui::MainMenu MainMenu1;
     winui::PopupMenu PopupMenu1;
-    winui::MenuItem *File1, *Save1, *Refreh1, *N1, *Exit1;
-    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N3, *QuickSearch1;
+    winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
+    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N4, *QuickSearch1;
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;

@@ -39,6 +39,55 @@ std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& ti
     return path;
 }
 
+std::optional<std::string> RecordingSeam::ChooseFileOfType(HWND owner, const std::string& title,
+                                                           const std::string&) {
+    std::optional<std::string> path = ChooseFile(owner, title);
+    log_.back() = "ChooseFileOfType: " + title;
+    return path;
+}
+
+std::optional<std::string> RecordingSeam::ChooseSaveFile(HWND owner, const std::string& title,
+                                                         const std::string&, const std::string&, int& type) {
+    std::optional<std::string> path = ChooseFile(owner, title);
+    log_.back() = "ChooseSaveFile: " + title;
+    if (path && !types_.empty()) {
+        type = types_.front();
+        types_.pop_front();
+    }
+    return path;
+}
+
+int RecordingSeam::Ask(HWND, const std::string& text, const std::string&, const std::vector<std::string>& buttons,
+                       const std::string&, bool& checked) {
+    std::string line = "Ask: " + text + " [";
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        line += (i ? "|" : "") + buttons[i];
+    log_.push_back(line + "]");
+    if (asks_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return static_cast<int>(buttons.size()) - 1;
+    }
+    const auto [button, check] = asks_.front();
+    asks_.pop_front();
+    checked = check;
+    return button;
+}
+
+bool RecordingSeam::ChooseForEach(HWND, const std::string& caption, const std::string&,
+                                  const std::vector<std::string>&, const std::vector<std::string>&,
+                                  std::vector<int>& chosen) {
+    log_.push_back("ChooseForEach: " + caption);
+    if (choices_.empty()) {
+        ADD_FAILURE() << "unexpected choice list: " << caption;
+        return false;
+    }
+    const auto [changes, ok] = choices_.front();
+    choices_.pop_front();
+    for (const auto& [item, choice] : changes)
+        chosen.at(static_cast<std::size_t>(item)) = choice;
+    return ok;
+}
+
 void RecordingSeam::ShowHelp(HWND, const std::string& helpFile, unsigned long context) {
     log_.push_back("Help: " + helpFile + "#" + std::to_string(context));
 }

@@ -8,7 +8,8 @@ namespace winui {
 
 // A seam for tests: records every request as one line ("Confirm: Do you want to save ?",
 // "Message: ...", "Open: ...", "Help: file#0", "ChooseFile: title") and answers questions from a
-// script. A question without a scripted answer fails the test and is answered No / cancelled.
+// script. A question without a scripted answer fails the test and is answered No / cancelled. Also
+// "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and "ChooseForEach: caption".
 // Installed while it lives.
 class RecordingSeam : public Seam {
 public:
@@ -17,6 +18,17 @@ public:
 
     void AnswerConfirm(bool yes) { confirms_.push_back(yes); }
     void AnswerChooseFile(std::string path) { files_.push_back(std::move(path)); }
+    // For ChooseSaveFile too, with the filter entry chosen.
+    void AnswerChooseSaveFile(std::string path, int type) {
+        files_.push_back(std::move(path));
+        types_.push_back(type);
+    }
+    // The button index Ask returns and the state it leaves the check box in.
+    void AnswerAsk(int button, bool checked = false) { asks_.push_back({button, checked}); }
+    // How ChooseForEach changes the choices: item index and choice index; OK unless `ok` is false.
+    void AnswerChooseForEach(std::vector<std::pair<int, int>> changes, bool ok = true) {
+        choices_.push_back({std::move(changes), ok});
+    }
     const std::vector<std::string>& Log() const { return log_; }
     void Clear() { log_.clear(); }
 
@@ -24,12 +36,24 @@ public:
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override;
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseFile(HWND owner, const std::string& title) override;
+    std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
+                                                const std::string& filter) override;
+    std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title, const std::string& filter,
+                                              const std::string& defaultExt, int& type) override;
+    int Ask(HWND owner, const std::string& text, const std::string& caption,
+            const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) override;
+    bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
+                       const std::vector<std::string>& items, const std::vector<std::string>& choices,
+                       std::vector<int>& chosen) override;
     void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) override;
 
 private:
     Seam* previous_;
     std::deque<bool> confirms_;
     std::deque<std::string> files_;
+    std::deque<int> types_;
+    std::deque<std::pair<int, bool>> asks_;
+    std::deque<std::pair<std::vector<std::pair<int, int>>, bool>> choices_;
     std::vector<std::string> log_;
 };
 

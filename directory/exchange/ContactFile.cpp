@@ -1,0 +1,133 @@
+#include "directory/exchange/ContactFile.h"
+#include "directory/exchange/ContactTable.h"
+#include "directory/exchange/TextValues.h"
+#include "directory/exchange/VCardWriter.h"
+#include "platform/WholeFile.h"
+
+namespace exchange {
+namespace {
+
+std::string Extension(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return Lower(std::string_view(path).substr(dot + 1));
+}
+
+std::string_view BytesOf(const platform::MappedFile* file) {
+    if (!file)
+        return {};
+    return {reinterpret_cast<const char*>(file->Bytes().data()), file->Bytes().size()};
+}
+
+constexpr std::size_t kWriteChunk = 1 << 20;
+
+} // namespace
+
+bool IsContactFileName(const std::string& path) {
+    const std::string ext = Extension(path);
+    return ext == "vcf" || ext == "vcard" || ext == "csv";
+}
+
+ExchangeFormat FormatOf(const std::string& path, std::string_view firstBytes) {
+    const std::string ext = Extension(path);
+    if (ext == "vcf" || ext == "vcard")
+        return ExchangeFormat::VCard;
+    if (ext == "csv")
+        return ExchangeFormat::Csv;
+    return LooksLikeVCard(firstBytes) ? ExchangeFormat::VCard : ExchangeFormat::Csv;
+}
+
+ContactFileReader::ContactFileReader(const std::string& path) {
+    if (!platform::FileExists(path))
+        throw platform::Exception("The file '" + path + "' does not exist.");
+    try {
+        file_ = std::make_unique<platform::MappedFile>(path);
+    } catch (const platform::MappedFileError& e) {
+        // An empty file cannot be mapped; it is read as the empty text it is.
+        if (platform::ReadWholeFile(path).size != 0)
+            throw platform::Exception("The file '" + path + "' cannot be read: " + e.Message());
+    }
+    const std::string_view bytes = BytesOf(file_.get());
+    format_ = FormatOf(path, bytes);
+    if (format_ == ExchangeFormat::VCard) {
+        vcard_ = std::make_unique<VCardReader>(bytes);
+    } else {
+        csv_ = std::make_unique<CsvReader>(bytes);
+        mapping_ = GuessMapping(csv_->Header());
+    }
+}
+
+ContactFileReader::~ContactFileReader() = default;
+
+const std::vector<std::string>& ContactFileReader::Columns() const {
+    static const std::vector<std::string> none;
+    return csv_ ? csv_->Header() : none;
+}
+
+std::vector<std::string> ContactFileReader::FirstRow() const {
+    if (!csv_)
+        return {};
+    CsvReader again(BytesOf(file_.get()));
+    return again.NextRow().value_or(std::vector<std::string>(again.Header().size()));
+}
+
+std::optional<Contact> ContactFileReader::Next() {
+    return vcard_ ? vcard_->Next() : csv_->NextContact(mapping_);
+}
+
+std::size_t ContactFileReader::Position() const {
+    return vcard_ ? vcard_->Position() : csv_->Position();
+}
+
+std::size_t ContactFileReader::Size() const {
+    return vcard_ ? vcard_->Size() : csv_->Size();
+}
+
+const ReadReport& ContactFileReader::Report() const {
+    return vcard_ ? vcard_->Report() : csv_->Report();
+}
+
+ContactTextWriter::ContactTextWriter(ExchangeFormat format, std::string& out) : format_(format), out_(out) {
+    if (format_ == ExchangeFormat::Csv)
+        AppendCsvHeader(out_);
+}
+
+void ContactTextWriter::Append(const Contact& contact) {
+    if (format_ == ExchangeFormat::Csv) {
+        AppendCsvRow(out_, contact);
+        return;
+    }
+    std::string uid = ContactUid(contact, 0);
+    if (const std::size_t seen = uids_[uid]++)
+        uid = ContactUid(contact, seen);
+    AppendVCard(out_, contact, uid);
+}
+
+bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
+                    const std::function<bool(std::size_t, std::size_t)>& progress) {
+    const TableFields fields(table);
+    const std::size_t total = static_cast<std::size_t>(table.RecordCount());
+    platform::ReplacingFile file(path);
+    std::string text;
+    ContactTextWriter writer(format, text);
+    std::size_t done = 0;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        if (row == table.InsertRow())
+            continue;
+        writer.Append(ContactOfRow(table, fields, row));
+        if (text.size() >= kWriteChunk) {
+            file.Write(text.data(), text.size());
+            text.clear();
+        }
+        ++done;
+        if (progress && done % 512 == 0 && !progress(done, total))
+            return false;
+    }
+    file.Write(text.data(), text.size());
+    file.Commit();
+    return true;
+}
+
+} // namespace exchange

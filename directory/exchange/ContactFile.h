@@ -1,0 +1,68 @@
+#pragma once
+#include "dataset/DataSet.h"
+#include "directory/exchange/Csv.h"
+#include "directory/exchange/VCardReader.h"
+#include "platform/MappedFile.h"
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace exchange {
+
+enum class ExchangeFormat { VCard, Csv };
+
+// The format a file's name says (.vcf and .vcard, .csv), else the one its first bytes show (vCards begin with
+// BEGIN:VCARD; anything else is taken for CSV).
+ExchangeFormat FormatOf(const std::string& path, std::string_view firstBytes);
+bool IsContactFileName(const std::string& path);
+
+// The contacts of one vCard or CSV file, read one at a time from the file mapped into memory.
+class ContactFileReader {
+public:
+    // Raises platform::Exception with a message that names the file when it cannot be read.
+    explicit ContactFileReader(const std::string& path);
+    ~ContactFileReader();
+    ContactFileReader(const ContactFileReader&) = delete;
+    ContactFileReader& operator=(const ContactFileReader&) = delete;
+
+    ExchangeFormat Format() const { return format_; }
+    // CSV: the column titles and the mapping the next contacts are read by (guessed from the titles at first).
+    const std::vector<std::string>& Columns() const;
+    ColumnMapping& Mapping() { return mapping_; }
+    // CSV: the values of the first row, to show beside the column titles (empty ones for a file without rows).
+    std::vector<std::string> FirstRow() const;
+
+    std::optional<Contact> Next();
+    std::size_t Position() const;
+    std::size_t Size() const;
+    const ReadReport& Report() const;
+
+private:
+    std::unique_ptr<platform::MappedFile> file_; // none for an empty file
+    ExchangeFormat format_;
+    std::unique_ptr<VCardReader> vcard_;
+    std::unique_ptr<CsvReader> csv_;
+    ColumnMapping mapping_;
+};
+
+// Contacts as the text of one file, appended to `out`: the CSV header first; a UID for every vCard.
+class ContactTextWriter {
+public:
+    ContactTextWriter(ExchangeFormat format, std::string& out);
+    void Append(const Contact& contact);
+
+private:
+    ExchangeFormat format_;
+    std::string& out_;
+    std::unordered_map<std::string, std::size_t> uids_; // how often each UID came so far
+};
+
+// Writes the contacts of the rows the table shows (its order and filter; not a record being inserted) to
+// `path` in `format`, replacing the file in one step. `progress` gets the rows done and in all; when it
+// returns false nothing is written and the result is false. Raises platform::Exception naming the file.
+bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
+                    const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
+
+} // namespace exchange

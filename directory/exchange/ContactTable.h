@@ -1,0 +1,34 @@
+#pragma once
+#include "dataset/DataSet.h"
+#include "directory/exchange/Contact.h"
+#include <array>
+#include <map>
+#include <string>
+
+namespace exchange {
+
+// Where each of the nineteen fields is in a table, and how many characters it holds; a table without one of
+// them raises.
+class TableFields {
+public:
+    explicit TableFields(dataset::DataSet& table);
+    int Index(ContactField f) const { return index_[static_cast<std::size_t>(f)]; }
+    int Size(ContactField f) const { return size_[static_cast<std::size_t>(f)]; }
+
+private:
+    std::array<int, kFieldCount> index_{};
+    std::array<int, kFieldCount> size_{};
+};
+
+// Cuts a contact's values to the fields' sizes, counting characters and never splitting one; the names of the
+// fields cut are counted in `cut`.
+void CutToFields(Contact& contact, const TableFields& fields, std::map<std::string, std::size_t>& cut);
+
+// The contact of a row as the table shows it (its current order and filter).
+Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row);
+
+// Writes the values of `contact` that are not empty into the current record, which is being inserted or
+// edited: an update keeps what the contact does not say. The values must fit (CutToFields).
+void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact);
+
+} // namespace exchange

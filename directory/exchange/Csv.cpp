@@ -1,0 +1,273 @@
+#include "directory/exchange/Csv.h"
+#include "directory/exchange/TextValues.h"
+#include "directory/exchange/Utf8.h"
+#include <algorithm>
+#include <array>
+
+namespace exchange {
+namespace {
+
+using F = ContactField;
+
+// Column titles by the field they name, written as FieldKey() leaves them.
+struct ColumnTitle {
+    std::string_view key;
+    F field;
+};
+constexpr ColumnTitle kColumnTitles[] = {
+    {"lastname", F::LastName},        {"familyname", F::LastName},         {"surname", F::LastName},
+    {"firstname", F::FirstName},      {"givenname", F::FirstName},         {"middlename", F::FirstName},
+    {"additionalname", F::FirstName}, {"company", F::Company},             {"companyname", F::Company},
+    {"organization", F::Company},     {"organisation", F::Company},        {"organization1name", F::Company},
+    {"keywords", F::KeyWords},        {"categories", F::KeyWords},         {"phone", F::Phone},
+    {"telephone", F::Phone},          {"businessphone", F::Phone},         {"workphone", F::Phone},
+    {"primaryphone", F::Phone},       {"phone1value", F::Phone},           {"directphone", F::DirectPhone},
+    {"businessphone2", F::DirectPhone}, {"mobilephone", F::DirectPhone},   {"mobile", F::DirectPhone},
+    {"cellphone", F::DirectPhone},    {"phone2value", F::DirectPhone},     {"fax", F::Fax},
+    {"businessfax", F::Fax},          {"workfax", F::Fax},                 {"title", F::Title},
+    {"jobtitle", F::Title},           {"organization1title", F::Title},    {"meetingdate", F::MeetingDate},
+    {"meetinglocal", F::MeetingLocal}, {"meetingplace", F::MeetingLocal},  {"address", F::Address},
+    {"street", F::Address},           {"businessstreet", F::Address},      {"workstreet", F::Address},
+    {"businessaddress", F::Address},  {"address1street", F::Address},      {"city", F::City},
+    {"businesscity", F::City},        {"workcity", F::City},               {"address1city", F::City},
+    {"zip", F::Zip},                  {"zipcode", F::Zip},                 {"postalcode", F::Zip},
+    {"postcode", F::Zip},             {"businesspostalcode", F::Zip},      {"address1postalcode", F::Zip},
+    {"state", F::State},              {"region", F::State},                {"province", F::State},
+    {"businessstate", F::State},      {"address1region", F::State},        {"country", F::Country},
+    {"countryregion", F::Country},    {"businesscountry", F::Country},     {"businesscountryregion", F::Country},
+    {"address1country", F::Country},  {"mail", F::Mail},                   {"email", F::Mail},
+    {"emailaddress", F::Mail},        {"email1value", F::Mail},            {"primaryemail", F::Mail},
+    {"paget", F::Paget},              {"pager", F::Paget},                 {"homepage", F::HomePage},
+    {"webpage", F::HomePage},         {"website", F::HomePage},            {"url", F::HomePage},
+    {"website1value", F::HomePage},   {"webaddress", F::HomePage},         {"exename", F::ExeName},
+};
+
+// A title in small letters without blanks or punctuation: "E-mail Address" and "EmailAddress" meet.
+std::string FieldKey(std::string_view title) {
+    std::string key;
+    for (char c : title) {
+        if (c >= 'A' && c <= 'Z')
+            key += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            key += c;
+    }
+    return key;
+}
+
+// The separator the header line uses most, outside quotes; a comma when it uses none.
+char DetectSeparator(std::string_view text) {
+    std::array<std::size_t, 3> counts{};
+    constexpr std::array<char, 3> candidates = {',', ';', '\t'};
+    bool quoted = false;
+    for (char c : text.substr(0, std::min(text.size(), text.find_first_of("\r\n")))) {
+        if (c == '"')
+            quoted = !quoted;
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            if (!quoted && c == candidates[i])
+                ++counts[i];
+    }
+    const auto best = std::max_element(counts.begin(), counts.end());
+    return *best ? candidates[best - counts.begin()] : ',';
+}
+
+bool NeedsQuotes(std::string_view v) {
+    return v.find_first_of(",\"\r\n;\t") != std::string_view::npos ||
+           (!v.empty() && (v.front() == ' ' || v.back() == ' '));
+}
+
+void AppendValue(std::string& out, std::string_view v) {
+    if (!NeedsQuotes(v)) {
+        out += v;
+        return;
+    }
+    out += '"';
+    for (char c : v) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
+CsvReader::CsvReader(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        converted_ = Utf8FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
+        text_ = converted_;
+    } else {
+        const bool bom = bytes.starts_with("\xEF\xBB\xBF");
+        text_ = bytes;
+        pos_ = bom ? 3 : 0;
+        // One text is one encoding: a file that is not UTF-8 throughout is Windows-1252 throughout.
+        if (!IsUtf8(text_.substr(pos_))) {
+            converted_ = Utf8FromWindows1252(text_.substr(pos_));
+            text_ = converted_;
+            pos_ = 0;
+        }
+    }
+    separator_ = DetectSeparator(text_.substr(pos_));
+    std::size_t line = 0;
+    bool closed = true;
+    while (header_.empty() && Record(header_, line, closed)) {
+        if (std::all_of(header_.begin(), header_.end(), [](const std::string& v) { return v.empty(); }))
+            header_.clear();
+    }
+    for (std::string& title : header_)
+        title = std::string(Trim(title));
+}
+
+bool CsvReader::Record(std::vector<std::string>& values, std::size_t& line, bool& closed) {
+    values.clear();
+    if (pos_ >= text_.size())
+        return false;
+    line = lineNumber_;
+    closed = true;
+    std::string value;
+    bool quoted = false;
+    const auto append = [&](char c) {
+        if (value.size() < kMaxValue)
+            value += c;
+    };
+    while (pos_ < text_.size()) {
+        const char c = text_[pos_++];
+        if (quoted) {
+            if (c == '"') {
+                if (pos_ < text_.size() && text_[pos_] == '"') {
+                    append('"');
+                    ++pos_;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == '\n')
+                    ++lineNumber_;
+                append(c);
+            }
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+        } else if (c == separator_) {
+            values.push_back(std::move(value));
+            value.clear();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
+                ++pos_;
+            ++lineNumber_;
+            break;
+        } else {
+            append(c);
+        }
+    }
+    closed = !quoted;
+    values.push_back(std::move(value));
+    return true;
+}
+
+std::optional<std::vector<std::string>> CsvReader::NextRow() {
+    std::vector<std::string> values;
+    std::size_t line = 0;
+    bool closed = true;
+    while (Record(values, line, closed)) {
+        if (!closed) {
+            report_.Refuse(line, "a quoted value that is never closed (the rest of the file)");
+            return std::nullopt;
+        }
+        if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return v.empty(); }))
+            continue; // a blank line
+        if (values.size() > header_.size()) {
+            for (std::size_t i = header_.size(); i < values.size(); ++i)
+                if (!values[i].empty())
+                    report_.Ignore("(values beyond the last column)");
+        }
+        rowLine_ = line;
+        values.resize(header_.size());
+        for (std::string& v : values)
+            v = NormalBreaks(std::move(v));
+        return values;
+    }
+    return std::nullopt;
+}
+
+std::optional<Contact> CsvReader::NextContact(const ColumnMapping& mapping) {
+    while (std::optional<std::vector<std::string>> row = NextRow()) {
+        Contact contact = ContactFromRow(std::move(*row), header_, mapping, report_);
+        if (!contact.Empty()) {
+            ++report_.contacts;
+            return contact;
+        }
+        report_.Refuse(rowLine_, "a row without any value for a field of the directory");
+    }
+    return std::nullopt;
+}
+
+std::optional<ContactField> FieldForColumn(std::string_view title) {
+    const std::string key = FieldKey(title);
+    for (const ColumnTitle& t : kColumnTitles)
+        if (t.key == key)
+            return t.field;
+    return std::nullopt;
+}
+
+ColumnMapping GuessMapping(const std::vector<std::string>& header) {
+    ColumnMapping mapping;
+    for (const std::string& title : header)
+        mapping.push_back(FieldForColumn(title));
+    return mapping;
+}
+
+Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::string>& header,
+                       const ColumnMapping& mapping, ReadReport& report) {
+    Contact c;
+    for (std::size_t i = 0; i < row.size() && i < mapping.size(); ++i) {
+        std::string& value = row[i];
+        if (value.empty())
+            continue;
+        if (!mapping[i]) {
+            report.Ignore(i < header.size() && !header[i].empty() ? header[i] : "column " + std::to_string(i + 1));
+            continue;
+        }
+        std::string& field = c[*mapping[i]];
+        if (*mapping[i] == F::MeetingDate) {
+            const std::string date = NormalDate(value);
+            if (date.empty())
+                report.Ignore(header[i] + " (no date)");
+            else if (field.empty())
+                field = date;
+            continue;
+        }
+        if (field.empty())
+            field = std::move(value);
+        else
+            field += " " + value;
+    }
+    return c;
+}
+
+void AppendCsvHeader(std::string& out) {
+    out += "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (i)
+            out += ',';
+        out += kFieldNames[i];
+    }
+    out += "\r\n";
+}
+
+void AppendCsvRow(std::string& out, const Contact& contact) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (i)
+            out += ',';
+        if (static_cast<F>(i) == F::MeetingDate) {
+            std::string date = contact.fields[i];
+            std::replace(date.begin(), date.end(), 'T', ' ');
+            AppendValue(out, date);
+        } else {
+            AppendValue(out, contact.fields[i]);
+        }
+    }
+    out += "\r\n";
+}
+
+} // namespace exchange

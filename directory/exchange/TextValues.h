@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small text operations the vCard and CSV formats share: ASCII case, trimming, splitting, escapes, encodings.
+namespace exchange {
+
+inline char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+// Without blanks and tabs at either end.
+std::string_view Trim(std::string_view s);
+
+// Splits at `separator` where it is not inside double quotes.
+std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separator);
+// Splits at `separator` where no backslash escapes it; the parts keep their escapes.
+std::vector<std::string_view> SplitEscaped(std::string_view s, char separator);
+
+// vCard text escapes: \\ \, \; \: and \n or \N for a line break; another backslash stays as it is.
+std::string UnescapeText(std::string_view s);
+// The other way, appended: backslash, comma, semicolon and every line break (CR LF, LF or CR) escaped.
+void AppendEscaped(std::string& out, std::string_view s);
+std::string EscapeText(std::string_view s);
+
+// Every line break (LF or CR alone, or CR LF) as CR LF, the form edit boxes show.
+std::string NormalBreaks(std::string s);
+
+// Quoted-printable: =XX is the byte XX; a '=' that starts no such pair stays.
+std::string DecodeQuotedPrintable(std::string_view s);
+
+} // namespace exchange

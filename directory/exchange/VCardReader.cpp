@@ -1,0 +1,422 @@
+#include "directory/exchange/VCardReader.h"
+#include "directory/exchange/TextValues.h"
+#include "directory/exchange/Utf8.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace exchange {
+namespace {
+
+using F = ContactField;
+
+bool IEquals(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiUpper(x) == AsciiUpper(y);
+           });
+}
+
+bool IStartsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && IEquals(s.substr(0, prefix.size()), prefix);
+}
+
+// One content line taken apart: [group.]NAME;params:value.
+struct Property {
+    std::string name; // in capitals, without its group
+    unsigned types = 0;             // the TYPE values the mapping tells apart, from every form of writing them
+    std::string encoding;           // in capitals
+    std::string charset;
+    std::string valueType;          // in small letters
+    std::string_view value;         // as written, still encoded and escaped
+};
+
+// The end of a parameter or name section: the first ';' or ':' outside double quotes, from `pos`.
+std::size_t SectionEnd(std::string_view line, std::size_t pos) {
+    bool quoted = false;
+    for (; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == ';' || c == ':'))
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+// The ':' that ends the name and the parameters: the first one outside double quotes (npos when none).
+std::size_t ValueStart(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t pos = 0; pos < line.size(); ++pos) {
+        if (line[pos] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[pos] == ':')
+            return pos;
+    }
+    return std::string_view::npos;
+}
+
+std::string Unquoted(std::string_view v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+// The TYPE values the mapping looks at, as bits.
+enum Type : unsigned { Work = 1, Fax = 2, Pager = 4, Cell = 8, Direct = 16 };
+
+unsigned TypeBit(std::string_view type) {
+    constexpr std::pair<std::string_view, unsigned> kTypes[] = {
+        {"work", Work}, {"fax", Fax}, {"pager", Pager}, {"cell", Cell}, {"x-direct", Direct}};
+    for (const auto& [name, bit] : kTypes)
+        if (IEquals(type, name))
+            return bit;
+    return 0;
+}
+
+// TYPE=work,voice and TYPE="work,voice" alike.
+void AddTypes(Property& p, std::string_view list) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && list[i] != ',')
+            continue;
+        std::string_view type = list.substr(start, i - start);
+        while (!type.empty() && (type.front() == '"' || type.front() == ' '))
+            type.remove_prefix(1);
+        while (!type.empty() && (type.back() == '"' || type.back() == ' '))
+            type.remove_suffix(1);
+        p.types |= TypeBit(type);
+        start = i + 1;
+    }
+}
+
+void AddParameter(Property& p, std::string_view param) {
+    const std::size_t eq = param.find('=');
+    if (eq == std::string_view::npos) {
+        // vCard 2.1 writes a parameter by its value alone: ;WORK;VOICE;QUOTED-PRINTABLE
+        if (IEquals(param, "QUOTED-PRINTABLE") || IEquals(param, "BASE64") || IEquals(param, "8BIT") ||
+            IEquals(param, "7BIT"))
+            p.encoding = Upper(param);
+        else
+            AddTypes(p, param);
+        return;
+    }
+    const std::string_view name = Trim(param.substr(0, eq));
+    const std::string_view value = param.substr(eq + 1);
+    if (IEquals(name, "TYPE"))
+        AddTypes(p, value);
+    else if (IEquals(name, "ENCODING"))
+        p.encoding = Upper(Unquoted(value));
+    else if (IEquals(name, "CHARSET"))
+        p.charset = Unquoted(value);
+    else if (IEquals(name, "VALUE"))
+        p.valueType = Lower(Unquoted(value));
+}
+
+std::optional<Property> ParseLine(std::string_view line) {
+    std::size_t end = SectionEnd(line, 0);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    Property p;
+    std::string_view name = Trim(line.substr(0, end));
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+        name = name.substr(dot + 1);
+    if (name.empty())
+        return std::nullopt;
+    p.name = Upper(name);
+    while (line[end] == ';') {
+        const std::size_t start = end + 1;
+        end = SectionEnd(line, start);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        AddParameter(p, line.substr(start, end - start));
+    }
+    p.value = line.substr(end + 1);
+    return p;
+}
+
+bool Has(const Property& p, Type type) {
+    return (p.types & type) != 0;
+}
+
+// The value's text in UTF-8: quoted-printable undone, then its character set converted.
+std::string DecodedValue(const Property& p) {
+    if (p.encoding != "QUOTED-PRINTABLE" && p.charset.empty() && IsUtf8(p.value))
+        return std::string(p.value);
+    std::string bytes = p.encoding == "QUOTED-PRINTABLE" ? DecodeQuotedPrintable(p.value) : std::string(p.value);
+    return p.charset.empty() ? Utf8FromUnknown(bytes) : Utf8FromCharset(bytes, p.charset);
+}
+
+// Builds one contact from the properties of one card; the first value of a kind wins, except that a work
+// address takes the place of another one.
+class CardBuilder {
+public:
+    explicit CardBuilder(ReadReport& report) : report_(report) {}
+
+    void Add(const Property& p) {
+        const std::string_view n = p.name; // compares by length first
+        // Bookkeeping of the card itself, not of the contact: never counted as left out.
+        if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "UID" || n == "REV")
+            return;
+        if (n == "N") {
+            hasN_ = true;
+            const std::vector<std::string> parts = Components(p);
+            SetFirst(F::LastName, Part(parts, 0));
+            std::string given = Part(parts, 1);
+            if (const std::string more = Part(parts, 2); !more.empty())
+                given += given.empty() ? more : " " + more;
+            SetFirst(F::FirstName, given);
+        } else if (n == "FN") {
+            fullName_ = UnescapeText(DecodedValue(p));
+        } else if (n == "ORG") {
+            SetFirst(F::Company, Part(Components(p), 0), n);
+        } else if (n == "TITLE") {
+            SetFirst(F::Title, Text(p), n);
+        } else if (n == "TEL") {
+            AddTelephone(p);
+        } else if (n == "ADR") {
+            AddAddress(p);
+        } else if (n == "EMAIL") {
+            SetFirst(F::Mail, Text(p), n);
+        } else if (n == "URL") {
+            SetFirst(F::HomePage, Text(p), n);
+        } else if (n == "CATEGORIES") {
+            SetFirst(F::KeyWords, Text(p), n);
+        } else if (n == "X-VANTORO-MEETING-DATE") {
+            const std::string text = Text(p);
+            const std::string date = NormalDate(text);
+            if (date.empty() && !text.empty())
+                report_.Ignore(p.name + " (no date)");
+            else
+                SetFirst(F::MeetingDate, date, n);
+        } else if (n == "X-VANTORO-MEETING-PLACE") {
+            SetFirst(F::MeetingLocal, Text(p), n);
+        } else if (n == "X-VANTORO-CARD") {
+            SetFirst(F::ExeName, Text(p), n);
+        } else {
+            report_.Ignore(p.name);
+        }
+    }
+
+    Contact Finish() {
+        if (!hasN_ && !fullName_.empty() && fullName_ != contact_[F::Company]) {
+            // Only a formatted name: its last word is taken for the last name.
+            const std::size_t space = fullName_.find_last_of(' ');
+            if (space == std::string::npos) {
+                contact_[F::LastName] = fullName_;
+            } else {
+                contact_[F::FirstName] = std::string(Trim(std::string_view(fullName_).substr(0, space)));
+                contact_[F::LastName] = fullName_.substr(space + 1);
+            }
+        }
+        return std::move(contact_);
+    }
+
+private:
+    std::string Text(const Property& p) const {
+        std::string text = NormalBreaks(UnescapeText(DecodedValue(p)));
+        if (p.name == "TEL" && p.valueType == "uri" && IStartsWith(text, "tel:"))
+            text.erase(0, 4);
+        return text;
+    }
+    static std::vector<std::string> Components(const Property& p) {
+        const std::string value = DecodedValue(p);
+        std::vector<std::string> parts;
+        for (std::string_view part : SplitEscaped(value, ';'))
+            parts.push_back(NormalBreaks(UnescapeText(part)));
+        return parts;
+    }
+    static std::string Part(const std::vector<std::string>& parts, std::size_t i) {
+        return i < parts.size() ? parts[i] : std::string();
+    }
+
+    // Sets a field that is still empty; a second value of a kind is counted as left out.
+    void SetFirst(F field, std::string value, std::string_view name = {}) {
+        if (value.empty())
+            return;
+        if (contact_[field].empty())
+            contact_[field] = std::move(value);
+        else if (!name.empty())
+            report_.Ignore(std::string(name));
+    }
+
+    void AddTelephone(const Property& p) {
+        std::string number = Text(p);
+        if (number.empty())
+            return;
+        F field = F::Phone;
+        if (Has(p, Fax))
+            field = F::Fax;
+        else if (Has(p, Pager))
+            field = F::Paget;
+        else if (Has(p, Direct) || Has(p, Cell))
+            field = F::DirectPhone;
+        else if (!contact_[F::Phone].empty())
+            field = F::DirectPhone; // a second voice number is the nearest thing to a direct line
+        SetFirst(field, std::move(number), "TEL");
+    }
+
+    void AddAddress(const Property& p) {
+        const bool work = Has(p, Work);
+        if (haveAddress_ && (haveWorkAddress_ || !work)) {
+            report_.Ignore("ADR");
+            return;
+        }
+        const std::vector<std::string> parts = Components(p);
+        // Post office box; extended address; street; locality; region; postal code; country.
+        std::string street = Part(parts, 2);
+        for (std::size_t i : {1u, 0u})
+            if (const std::string more = Part(parts, i); !more.empty())
+                street += street.empty() ? more : ", " + more;
+        contact_[F::Address] = street;
+        contact_[F::City] = Part(parts, 3);
+        contact_[F::State] = Part(parts, 4);
+        contact_[F::Zip] = Part(parts, 5);
+        contact_[F::Country] = Part(parts, 6);
+        haveAddress_ = true;
+        haveWorkAddress_ = work;
+    }
+
+    ReadReport& report_;
+    Contact contact_;
+    std::string fullName_;
+    bool hasN_ = false;
+    bool haveAddress_ = false;
+    bool haveWorkAddress_ = false;
+};
+
+bool StartsWithBom(std::string_view s, std::string_view bom) {
+    return s.substr(0, bom.size()) == bom;
+}
+
+} // namespace
+
+VCardReader::VCardReader(std::string_view bytes) {
+    if (StartsWithBom(bytes, "\xFF\xFE") || StartsWithBom(bytes, "\xFE\xFF")) {
+        converted_ = Utf8FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
+        text_ = converted_;
+    } else {
+        text_ = bytes;
+        if (StartsWithBom(text_, "\xEF\xBB\xBF"))
+            pos_ = 3;
+    }
+}
+
+bool VCardReader::PhysicalLine(std::string_view& line) {
+    if (pos_ >= text_.size())
+        return false;
+    // A line ends at LF, CR LF, or a CR alone.
+    const char* start = text_.data() + pos_;
+    const std::size_t rest = text_.size() - pos_;
+    const void* lf = std::memchr(start, '\n', rest);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) : text_.size();
+    if (const void* cr = std::memchr(start, '\r', end - pos_))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data());
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < text_.size() && text_[pos_] == '\r')
+        ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n')
+        ++pos_;
+    ++lineNumber_;
+    return true;
+}
+
+bool VCardReader::LogicalLine(std::string& line, std::size_t& lineNumber) {
+    std::string_view physical;
+    if (!PhysicalLine(physical))
+        return false;
+    lineNumber = lineNumber_;
+    line.assign(physical.substr(0, kMaxLine));
+    const auto append = [&](std::string_view more) {
+        if (line.size() < kMaxLine)
+            line.append(more.substr(0, kMaxLine - line.size()));
+    };
+    for (;;) {
+        if (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
+            PhysicalLine(physical);
+            append(physical.substr(1));
+            continue;
+        }
+        // A quoted-printable value of 2.1 goes on after a line that ends in '=' (a soft line break).
+        if (!line.empty() && line.back() == '=' && pos_ < text_.size()) {
+            const std::string_view head = std::string_view(line).substr(0, ValueStart(line));
+            if (Upper(head).find("QUOTED-PRINTABLE") != std::string::npos) {
+                line.pop_back();
+                PhysicalLine(physical);
+                append(physical);
+                continue;
+            }
+        }
+        return true;
+    }
+}
+
+std::optional<Contact> VCardReader::Next() {
+    std::string line;
+    std::size_t number = 0;
+    bool strayReported = false;
+    for (;;) {
+        // Outside a card: blank lines pass, anything else is reported once per run of such lines.
+        if (!LogicalLine(line, number))
+            return std::nullopt;
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty())
+            continue;
+        if (!IEquals(trimmed, "BEGIN:VCARD")) {
+            if (!strayReported)
+                report_.Refuse(number, "text that is no part of a vCard (BEGIN:VCARD expected)");
+            strayReported = true;
+            continue;
+        }
+        strayReported = false;
+        const std::size_t begin = number;
+        CardBuilder card(report_);
+        bool ended = false;
+        std::size_t resume = pos_, resumeLine = lineNumber_;
+        while (LogicalLine(line, number)) {
+            const std::string_view content = Trim(line);
+            if (IEquals(content, "END:VCARD")) {
+                ended = true;
+                break;
+            }
+            if (IEquals(content, "BEGIN:VCARD")) {
+                // The card before never ended: read this line again as the start of the next one.
+                pos_ = resume;
+                lineNumber_ = resumeLine;
+                break;
+            }
+            resume = pos_;
+            resumeLine = lineNumber_;
+            if (content.empty())
+                continue;
+            if (std::optional<Property> p = ParseLine(line))
+                card.Add(*p);
+            else
+                report_.Ignore("(lines that are no property)");
+        }
+        if (!ended) {
+            report_.Refuse(begin, "a card that has no END:VCARD");
+            continue;
+        }
+        Contact contact = card.Finish();
+        if (contact.Empty()) {
+            report_.Refuse(begin, "a card without any field the directory keeps");
+            continue;
+        }
+        ++report_.contacts;
+        return contact;
+    }
+}
+
+bool LooksLikeVCard(std::string_view bytes) {
+    const std::string_view head = bytes.substr(0, 256);
+    std::string text;
+    if (StartsWithBom(head, "\xFF\xFE") || StartsWithBom(head, "\xFE\xFF"))
+        text = Utf8FromUtf16(head.substr(2), head[0] == '\xFE');
+    else
+        text = StartsWithBom(head, "\xEF\xBB\xBF") ? head.substr(3) : head;
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    return start != std::string::npos && IStartsWith(std::string_view(text).substr(start), "BEGIN:VCARD");
+}
+
+} // namespace exchange

@@ -1,0 +1,20 @@
+#pragma once
+#include "directory/exchange/Contact.h"
+#include <string>
+#include <string_view>
+
+namespace exchange {
+
+// Appends the contact as one vCard 4.0 (UTF-8, CR LF, lines folded at 75 bytes between characters, values
+// escaped), by the mapping of docs/vcard.md. Empty fields are left out; FN and N are always written, and UID
+// when one is given (address books that keep a card per file need it).
+void AppendVCard(std::string& out, const Contact& contact, std::string_view uid = {});
+
+// A UID for a contact that is the same in every export of the same values: a UUID made from a hash of the
+// values and of `occurrence`, which tells apart contacts whose values are all alike.
+std::string ContactUid(const Contact& contact, std::size_t occurrence);
+
+// Appends one content line, folded: no line is longer than 75 bytes, and no character is split.
+void AppendFolded(std::string& out, std::string_view line);
+
+} // namespace exchange

@@ -1,0 +1,44 @@
+#include "directory/exchange/Utf8.h"
+#include <gtest/gtest.h>
+
+using namespace exchange;
+
+TEST(Utf8, TellsValidFromInvalid) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"plain", true},           {"M\xC3\xBCller", true},    {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98\x80", true}, {"M\xFCller", false},        {"\xC3", false},
+        {"\xC0\xAF", false},       {"\xE0\x80\xAF", false},     {"\xED\xA0\x80", false},
+        {"\xF4\x90\x80\x80", false}, {"\xE2\x82", false},        {"\x80", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Utf8, ConvertsWindows1252AndUnknownText) {
+    EXPECT_EQ(Utf8FromWindows1252("M\xFCller \x80 \x93q\x94 \x81"), "Müller € “q” \xC2\x81");
+    EXPECT_EQ(Utf8FromUnknown("M\xC3\xBCller"), "Müller");  // already UTF-8: kept
+    EXPECT_EQ(Utf8FromUnknown("M\xFCller"), "Müller");      // not UTF-8: Windows-1252
+    EXPECT_EQ(Utf8FromCharset("Gr\xFC\xDF", "ISO-8859-1"), "Grüß");
+    EXPECT_EQ(Utf8FromCharset("Gr\xC3\xBC\xC3\x9F", "utf-8"), "Grüß");
+    EXPECT_EQ(Utf8FromLatin1("\xE9"), "é");
+    // "a😀" in UTF-16 both ways, and an unpaired surrogate.
+    EXPECT_EQ(Utf8FromUtf16(std::string("a\0\x3D\xD8\x00\xDE", 6), false), "a😀");
+    EXPECT_EQ(Utf8FromUtf16(std::string("\0a\xD8\x3D\xDE\x00", 6), true), "a😀");
+    EXPECT_EQ(Utf8FromUtf16(std::string("\x3D\xD8" "b\0", 4), false), "\xEF\xBF\xBD" "b");
+}
+
+TEST(Utf8, CutsBetweenCharacters) {
+    EXPECT_EQ(CutToCharacters("Müller", 2), "Mü");
+    EXPECT_EQ(CutToCharacters("€😀x", 2), "€😀");
+    EXPECT_EQ(CutToCharacters("short", 50), "short");
+    EXPECT_EQ(CutToCharacters("a\xFF" "b", 2), "a\xFF"); // a stray byte counts as one character
+    EXPECT_EQ(CountCharacters("Ελλάδα😀"), 7u);
+
+    const std::string s = "ab€😀";                       // bytes: a b | E2 82 AC | F0 9F 98 80
+    const std::size_t expected[] = {0, 1, 2, 2, 2, 5, 5, 5, 5, 9, 9};
+    for (std::size_t max = 0; max < std::size(expected); ++max)
+        EXPECT_EQ(CharacterBoundaryAtOrBefore(s, max), expected[max]) << max;
+}

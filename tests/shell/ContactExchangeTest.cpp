@@ -1,0 +1,180 @@
+#include "tests/support/MainWindowFixture.h"
+#include "directory/exchange/ContactFile.h"
+#include "platform/DateTime.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+using exchange::Contact;
+using F = exchange::ContactField;
+
+const std::string kAskButtons = " [&Update|&Add as new|&Skip|Cancel import]";
+
+std::vector<Contact> ReadContacts(const std::string& path) {
+    exchange::ContactFileReader reader(path);
+    std::vector<Contact> out;
+    while (std::optional<Contact> c = reader.Next())
+        out.push_back(std::move(*c));
+    return out;
+}
+
+std::string Card(const std::string& last, const std::string& first, const std::string& more = {}) {
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + last + ";" + first + ";;;\r\n" + more + "END:VCARD\r\n";
+}
+
+class ContactExchangeTest : public StartedMainWindowTest {
+protected:
+    std::string AskText(const std::string& existing, const std::string& incoming) {
+        return "Ask: This contact is already in the directory:\n    " + existing + "\n\nThe file has:\n    " +
+               incoming +
+               "\n\nUpdate the contact that is there with the values of the file, add the file's as a new "
+               "contact, or skip it?" +
+               kAskButtons;
+    }
+    TempDir dir;
+};
+
+TEST_F(ContactExchangeTest, ExportWritesTheContactsShownAsVCardOrCsv) {
+    PostContact({{"LastName", "Martin"}, {"FirstName", "Anne"}, {"City", "Lyon"}, {"Mail", "anne@example.fr"}});
+    PostContact({{"LastName", "Moreau"}, {"FirstName", "Paul"}, {"Company", "Moreau; Fils, SA"}});
+    const std::string met = platform::DateTimeToText(platform::EncodeDateTime(2024, 5, 17, 14, 30));
+    PostContact({{"LastName", "Bernard"}, {"FirstName", "Luc"}, {"MeetingDate", met.c_str()}});
+
+    const std::string vcf = dir.File("all.vcf");
+    seam.AnswerChooseSaveFile(vcf, 1);
+    Command(*form->ExportContacts1);
+    EXPECT_EQ(seam.Log(), (Log{"ChooseSaveFile: Export contacts", "Message: 3 contacts written to '" + vcf + "'."}));
+    const std::vector<Contact> all = ReadContacts(vcf);
+    ASSERT_EQ(all.size(), 3u); // in the grid's order, by last name
+    EXPECT_EQ(all[0][F::LastName], "Bernard");
+    EXPECT_EQ(all[0][F::MeetingDate], "2024-05-17T14:30:00");
+    EXPECT_EQ(all[1][F::Mail], "anne@example.fr");
+    EXPECT_EQ(all[2][F::Company], "Moreau; Fils, SA");
+
+    // Filtered down to the M's, a name without extension, the CSV type chosen in the dialog.
+    Table().SetFilter("LastName = 'M*'");
+    Table().SetFiltered(true);
+    seam.Clear();
+    const std::string csv = dir.File("some");
+    seam.AnswerChooseSaveFile(csv, 2);
+    Command(*form->ExportContacts1);
+    EXPECT_EQ(seam.Log().back(), "Message: 2 contacts written to '" + csv + "'.");
+    EXPECT_EQ(ReadFile(csv).substr(0, 22), "\xEF\xBB\xBFLastName,FirstName,");
+    EXPECT_EQ(ReadContacts(csv).size(), 2u); // without an extension a file is read by what it holds
+}
+
+TEST_F(ContactExchangeTest, ImportAsksAboutAContactAlreadyThereAndSumsUp) {
+    PostContact({{"LastName", "Müller"}, {"FirstName", "Jürgen"}, {"Company", "Bäckerei"}});
+    const std::string path = dir.Write("friends.vcf", Card("MULLER", "Jurgen", "ORG:Backerei\r\nADR:;;;Köln;;;\r\n") +
+                                                          Card("Neu", "Nina", "PHOTO:abc\r\n") +
+                                                          "BEGIN:VCARD\r\nN:Half;Done;;;\r\n");
+    seam.AnswerChooseFile(path);
+    seam.AnswerAsk(0); // Update
+    Command(*form->ImportContacts1);
+    ASSERT_EQ(seam.Log().size(), 3u);
+    EXPECT_EQ(seam.Log()[0], "ChooseFileOfType: Import contacts");
+    EXPECT_EQ(seam.Log()[1], AskText("Jürgen Müller, Bäckerei", "Jurgen MULLER, Backerei"));
+    EXPECT_EQ(seam.Log()[2], "Message: Import of 'friends.vcf':\n\n1 contact added, 1 updated, 0 skipped (already "
+                             "in the directory).\n\n1 card or row refused:\n  line 12: a card that has no "
+                             "END:VCARD\n\nLeft out, as the directory has no field for them: PHOTO 1.");
+    EXPECT_EQ(Table().RecordCount(), 2);
+    Table().First(); // by last name: MULLER (updated), Neu
+    EXPECT_EQ(Value("LastName"), "MULLER");
+    EXPECT_EQ(Value("City"), "Köln");
+    EXPECT_TRUE(form->PageControl1.ActivePage() == &form->tab_List);
+}
+
+TEST_F(ContactExchangeTest, ForAllAnswersTheRestAndCancelAddsNothing) {
+    PostContact({{"LastName", "Lee"}, {"FirstName", "Ann"}, {"Mail", "ann@x.org"}});
+    PostContact({{"LastName", "Roe"}, {"FirstName", "Jim"}, {"Mail", "jim@x.org"}});
+    const std::string path = dir.Write("again.vcf", Card("Lee", "Ann", "EMAIL:ANN@x.org\r\n") +
+                                                        Card("Other", "Name", "EMAIL:jim@x.org\r\n") +
+                                                        Card("New", "One"));
+    seam.AnswerAsk(2, true); // Skip, for all
+    form->ImportContactFile(path);
+    EXPECT_EQ(seam.Log().size(), 2u); // one question, then the summary
+    EXPECT_EQ(seam.Log().back(), "Message: Import of 'again.vcf':\n\n1 contact added, 0 updated, 2 skipped "
+                                 "(already in the directory).");
+    EXPECT_EQ(Table().RecordCount(), 3);
+
+    seam.Clear();
+    const int changes = Table().ChangeCount();
+    seam.AnswerAsk(3); // Cancel import
+    form->ImportContactFile(dir.Write("more.vcf", Card("Brand", "New") + Card("Lee", "Ann")));
+    EXPECT_EQ(seam.Log(), (Log{AskText("Ann Lee <ann@x.org>", "Ann Lee"),
+                               "Message: The import was cancelled: nothing was added or changed."}));
+    EXPECT_EQ(Table().RecordCount(), 3);
+    EXPECT_EQ(Table().ChangeCount(), changes);
+}
+
+TEST_F(ContactExchangeTest, ADroppedCsvFileShowsItsColumnsFirst) {
+    const std::string path = dir.Write("list.csv", "First Name;Last Name;Company;Birthday;Notes\r\n"
+                                                   "Ren\xE9;Durand;Acme;2001-02-03;x\r\n");
+    seam.AnswerChooseForEach({{3, 1 + static_cast<int>(F::MeetingDate)}}); // Birthday to MeetingDate
+    Drop({path});
+    ASSERT_EQ(seam.Log().size(), 2u);
+    EXPECT_EQ(seam.Log()[0], "ChooseForEach: Import contacts");
+    EXPECT_EQ(seam.Log()[1], "Message: Import of 'list.csv':\n\n1 contact added, 0 updated, 0 skipped (already "
+                             "in the directory).\n\nLeft out, as the directory has no field for them: Notes 1.");
+    ASSERT_EQ(Table().RecordCount(), 1);
+    Table().First();
+    EXPECT_EQ(Value("FirstName"), "René"); // Windows-1252 in the file, UTF-8 in the table
+    EXPECT_EQ(Value("Company"), "Acme");
+    EXPECT_EQ(Table().FieldByName("MeetingDate").AsDateTime(), platform::EncodeDateTime(2001, 2, 3));
+
+    // Giving the columns up imports nothing.
+    seam.Clear();
+    seam.AnswerChooseForEach({}, false);
+    Drop({path});
+    EXPECT_EQ(seam.Log(), Log{"ChooseForEach: Import contacts"});
+    EXPECT_EQ(Table().RecordCount(), 1);
+}
+
+TEST_F(ContactExchangeTest, ACardWhoseOwnerIsThereAsksTheSame) {
+    const std::string card = winui::app().ExeFolder() + "..\\fixtures\\import-sample.exe";
+    Drop({card});
+    Table().Post();
+    ASSERT_EQ(Table().RecordCount(), 1);
+    const std::string city = Value("City");
+    Table().Edit();
+    Table().FieldByName("City").SetText("Elsewhere");
+    Table().Post();
+    EXPECT_TRUE(seam.Log().empty());
+
+    const auto asked = [&] {
+        ASSERT_EQ(seam.Log().size(), 1u);
+        EXPECT_TRUE(seam.Log()[0].starts_with("Ask: The owner of this card is already in the directory:\n    "))
+            << seam.Log()[0];
+        EXPECT_TRUE(seam.Log()[0].ends_with("or skip it? [&Update|&Add as new|&Skip]")) << seam.Log()[0];
+        seam.Clear();
+    };
+    seam.AnswerAsk(2); // Skip
+    Drop({card});
+    asked();
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(Table().RecordCount(), 1);
+
+    seam.AnswerAsk(1); // Add as new
+    Drop({card});
+    asked();
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Insert);
+    Table().Cancel();
+
+    seam.AnswerAsk(0); // Update: the contact there, in edit state, with the card's values over its own
+    Drop({card});
+    asked();
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Edit);
+    EXPECT_EQ(form->DBEdt_city->Text(), city);
+    Table().Post();
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_EQ(Value("City"), city);
+}
+
+TEST_F(ContactExchangeTest, AFileThatCannotBeReadIsTold) {
+    form->ImportContactFile(dir.File("missing.vcf"));
+    EXPECT_EQ(seam.Log(), Log{"Message: The contacts could not be imported. The file '" + dir.File("missing.vcf") +
+                              "' does not exist."});
+}
+
+} // namespace
