@@ -8,24 +8,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Bytes of the valid sequence at the start of `text`, 0 when none starts there.
 std::size_t SequenceAt(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -93,6 +75,26 @@ std::optional<std::size_t> CountCharacters(std::string_view text, bool strict) {
 
 } // namespace
 
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = kReplacement;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::size_t Utf8Length(std::string_view text) {
     return *CountCharacters(text, false);
 }
@@ -111,7 +113,7 @@ std::string ValidUtf8(std::string_view text) {
     while (!text.empty()) {
         const std::size_t n = SequenceAt(text);
         if (n == 0)
-            Append(out, kReplacement);
+            AppendUtf8(out, kReplacement);
         else
             out.append(text.substr(0, n));
         text.remove_prefix(n ? n : 1);
@@ -141,12 +143,12 @@ std::string Utf8FromUtf16Le(std::span<const std::uint8_t> units) {
         const char16_t unit = unitAt(i);
         if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count && unitAt(i + 1) >= 0xDC00 &&
             unitAt(i + 1) <= 0xDFFF) {
-            Append(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+            AppendUtf8(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            Append(text, kReplacement);
+            AppendUtf8(text, kReplacement);
         } else {
-            Append(text, unit);
+            AppendUtf8(text, unit);
         }
     }
     return text;
@@ -168,7 +170,7 @@ std::string Utf8FromWestern(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text)
-        Append(out, Windows1252Char(static_cast<unsigned char>(c)));
+        AppendUtf8(out, Windows1252Char(static_cast<unsigned char>(c)));
     return out;
 }
 

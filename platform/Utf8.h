@@ -33,6 +33,9 @@ struct Utf8Char {
 // The character that starts at text[at], or nothing when the bytes there start no valid sequence.
 std::optional<Utf8Char> Utf8CharAt(std::string_view text, std::size_t at);
 
+// Appends one code point; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t code);
+
 // UTF-16 as it lies in a file (little-endian units, not necessarily aligned). An unpaired surrogate becomes
 // U+FFFD; an odd last byte is not part of any unit and is ignored.
 std::string Utf8FromUtf16Le(std::span<const std::uint8_t> units);
