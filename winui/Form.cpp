@@ -59,6 +59,7 @@ Form::Form(const Args& args) {
 }
 
 Form::~Form() {
+    OnClick = nullptr;
     OnClose = nullptr;
     OnShow = nullptr;
     OnResize = nullptr;
@@ -177,6 +178,8 @@ void Form::MenuChanged() {
 }
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (OnClick && clicks_.OnMessage(Handle(), msg, lParam, OnClick))
+        return 0;
     switch (msg) {
     case WM_CLOSE: {
         CloseAction action = modal_ || app().MainForm() != this ? CloseAction::Hide : CloseAction::Free;

@@ -1,4 +1,5 @@
 #pragma once
+#include "winui/ClickTracker.h"
 #include "winui/Control.h"
 #include "winui/Handle.h"
 #include <memory>
@@ -53,6 +54,8 @@ public:
     HACCEL Accelerators() const { return accel_.Get(); }
     Tooltip& Hints();
 
+    // A click on the form itself, not on one of its controls.
+    std::function<void()> OnClick;
     std::function<void(CloseAction&)> OnClose;
     std::function<void()> OnShow;
     std::function<void()> OnResize;
@@ -69,6 +72,7 @@ private:
     UniqueBrush brush_;
     std::unique_ptr<Tooltip> tooltip_;
     HWND lastFocus_ = nullptr; // restored when the form is activated again
+    ClickTracker clicks_;
     bool modal_ = false;
     std::optional<int> modalResult_;
 };

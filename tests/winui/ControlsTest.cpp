@@ -1,4 +1,5 @@
 #include "RecordingSeam.h"
+#include "tests/support/UserInput.h"
 #include "winui/Application.h"
 #include "winui/ComboBox.h"
 #include "winui/Edit.h"
@@ -40,11 +41,39 @@ TEST_F(ControlsTest, LabelSizesItselfToItsTextAndFont) {
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
 }
 
-TEST_F(ControlsTest, LabelClick) {
-    int clicks = 0;
-    Label label(form, {.bounds = {10, 10, 0, 0}, .caption = "mail", .onClick = [&] { ++clicks; }});
-    SendMessageA(label.Handle(), WM_LBUTTONUP, 0, 0);
-    EXPECT_EQ(clicks, 1);
+// Real presses and releases: the system routes them to the window under the pointer, or to the
+// one that holds the mouse.
+TEST_F(ControlsTest, AClickIsAPressAndAReleaseOnTheSameControl) {
+    std::string clicked;
+    form.OnClick = [&] { clicked += "form "; };
+    Label link(form, {.bounds = {10, 10, 0, 0}, .caption = "mail", .onClick = [&] { clicked += "link "; }});
+    Picture picture(form, {.bounds = {200, 10, 60, 40}, .onClick = [&] { clicked += "picture "; }});
+    Label plain(form, {.bounds = {10, 100, 0, 0}, .caption = "plain text"});
+    SetForegroundWindow(form.Handle());
+    const HWND f = form.Handle(), l = link.Handle(), p = picture.Handle();
+    struct Case {
+        HWND pressOn;
+        HWND releaseOn;
+        const char* clicks;
+    };
+    const Case cases[] = {
+        {l, l, "link "},      {p, p, "picture "}, {f, f, "form "}, {plain.Handle(), plain.Handle(), "form "},
+        {f, l, ""},           {l, f, ""},         {f, p, ""},      {p, f, ""},
+        {l, p, ""},           {p, l, ""},
+    };
+    for (const Case& c : cases) {
+        clicked.clear();
+        user::Drag(c.pressOn, {3, 3}, c.releaseOn, {3, 3});
+        EXPECT_EQ(clicked, c.clicks) << "pressed on " << c.pressOn << ", released on " << c.releaseOn;
+    }
+    // Out and back in while the button is down still clicks, as a button does.
+    clicked.clear();
+    user::MoveTo(l, 3, 3);
+    user::Press();
+    user::MoveTo(f, 150, 150);
+    user::MoveTo(l, 3, 3);
+    user::Release();
+    EXPECT_EQ(clicked, "link ");
 }
 
 TEST_F(ControlsTest, CentredLabelDrawsItsTextInTheMiddle) {

@@ -1,0 +1,72 @@
+#pragma once
+#include "winui/Application.h"
+#include <windows.h>
+
+// Mouse input as a user makes it: the system's own pointer and buttons through SendInput, so that
+// the system decides which window each press and release reaches, as it does for a real mouse.
+// Every call handles the messages the input brings before it returns.
+namespace user {
+
+// Handles every message that arrives within the next milliseconds.
+inline void Settle(DWORD milliseconds = 100) {
+    const DWORD end = GetTickCount() + milliseconds;
+    for (DWORD now = GetTickCount(); static_cast<LONG>(end - now) > 0; now = GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+        winui::app().ProcessMessages();
+    }
+}
+
+inline void Send(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+    Settle();
+}
+
+// Moves the pointer to a point of the window's client area, and waits until the system has it
+// there: Wine hears back of each pointer move from X later, and a late echo of an earlier one
+// must not place the next press.
+inline void MoveTo(HWND window, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    for (int tries = 0; tries < 20; ++tries) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+        Settle(50);
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == at.x && now.y == at.y)
+            return;
+    }
+}
+
+inline void Press() {
+    Send(MOUSEEVENTF_LEFTDOWN);
+}
+inline void Release() {
+    Send(MOUSEEVENTF_LEFTUP);
+}
+inline void Click(HWND window, int x, int y) {
+    MoveTo(window, x, y);
+    Press();
+    Release();
+}
+// Presses over one point and releases over another, as a hand that slips does.
+inline void Drag(HWND from, POINT start, HWND to, POINT end) {
+    MoveTo(from, start.x, start.y);
+    Press();
+    MoveTo(to, end.x, end.y);
+    Release();
+}
+inline void RightClick(HWND window, int x, int y) {
+    MoveTo(window, x, y);
+    Send(MOUSEEVENTF_RIGHTDOWN);
+    Send(MOUSEEVENTF_RIGHTUP);
+}
+
+} // namespace user
