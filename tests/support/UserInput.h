@@ -1,8 +1,10 @@
 #pragma once
 #include "winui/Application.h"
 #include <windows.h>
+#include <initializer_list>
+#include <vector>
 
-// Mouse input as a user makes it: the system's own pointer and buttons through SendInput, so that
+// Mouse and keyboard input as a user makes it: the system's own pointer and buttons through SendInput, so that
 // the system decides which window each press and release reaches, as it does for a real mouse.
 // Every call handles the messages the input brings before it returns.
 namespace user {
@@ -67,6 +69,31 @@ inline void RightClick(HWND window, int x, int y) {
     MoveTo(window, x, y);
     Send(MOUSEEVENTF_RIGHTDOWN);
     Send(MOUSEEVENTF_RIGHTUP);
+}
+
+// Presses the keys in order and lets them go in the reverse order: {VK_CONTROL, 'Z'} is Ctrl+Z.
+// They go to the window with the focus, as typed keys do. This one leaves the messages to whoever
+// handles them next (a menu that is up, for instance).
+inline void SendKeys(std::initializer_list<WORD> chord) {
+    std::vector<INPUT> inputs;
+    for (WORD key : chord) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+    }
+    for (auto key = std::rbegin(chord); key != std::rend(chord); ++key) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *key;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+inline void Keys(std::initializer_list<WORD> chord) {
+    SendKeys(chord);
+    Settle();
 }
 
 } // namespace user

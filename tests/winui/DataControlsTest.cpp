@@ -1,4 +1,6 @@
 #include "RecordingSeam.h"
+#include "tests/support/UserInput.h"
+#include "winui/Clipboard.h"
 #include "tests/support/ListViewText.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
@@ -7,6 +9,7 @@
 #include "winui/db/DBNavigator.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace winui;
@@ -129,6 +132,90 @@ TEST_F(DataControlsTest, RefusedTextKeepsTheFocusAndSkipsOnExit) {
     EXPECT_FALSE(exited);
     EXPECT_EQ(met.Text(), "not a date");
     EXPECT_TRUE(table->Fields(1).IsNull());
+}
+
+// The editor's own context menu is modal: its item is chosen by typing the item's letter once it is up.
+WORD menuLetter = 0;
+void CALLBACK TypeMenuLetter(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    user::SendKeys({menuLetter});
+}
+void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+void ChooseFromContextMenu(Control& editor, WORD letter) {
+    menuLetter = letter;
+    SetTimer(nullptr, 0, 300, TypeMenuLetter);
+    UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+    user::RightClick(editor.Handle(), 20, 5);
+    KillTimer(nullptr, guard);
+}
+
+// A contact that is only being looked at, with something to undo in its editor: a letter typed
+// and posted. Every way a user changes the editor's text must put the record into editing first,
+// or the text could never be written (and leaving the editor would be refused).
+TEST_F(DataControlsTest, EveryWayOfChangingTheTextEditsTheRecordFirst) {
+    SetForegroundWindow(form.Handle());
+    auto all = [&] { name.SelectAll(); };
+    auto end = [&] { SendMessageA(name.Handle(), EM_SETSEL, 100, 100); };
+    auto send = [&](UINT msg) { return [&, msg] { SendMessageA(name.Handle(), msg, 0, 0); }; };
+    struct Case {
+        const char* way;
+        std::function<void()> select;
+        std::function<void()> change;
+        enum { Typed, Undone, Pasted, Emptied } result;
+    };
+    const Case cases[] = {
+        {"typing", end, [] { user::Keys({'Q'}); }, Case::Typed},
+        {"Backspace", end, [] { user::Keys({VK_BACK}); }, Case::Undone},
+        {"Ctrl+Z", end, [] { user::Keys({VK_CONTROL, 'Z'}); }, Case::Undone},
+        {"WM_UNDO", end, send(WM_UNDO), Case::Undone},
+        {"EM_UNDO", end, send(EM_UNDO), Case::Undone},
+        {"Ctrl+V", all, [] { user::Keys({VK_CONTROL, 'V'}); }, Case::Pasted},
+        {"Shift+Insert", all, [] { user::Keys({VK_SHIFT, VK_INSERT}); }, Case::Pasted},
+        {"Ctrl+X", all, [] { user::Keys({VK_CONTROL, 'X'}); }, Case::Emptied},
+        {"Shift+Delete", all, [] { user::Keys({VK_SHIFT, VK_DELETE}); }, Case::Emptied},
+        {"Delete", all, [] { user::Keys({VK_DELETE}); }, Case::Emptied},
+        {"Edit menu's Paste (WM_PASTE)", all, send(WM_PASTE), Case::Pasted},
+        {"Edit menu's Cut (WM_CUT)", all, send(WM_CUT), Case::Emptied},
+        {"context menu's Undo", end, [&] { ChooseFromContextMenu(name, 'U'); }, Case::Undone},
+        {"context menu's Cut", all, [&] { ChooseFromContextMenu(name, 'T'); }, Case::Emptied},
+        {"context menu's Paste", all, [&] { ChooseFromContextMenu(name, 'P'); }, Case::Pasted},
+        {"context menu's Delete", all, [&] { ChooseFromContextMenu(name, 'D'); }, Case::Emptied},
+    };
+    for (const Case& c : cases) {
+        name.SetFocus();
+        end();
+        Type(name, "!");
+        nav.BtnClick(NavButton::Post);
+        ASSERT_EQ(table->State(), DataSetState::Browse) << c.way;
+        const std::string posted = name.Text();
+        const std::string wanted[] = {posted + "q", posted.substr(0, posted.size() - 1), "Pasted", ""};
+        SetClipboardText(form.Handle(), "Pasted");
+
+        c.select();
+        c.change();
+        EXPECT_EQ(table->State(), DataSetState::Edit) << c.way;
+        EXPECT_EQ(name.Text(), wanted[c.result]) << c.way;
+        met.SetFocus();
+        app().ProcessMessages();
+        EXPECT_TRUE(seam.Log().empty()) << c.way << ": " << seam.Log()[0];
+        EXPECT_TRUE(met.Focused()) << c.way;
+        EXPECT_EQ(table->Fields(0).Text(), wanted[c.result]) << c.way;
+        seam.Clear();
+        table->Cancel();
+        table->Edit();
+        table->Fields(0).SetText("adams");
+        table->Post();
+    }
+}
+
+// Nothing to undo changes nothing, so the record stays as it was.
+TEST_F(DataControlsTest, AnUndoWithNothingToUndoLeavesTheRecordAlone) {
+    name.SetFocus();
+    SendMessageA(name.Handle(), WM_UNDO, 0, 0);
+    EXPECT_EQ(table->State(), DataSetState::Browse);
 }
 
 TEST_F(DataControlsTest, NavigatorButtonsFollowTheState) {

@@ -7,13 +7,21 @@ namespace {
 // Posted to itself: the focus goes back to an editor whose text was refused once the focus change is over.
 const UINT kRefocus = WM_APP + 1;
 
-bool changesText(UINT msg, WPARAM wParam) {
+// Every way a user changes an editor's text: typing, the keyboard's undo, cut, paste and delete,
+// and the messages the Edit menu and the editor's own context menu send.
+bool changesText(HWND edit, UINT msg, WPARAM wParam) {
     switch (msg) {
     case WM_CHAR:
-        // Control characters other than backspace (Ctrl+C, Enter, Tab, ...) do not edit.
-        return wParam >= 0x20 || wParam == VK_BACK || wParam == 0x16 || wParam == 0x18;
+        // Control characters other than backspace, Ctrl+V, Ctrl+X and Ctrl+Z (Ctrl+C, Enter, Tab, ...) do
+        // not edit.
+        return wParam >= 0x20 || wParam == VK_BACK || wParam == 0x16 || wParam == 0x18 || wParam == 0x1A;
     case WM_KEYDOWN:
-        return wParam == VK_DELETE;
+        // Delete, Shift+Delete (cut) and Shift+Insert (paste), which the editor handles without a message.
+        return wParam == VK_DELETE || (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0);
+    case WM_UNDO:
+    case EM_UNDO:
+        // An undo with nothing to undo changes nothing, so it does not start editing the record.
+        return SendMessageA(edit, EM_CANUNDO, 0, 0) != 0;
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
@@ -107,7 +115,7 @@ LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SelectAll();
         return 0;
     }
-    if (changesText(msg, wParam) && !BeginEdit()) {
+    if (changesText(Handle(), msg, wParam) && !BeginEdit()) {
         MessageBeep(MB_OK);
         return 0;
     }

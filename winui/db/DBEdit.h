@@ -4,10 +4,11 @@
 
 namespace winui::db {
 
-// A single-line editor of one field of the current record. Typing starts editing the record; the
-// text goes into the field when the editor loses the focus and when the dataset ends or posts the
-// record. A text the field refuses shows the field's error, and the focus stays in the editor
-// (OnExit does not run then).
+// A single-line editor of one field of the current record. Every change of its text by the user
+// (typing, undo, cut, paste, delete, from the keyboard or a menu) first puts the record into
+// editing; the text goes into the field when the editor loses the focus and when the dataset ends
+// or posts the record. A text the field refuses shows the field's error, and the focus stays in
+// the editor (OnExit does not run then).
 class DBEdit : public Edit, private DataLink {
 public:
     struct Args {
