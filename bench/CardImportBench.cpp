@@ -24,7 +24,7 @@ BENCHMARK(CardImport);
 
 void MapFileOnly(benchmark::State& state) {
     for (auto _ : state) {
-        MappedFile file(kCard);
+        platform::MappedFile file(kCard);
         benchmark::DoNotOptimize(file.Bytes().data());
     }
 }

@@ -107,7 +107,7 @@ void GenerateContacts(std::size_t count, const std::string& tablePath, const std
     ds.CreateDataSet();
     std::FILE* csv = std::fopen(csvPath.c_str(), "wb");
     if (!csv)
-        throw Exception("Cannot create '" + csvPath + "'");
+        throw platform::Exception("Cannot create '" + csvPath + "'");
     const std::vector<std::string> names = ds.FieldNames();
     for (std::size_t i = 0; i < names.size(); ++i)
         std::fprintf(csv, "%s%s", i ? "," : "", names[i].c_str());

@@ -14,7 +14,7 @@ function(vntr_test name)
     # Windows shown by a parallel test take the activation, and with it the focus these tests rely on,
     # so window tests run one at a time (which also covers the clipboard and registry they share).
     list(APPEND props LABELS gui)
-    set(T_LOCK desktop)
+    list(APPEND T_LOCK desktop)
   endif()
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_LOCK})

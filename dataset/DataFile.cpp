@@ -210,7 +210,7 @@ TableImage ReadTable(const std::string& path) {
         return ParseTable(std::move(file.data), file.size, path);
     } catch (const EDataSetError&) {
         throw;
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         throw EDataFileError(e.Message());
     } catch (const std::bad_alloc&) {
         throw EDataFileError("Cannot load '" + path + "': there is not enough memory");
@@ -244,7 +244,7 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
                                         static_cast<char>((crc >> 16) & 0xFF), static_cast<char>(crc >> 24)};
         file.Write(trailer, sizeof trailer);
         file.Commit();
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         throw EDataFileError("Cannot save '" + path + "': " + e.Message());
     }
 }

@@ -5,9 +5,9 @@ namespace dataset {
 
 // Every error the table raises: a misuse (wrong state, unknown field or index), a refused value,
 // a rejected filter text or a damaged file.
-class EDataSetError : public Exception {
+class EDataSetError : public platform::Exception {
 public:
-    using Exception::Exception;
+    using platform::Exception::Exception;
 };
 
 // A filter text that does not parse. Position() is the 1-based character position named in the message.

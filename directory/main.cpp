@@ -13,7 +13,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Tfrm_search2 search;
         form1.SetSearchWindow(&search);
         Tfrm_about about;
-        frm_about = &about;
         form1.SetAboutWindow(&about);
         winui::app().Run(form1);
     } catch (...) {

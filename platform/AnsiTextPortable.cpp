@@ -1,6 +1,8 @@
 #include "platform/AnsiText.h"
 #include <array>
 
+namespace platform {
+
 namespace {
 
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves unassigned carry the C1
@@ -48,3 +50,5 @@ std::string AnsiFromUtf16Le(std::span<const std::uint8_t> units) {
     text.resize(length);
     return text;
 }
+
+} // namespace platform

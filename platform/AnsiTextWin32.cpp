@@ -2,6 +2,8 @@
 #include <climits>
 #include <windows.h>
 
+namespace platform {
+
 std::string AnsiFromUtf16Le(std::span<const std::uint8_t> units) {
     const std::size_t count = units.size() / 2;
     if (count == 0 || count > INT_MAX)
@@ -20,3 +22,5 @@ std::string AnsiFromUtf16Le(std::span<const std::uint8_t> units) {
     text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return text;
 }
+
+} // namespace platform

@@ -2,6 +2,8 @@
 #include <exception>
 #include <string>
 
+namespace platform {
+
 // The base of every error the programs raise on purpose: it carries the text a user is shown.
 class Exception : public std::exception {
 public:
@@ -12,3 +14,5 @@ public:
 private:
     std::string message_;
 };
+
+} // namespace platform

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+namespace platform {
+
 // Raised when a file cannot be opened or mapped; the message says which step failed.
 class MappedFileError : public Exception {
 public:
@@ -34,3 +36,5 @@ private:
     std::unique_ptr<Handles> handles_;
     std::span<const std::uint8_t> bytes_;
 };
+
+} // namespace platform

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace platform {
+
 struct MappedFile::Handles {
     void* view = MAP_FAILED;
     std::size_t length = 0;
@@ -40,3 +42,5 @@ MappedFile::MappedFile(const std::string& path) : handles_(std::make_unique<Hand
 }
 
 MappedFile::~MappedFile() = default;
+
+} // namespace platform

@@ -2,6 +2,8 @@
 #include "platform/UniqueFile.h"
 #include <windows.h>
 
+namespace platform {
+
 namespace {
 
 struct MappingTraits {
@@ -46,3 +48,5 @@ MappedFile::MappedFile(const std::string& path) : handles_(std::make_unique<Hand
 }
 
 MappedFile::~MappedFile() = default;
+
+} // namespace platform

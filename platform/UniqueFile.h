@@ -6,6 +6,8 @@
 #include <unistd.h>
 #endif
 
+namespace platform {
+
 // An open file of the operating system, closed when it goes.
 struct FileTraits {
 #ifdef _WIN32
@@ -19,3 +21,5 @@ struct FileTraits {
 #endif
 };
 using UniqueFile = UniqueHandle<FileTraits>;
+
+} // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 #include <utility>
 
+namespace platform {
+
 // Owns one operating-system handle and closes it exactly once. Movable, never copied, so a
 // handle cannot be closed twice. Traits name the handle type, its empty value and how to close it.
 template <typename Traits> class UniqueHandle {
@@ -32,3 +34,13 @@ public:
 private:
     Handle handle_ = Traits::Empty();
 };
+
+// Traits for the system's pointer handles: empty when null, closed by calling Closer.
+template <typename H, auto Closer> struct ClosedBy {
+    using Handle = H;
+    static constexpr Handle Empty() noexcept { return nullptr; }
+    static void Close(Handle handle) noexcept { Closer(handle); }
+};
+template <typename H, auto Closer> using Unique = UniqueHandle<ClosedBy<H, Closer>>;
+
+} // namespace platform

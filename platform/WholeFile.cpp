@@ -81,11 +81,10 @@ void RenameFile(const std::string& from, const std::string& to) {
 }
 
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
-    HANDLE file =
-        CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    file_.Reset(
+        CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_.Valid())
         Fail("Cannot create", temp_);
-    handle_.Reset(file);
 }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
@@ -93,7 +92,7 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
     while (size > 0) {
         DWORD wrote = 0;
         const auto want = static_cast<DWORD>(std::min(kChunk, size));
-        if (!WriteFile(static_cast<HANDLE>(handle_.Get()), p, want, &wrote, nullptr) || wrote == 0)
+        if (!WriteFile(file_.Get(), p, want, &wrote, nullptr) || wrote == 0)
             Fail("Cannot write", temp_);
         p += wrote;
         size -= wrote;
@@ -101,36 +100,23 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
 }
 
 void ReplacingFile::Commit() {
-    if (!FlushFileBuffers(static_cast<HANDLE>(handle_.Get())))
+    if (!FlushFileBuffers(file_.Get()))
         Fail("Cannot write", temp_);
-    handle_.Reset();
+    file_.Reset();
     // A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
     if (!MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         Fail("Cannot replace", path_);
     temp_.clear();
 }
 
-void ReplacingFile::Traits::Close(Handle handle) noexcept {
-    CloseHandle(static_cast<HANDLE>(handle));
-}
-
 // The file is closed before the new one is removed, which an open file would prevent.
 ReplacingFile::~ReplacingFile() {
-    handle_.Reset();
+    file_.Reset();
     if (!temp_.empty())
         DeleteFileA(temp_.c_str());
 }
 
 #else
-
-namespace {
-int Fd(void* handle) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)) - 1;
-}
-void* Handle(int fd) {
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);
-}
-} // namespace
 
 bool FileExists(const std::string& path) {
     struct stat st;
@@ -171,16 +157,15 @@ void RenameFile(const std::string& from, const std::string& to) {
 }
 
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
-    const int fd = open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    file_.Reset(open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file_.Valid())
         Fail("Cannot create", temp_);
-    handle_.Reset(Handle(fd));
 }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
     auto p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t wrote = write(Fd(handle_.Get()), p, std::min(kChunk, size));
+        const ssize_t wrote = write(file_.Get(), p, std::min(kChunk, size));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
@@ -191,10 +176,10 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
 }
 
 void ReplacingFile::Commit() {
-    if (fsync(Fd(handle_.Get())) != 0)
+    if (fsync(file_.Get()) != 0)
         Fail("Cannot write", temp_);
     // Closed by hand: a failed close may have lost the data.
-    if (close(Fd(handle_.Release())) != 0)
+    if (close(file_.Release()) != 0)
         Fail("Cannot write", temp_);
     if (rename(temp_.c_str(), path_.c_str()) != 0)
         Fail("Cannot replace", path_);
@@ -209,12 +194,8 @@ void ReplacingFile::Commit() {
     }
 }
 
-void ReplacingFile::Traits::Close(Handle handle) noexcept {
-    close(Fd(handle));
-}
-
 ReplacingFile::~ReplacingFile() {
-    handle_.Reset();
+    file_.Reset();
     if (!temp_.empty())
         unlink(temp_.c_str());
 }

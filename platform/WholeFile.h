@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/UniqueHandle.h"
+#include "platform/UniqueFile.h"
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -32,16 +32,9 @@ public:
     void Commit();
 
 private:
-    // The file handle is kept as a pointer so that this header needs no system header.
-    struct Traits {
-        using Handle = void*;
-        static Handle Empty() noexcept { return nullptr; }
-        static void Close(Handle handle) noexcept;
-    };
-
     std::string path_;
     std::string temp_;
-    UniqueHandle<Traits> handle_;
+    UniqueFile file_;
 };
 
 } // namespace platform

@@ -94,7 +94,7 @@ void Application::ShowException() noexcept {
         std::string message;
         try {
             throw;
-        } catch (const Exception& e) {
+        } catch (const platform::Exception& e) {
             message = e.Message();
         } catch (const std::exception& e) {
             message = e.what();

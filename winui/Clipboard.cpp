@@ -15,7 +15,7 @@ public:
                 return;
             Sleep(20);
         }
-        throw Exception("Cannot open the clipboard.");
+        throw platform::Exception("Cannot open the clipboard.");
     }
     ClipboardSession(const ClipboardSession&) = delete;
     ClipboardSession& operator=(const ClipboardSession&) = delete;
@@ -43,17 +43,17 @@ private:
 void SetClipboardText(HWND owner, const std::string& text) {
     UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
     if (!memory.Valid())
-        throw Exception("Not enough memory for the clipboard.");
+        throw platform::Exception("Not enough memory for the clipboard.");
     {
         GlobalLockGuard lock(memory.Get());
         if (!lock.data())
-            throw Exception("Not enough memory for the clipboard.");
+            throw platform::Exception("Not enough memory for the clipboard.");
         std::memcpy(lock.data(), text.c_str(), text.size() + 1);
     }
     ClipboardSession session(owner);
     EmptyClipboard();
     if (!SetClipboardData(CF_TEXT, memory.Get()))
-        throw Exception("Cannot put the text on the clipboard.");
+        throw platform::Exception("Cannot put the text on the clipboard.");
     memory.Release(); // the clipboard owns it now
 }
 

@@ -14,7 +14,14 @@ namespace {
 
 const char* const kBinding = "winui.Control";
 const UINT_PTR kSubclassId = 1;
-UINT nextChildId = 100;
+UINT nextChildId = kFirstChildId;
+
+// Ids go round within their range: siblings made so long apart that the count wrapped are rare.
+UINT allocateChildId() {
+    const UINT id = nextChildId;
+    nextChildId = nextChildId >= kLastChildId ? kFirstChildId : nextChildId + 1;
+    return id;
+}
 
 void registerOwnClass(const char* name, WNDPROC proc) {
     static std::set<std::string> registered;
@@ -69,7 +76,7 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
     if (parent) {
         style |= WS_CHILD;
         parentHwnd = parent->Handle();
-        id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nextChildId++ & 0x7FFF));
+        id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(allocateChildId()));
         parent->children_.push_back(this);
     }
     HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
@@ -78,7 +85,7 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
     if (!hwnd) {
         if (parent)
             std::erase(parent->children_, this);
-        throw Exception(std::string("Cannot create a window of class ") + className + ".");
+        throw platform::Exception(std::string("Cannot create a window of class ") + className + ".");
     }
     if (!ownClass) {
         Attach(hwnd);

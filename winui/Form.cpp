@@ -82,10 +82,10 @@ void Form::Close() {
 }
 
 int Form::ShowModal() {
-    std::vector<HWND> disabled;
+    HWND disabled = nullptr;
     if (Form* main = app().MainForm(); main && main != this && main->Handle() && main->Enabled()) {
-        disabled.push_back(main->Handle());
-        EnableWindow(main->Handle(), FALSE);
+        disabled = main->Handle();
+        EnableWindow(disabled, FALSE);
     }
     modal_ = true;
     modalResult_.reset();
@@ -103,13 +103,13 @@ int Form::ShowModal() {
             DispatchMessageA(&msg);
         }
     }
-    for (HWND h : disabled)
-        EnableWindow(h, TRUE);
+    if (disabled)
+        EnableWindow(disabled, TRUE);
     modal_ = false;
     if (Handle())
         Hide();
-    if (!disabled.empty())
-        SetForegroundWindow(disabled.front());
+    if (disabled)
+        SetForegroundWindow(disabled);
     if (quit)
         PostQuitMessage(static_cast<int>(msg.wParam));
     return modalResult_.value_or(IDCANCEL);

@@ -35,7 +35,8 @@ public:
     ~Form() override;
 
     void Close();
-    // Modal: other forms of the program are disabled until this one closes or EndModal is called.
+    // Modal: the main form is disabled until this one closes or EndModal is called; other forms stay
+    // enabled.
     int ShowModal();
     void EndModal(int result);
     bool IsModal() const { return modal_; }

@@ -4,13 +4,7 @@
 
 namespace winui {
 
-// Traits for the system's pointer handles: empty when null, closed by calling Closer.
-template <typename H, auto Closer> struct ClosedBy {
-    using Handle = H;
-    static constexpr Handle Empty() noexcept { return nullptr; }
-    static void Close(Handle handle) noexcept { Closer(handle); }
-};
-template <typename H, auto Closer> using Unique = ::UniqueHandle<ClosedBy<H, Closer>>;
+using platform::Unique;
 
 using UniqueFont = Unique<HFONT, &DeleteObject>;
 using UniqueBrush = Unique<HBRUSH, &DeleteObject>;

@@ -11,12 +11,12 @@ std::unordered_map<UINT, MenuItem*>& itemsById() {
     return items;
 }
 
-// Command IDs sit above the child-window IDs and below 0x8000 (WM_COMMAND carries 16 bits).
+// The next id of the command range that no living item has.
 UINT allocateId() {
-    static UINT next = 1000;
+    static UINT next = kFirstCommandId;
     auto& items = itemsById();
     while (items.count(next))
-        next = next >= 0x7FFF ? 1000 : next + 1;
+        next = next >= kLastCommandId ? kFirstCommandId : next + 1;
     return next;
 }
 

@@ -7,6 +7,13 @@
 
 namespace winui {
 
+// A WM_COMMAND names a child control or a menu command by the same 16 bits, so the two kinds of id take
+// disjoint ranges, neither of which holds 0 (no id) nor the dialog ids such as IDOK and IDCANCEL.
+constexpr UINT kFirstChildId = 100;
+constexpr UINT kLastChildId = 0x3FFF;
+constexpr UINT kFirstCommandId = 0x4000;
+constexpr UINT kLastCommandId = 0x7FFF;
+
 class Form;
 
 // A key with its modifiers, as a menu shows it ("Ctrl+S") and an accelerator table holds it.

@@ -3,7 +3,7 @@
 
 // The executable reader's errors: a file that cannot be opened, is not a 32-bit Windows
 // executable, or whose resource data is damaged.
-class EExeError : public Exception {
+class EExeError : public platform::Exception {
 public:
-    using Exception::Exception;
+    using platform::Exception::Exception;
 };

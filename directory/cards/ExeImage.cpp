@@ -40,10 +40,10 @@ bool SectionNameEquals(std::span<const std::uint8_t> field, std::string_view wan
 
 } // namespace
 
-MappedFile TExeImage::Open(const std::string& path) {
+platform::MappedFile TExeImage::Open(const std::string& path) {
     try {
-        return MappedFile(path);
-    } catch (const MappedFileError& error) {
+        return platform::MappedFile(path);
+    } catch (const platform::MappedFileError& error) {
         throw EExeError(error.Message());
     }
 }

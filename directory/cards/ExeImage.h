@@ -64,10 +64,10 @@ public:
     static constexpr std::uint64_t kMaxEntries = 65536;
 
 private:
-    static MappedFile Open(const std::string& path);
+    static platform::MappedFile Open(const std::string& path);
 
     std::string sourcePath_;
-    MappedFile file_;
+    platform::MappedFile file_;
     std::uint64_t peHeaders_ = 0;
     std::unique_ptr<TResourceList> rootCache_;
     TResourceItem* iconImagesEntry_ = nullptr;

@@ -34,7 +34,7 @@ std::string NextText(checked::Bytes menu, std::uint64_t& position) {
         position += 2;
     const checked::Bytes units = checked::Slice(menu, start, position - start, kMenuCut);
     position += 2;
-    return AnsiFromUtf16Le(units);
+    return platform::AnsiFromUtf16Le(units);
 }
 
 std::string Quoted(const std::string& text) {

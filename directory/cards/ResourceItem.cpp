@@ -112,7 +112,7 @@ std::string TResourceItem::DisplayText() {
         const auto file = image.FileBytes();
         const std::uint64_t name = image.SectionStart() + (identifier_ & kOffsetMask);
         const std::uint16_t units = checked::U16(file, name, kNameCut);
-        return AnsiFromUtf16Le(checked::Slice(file, name + 2, 2ull * units, kNameCut));
+        return platform::AnsiFromUtf16Le(checked::Slice(file, name + 2, 2ull * units, kNameCut));
     }
     if (owner_.Level() == 0 && identifier_ <= kLastStandardType)
         return std::string(ResourceTypeText(static_cast<TResourceType>(identifier_)));

@@ -35,7 +35,7 @@ bool TStringResource::StringById(std::int32_t id, std::string& text) {
         units = NextString(block, position);
     if (units.empty())
         return false;
-    text = AnsiFromUtf16Le(units);
+    text = platform::AnsiFromUtf16Le(units);
     return true;
 }
 
@@ -46,7 +46,7 @@ std::vector<std::string> TStringResource::ToTextList() {
     for (int i = 0; i < kStringsPerBlock && !block.empty(); ++i) {
         const checked::Bytes units = NextString(block, position);
         if (!units.empty())
-            lines.push_back(std::to_string(FirstId() + i) + ",  \"" + AnsiFromUtf16Le(units) + "\"");
+            lines.push_back(std::to_string(FirstId() + i) + ",  \"" + platform::AnsiFromUtf16Le(units) + "\"");
     }
     return lines;
 }

@@ -1,6 +1,6 @@
 #include "directory/cards/filedrag.h"
 #include "winui/Application.h"
-#include "winui/Handle.h"
+#include "platform/UniqueHandle.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ const std::size_t kInitialBufferSize = 128;
 const UINT kFileCountQuery = 0xFFFFFFFF;
 
 // Whoever handles WM_DROPFILES releases the drop, also when collecting it fails.
-using UniqueDrop = winui::Unique<HDROP, &DragFinish>;
+using UniqueDrop = platform::Unique<HDROP, &DragFinish>;
 
 struct PathParts {
     std::string name;

@@ -34,7 +34,7 @@ template <class Next> std::vector<std::string> enumerate(DWORD longest, const ch
         if (status == ERROR_NO_MORE_ITEMS)
             return names;
         if (status != ERROR_SUCCESS)
-            throw Exception(std::string("Cannot list the registry ") + what + ": " + systemMessage(status));
+            throw platform::Exception(std::string("Cannot list the registry ") + what + ": " + systemMessage(status));
         names.emplace_back(name.data(), length);
     }
 }
@@ -103,7 +103,7 @@ std::optional<std::vector<BYTE>> RegistryKey::ReadBinary(const std::string& name
 void RegistryKey::write(const std::string& name, DWORD type, const BYTE* data, DWORD size) {
     LSTATUS status = RegSetValueExA(key_.Get(), name.c_str(), 0, type, data, size);
     if (status != ERROR_SUCCESS)
-        throw Exception("Cannot write the registry value \"" + name + "\": " + systemMessage(status));
+        throw platform::Exception("Cannot write the registry value \"" + name + "\": " + systemMessage(status));
 }
 
 void RegistryKey::WriteDword(const std::string& name, DWORD value) {

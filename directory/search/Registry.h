@@ -1,5 +1,5 @@
 #pragma once
-#include "winui/Handle.h"
+#include "platform/UniqueHandle.h"
 #include <windows.h>
 #include <optional>
 #include <string>
@@ -35,5 +35,5 @@ private:
     std::optional<std::vector<BYTE>> query(const std::string& name, DWORD& type) const;
     void write(const std::string& name, DWORD type, const BYTE* data, DWORD size);
 
-    winui::Unique<HKEY, &RegCloseKey> key_;
+    platform::Unique<HKEY, &RegCloseKey> key_;
 };

@@ -1,6 +1,6 @@
 #include "directory/search/frmSearch2.h"
 #include "directory/search/SearchGlyphs.h"
-#include "directory/shell/FRm_test.h"
+#include "directory/store/VNTRData.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 

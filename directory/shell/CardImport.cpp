@@ -20,14 +20,12 @@ constexpr DBEdit* TForm1::*kContactEditors[] = {
     &TForm1::DBEdt_paget,   &TForm1::DBEdt_zip,          &TForm1::DBEdt_city,     &TForm1::DBEdt_state,
     &TForm1::DBEdt_country, &TForm1::DBEdt_MeetingLocal, &TForm1::DBEdt_homepage, &TForm1::DBEdt_directPhone,
     &TForm1::DBEdt_keywords};
-// ClearDetail puts today's date in after the address editors, before the rest.
-constexpr std::size_t kAddressEditorCount = 13;
 
 DBEdit& EditorOfField(TForm1& form, std::string_view field) {
     for (DBEdit* TForm1::*editor : kContactEditors)
         if ((form.*editor)->DataField() == field)
             return *(form.*editor);
-    throw Exception("No detail editor shows the field " + std::string(field) + ".");
+    throw platform::Exception("No detail editor shows the field " + std::string(field) + ".");
 }
 
 // A deciphered text ends at its first character of code 0: what the cipher cannot carry.
@@ -45,7 +43,7 @@ void TForm1::ImportCard(const std::string& path) {
             TLightCrypt crypt;
             TVCGResource card(path);
             if (!ContactData)
-                throw Exception("No contact table is open.");
+                throw platform::Exception("No contact table is open.");
             // The new record keeps an empty meeting date: the day a card is imported is not the day
             // its owner was met, and a record left empty by a failed import is dropped, not posted.
             ContactData->DataSet().Insert();
@@ -57,7 +55,7 @@ void TForm1::ImportCard(const std::string& path) {
             DBEdt_directPhone->SetEditText("");
         }
         usable = !IsDetailEmpty();
-    } catch (const Exception&) {
+    } catch (const platform::Exception&) {
         usable = false;
     }
     if (!usable)
@@ -78,10 +76,11 @@ bool TForm1::IsDetailEmpty() {
 }
 
 void TForm1::ClearDetail() {
-    for (std::size_t i = 0; i < std::size(kContactEditors); ++i) {
-        if (i == kAddressEditorCount)
+    // Today's date goes in where the meeting fields begin: after the address, before the meeting place.
+    for (DBEdit* TForm1::*editor : kContactEditors) {
+        if (editor == &TForm1::DBEdt_MeetingLocal)
             DBEdt_MeetingDate->SetEditText(platform::DateToText(platform::Today()));
-        (this->*kContactEditors[i])->SetEditText("");
+        (this->*editor)->SetEditText("");
     }
 }
 
@@ -89,7 +88,7 @@ void TForm1::FileDrag1Drop(TFileDrag& sender) {
     try {
         if (!sender.NameWithPath().empty())
             ImportCard(sender.NameWithPath().back());
-    } catch (const Exception&) {
+    } catch (const platform::Exception&) {
         // A failed drop has nothing more to tell than the import already did.
     }
 }

@@ -10,9 +10,6 @@ using namespace winui;
 using winui::db::DBEdit;
 using winui::db::NavButton;
 
-TForm1* Form1 = nullptr;
-TVNTRData* ContactData = nullptr;
-
 namespace {
 
 const char* const kSaveQuestion = "Do you want to save ?";
@@ -101,15 +98,12 @@ TForm1::TForm1()
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
-    Form1 = this;
     FormCreate();
 }
 
 TForm1::~TForm1() {
     DataSource1.SetDataSet(nullptr);
     ContactData = nullptr;
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 void TForm1::BuildMenu() {
@@ -193,7 +187,7 @@ void TForm1::OpenTable() {
     const std::string path = TablePath();
     try {
         contactData_ = std::make_unique<TVNTRData>(path);
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         seam().ShowMessage(Handle(), e.Message(), app().Title());
         if (!platform::FileExists(path))
             contactData_ = std::make_unique<TVNTRData>(path);

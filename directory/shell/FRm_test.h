@@ -15,12 +15,6 @@
 #include <memory>
 #include <vector>
 
-class TForm1;
-// The main window, while it exists.
-extern TForm1* Form1;
-// The one contact table: owned by the main window, replaced by every reload; nullptr while none is open.
-extern TVNTRData* ContactData;
-
 // The directory's main window: toolbar, navigator, the grid page and the detail page over the
 // contact table, and the menu bar.
 class TForm1 : public winui::Form {

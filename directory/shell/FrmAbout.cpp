@@ -3,7 +3,6 @@
 #include "directory/shell/MakerLinks.h"
 #include "winui/Seam.h"
 
-Tfrm_about* frm_about = nullptr;
 
 namespace {
 

@@ -25,6 +25,3 @@ public:
     winui::Label Label4;
     winui::Label Label5;
 };
-
-// The program's one about window, made by the program's start.
-extern Tfrm_about* frm_about;

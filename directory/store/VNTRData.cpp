@@ -3,6 +3,8 @@
 
 using dataset::FieldType;
 
+TVNTRData* ContactData = nullptr;
+
 namespace {
 
 struct ContactField {
@@ -36,7 +38,7 @@ std::string KeepAsideNote(const std::string& fileName) {
         try {
             platform::RenameFile(fileName, aside);
             return "The file was kept as '" + aside + "'.";
-        } catch (const Exception& e) {
+        } catch (const platform::Exception& e) {
             return "The file could not be kept aside: " + e.Message();
         }
     }

@@ -39,3 +39,6 @@ private:
     std::string fileName_;
     std::vector<std::string> fieldNames_;
 };
+
+// The program's one contact table: owned by the main window, replaced by every reload; nullptr while none is open.
+extern TVNTRData* ContactData;

@@ -43,7 +43,7 @@ std::uint32_t Pattern(int x, int y) {
 std::string Refusal(const std::vector<unsigned char>& bytes) {
     try {
         ParseCardBitmap(bytes, "pic.bmp");
-    } catch (const Exception& error) {
+    } catch (const platform::Exception& error) {
         return error.Message();
     }
     return "accepted";
@@ -99,7 +99,7 @@ TEST(CardBitmap, ReadsAFileAndNamesOneThatIsMissing) {
     try {
         ReadCardBitmap("no/such/picture.bmp");
         ADD_FAILURE() << "a missing picture was read";
-    } catch (const Exception& error) {
+    } catch (const platform::Exception& error) {
         EXPECT_EQ(error.Message(), "no/such/picture.bmp: cannot open the picture");
     }
 }

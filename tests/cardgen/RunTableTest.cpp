@@ -79,7 +79,7 @@ TEST(RunTable, RefusesAPictureSmallerThanTheCard) {
         try {
             EncodeRunTable(small, "small.bmp");
             ADD_FAILURE() << "accepted " << small.width << " x " << small.height;
-        } catch (const Exception& error) {
+        } catch (const platform::Exception& error) {
             EXPECT_EQ(error.Message(), "small.bmp: the picture is " + std::to_string(small.width) + " x " +
                                            std::to_string(small.height) +
                                            ", a card needs at least 394 x 173");

@@ -4,7 +4,7 @@
 #include "directory/cards/VCGResource.h"
 #include "tests/cards/HandMadePe.h"
 #include "tests/support/CardFields.h"
-#include "tests/support/TempFile.h"
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <set>

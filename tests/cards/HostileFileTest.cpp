@@ -6,7 +6,7 @@
 #include "directory/cards/VCGResource.h"
 #include "tests/cards/HandMadePe.h"
 #include "tests/support/ResourceWalk.h"
-#include "tests/support/TempFile.h"
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>

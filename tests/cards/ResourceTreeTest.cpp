@@ -4,7 +4,7 @@
 #include "directory/cards/ResourceItem.h"
 #include "directory/cards/ResourceList.h"
 #include "directory/cards/StringResource.h"
-#include "tests/support/TempFile.h"
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "TestTable.h"
 #include "dataset/Crc32.h"
 #include "platform/DateTime.h"

@@ -19,7 +19,7 @@ TEST(DateTime, DaysCountFrom30December1899) {
     for (const auto& bad : {std::array{2023, 2, 29, 0, 0, 0}, std::array{2023, 13, 1, 0, 0, 0},
                             std::array{99, 12, 31, 0, 0, 0}, std::array{10000, 1, 1, 0, 0, 0},
                             std::array{2023, 1, 1, 24, 0, 0}, std::array{2023, 1, 1, 0, 60, 0}})
-        EXPECT_THROW(EncodeDateTime(bad[0], bad[1], bad[2], bad[3], bad[4], bad[5]), Exception);
+        EXPECT_THROW(EncodeDateTime(bad[0], bad[1], bad[2], bad[3], bad[4], bad[5]), platform::Exception);
 }
 
 // The locale of this machine (and of a default Wine prefix) writes M/d/yyyy and h:mm:ss AM.
@@ -69,12 +69,12 @@ TEST(DateTime, RefusedTexts) {
           "1/2/2024 25:00", "1/2/2024 13:00 PM", "1/2/2024 0:00 AM", "1/2/2024 10", "1/2/2024 10:60",
           "1/2/2024 x", "1/2/2024 10:00 ZM", "1/2/99999"}) {
         EXPECT_FALSE(TryTextToDateTime(text)) << text;
-        EXPECT_THROW(TextToDateTime(text), Exception) << text;
+        EXPECT_THROW(TextToDateTime(text), platform::Exception) << text;
     }
     try {
         TextToDateTime("soon");
         FAIL() << "no error";
-    } catch (const Exception& e) {
+    } catch (const platform::Exception& e) {
         EXPECT_EQ(e.Message(), "'soon' is not a valid date and time");
     }
 }

@@ -43,7 +43,7 @@ TEST(AnsiText, ConvertsToTheCodePage) {
     };
     for (const Case& c : cases) {
         const auto bytes = Utf16Le(c.utf16);
-        EXPECT_EQ(AnsiFromUtf16Le(bytes), c.ansi) << "case of " << c.ansi.size() << " bytes: " << c.ansi;
+        EXPECT_EQ(platform::AnsiFromUtf16Le(bytes), c.ansi) << "case of " << c.ansi.size() << " bytes: " << c.ansi;
     }
 }
 
@@ -51,7 +51,7 @@ TEST(AnsiText, ReadsUnitsAtAnOddAddress) {
     std::vector<std::uint8_t> bytes = {0xEE};
     const auto units = Utf16Le(u"Odd");
     bytes.insert(bytes.end(), units.begin(), units.end());
-    EXPECT_EQ(AnsiFromUtf16Le(std::span(bytes).subspan(1)), "Odd");
+    EXPECT_EQ(platform::AnsiFromUtf16Le(std::span(bytes).subspan(1)), "Odd");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "platform/MappedFile.h"
-#include "tests/support/TempFile.h"
+#include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <vector>
@@ -12,8 +12,8 @@ namespace {
 
 std::string FailureOf(const std::string& path) {
     try {
-        MappedFile file(path);
-    } catch (const MappedFileError& error) {
+        platform::MappedFile file(path);
+    } catch (const platform::MappedFileError& error) {
         return error.Message();
     }
     return "opened";
@@ -24,7 +24,7 @@ TEST(MappedFile, MapsTheWholeFile) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i * 7);
     TempFile temp(bytes);
-    MappedFile file(temp.Path());
+    platform::MappedFile file(temp.Path());
     ASSERT_EQ(file.Bytes().size(), bytes.size());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file.Bytes().begin()));
 }
@@ -43,7 +43,7 @@ TEST(MappedFile, ReportsWhichStepFailed) {
 // While mapped, the file may be read by others but not written.
 TEST(MappedFile, LetsOthersReadButNotWrite) {
     TempFile temp(std::string_view("MZ card"));
-    MappedFile file(temp.Path());
+    platform::MappedFile file(temp.Path());
     HANDLE reader = CreateFileA(temp.Path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(reader, INVALID_HANDLE_VALUE);

@@ -172,7 +172,7 @@ TEST_F(OptionTest, AWriteRefusedAfterTheKeyOpenedRaisesAnErrorNamingTheValue) {
     try {
         option.WriteStringValue(tooLong, "y");
         FAIL() << "the write did not raise";
-    } catch (const Exception& error) {
+    } catch (const platform::Exception& error) {
         EXPECT_NE(error.Message().find(tooLong), std::string::npos);
     }
 }

@@ -1,4 +1,4 @@
-#include "../dataset/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "directory/store/VNTRData.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(FormTest, ErrorInAHandlerIsShownAndTheProgramGoesOn) {
     SpeedButton button(form, {.bounds = {0, 0, 50, 30}, .caption = "Go"});
-    button.OnClick = [] { throw Exception("The table is closed."); };
+    button.OnClick = [] { throw platform::Exception("The table is closed."); };
     SendMessageA(button.Handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
     SendMessageA(button.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     SendMessageA(button.Handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
@@ -106,7 +106,7 @@ TEST_F(FormTest, HiddenButtonAnswersItsAltLetter) {
 
 TEST_F(FormTest, ErrorOfAButtonRunByItsAltLetterIsShown) {
     SpeedButton find(form, {.bounds = {0, 0, 60, 30}, .caption = "&Find"});
-    find.OnClick = [] { throw Exception("Bad filter."); };
+    find.OnClick = [] { throw platform::Exception("Bad filter."); };
     EXPECT_TRUE(Press(WM_SYSCHAR, 'f'));
     EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: Bad filter."}));
 }

@@ -15,7 +15,7 @@ std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int size) 
 } // namespace
 
 CardBitmap ParseCardBitmap(const std::vector<unsigned char>& bytes, const std::string& name) {
-    auto fail = [&](const std::string& why) { return Exception(name + ": " + why); };
+    auto fail = [&](const std::string& why) { return platform::Exception(name + ": " + why); };
     constexpr std::size_t fileHeader = 14, infoHeader = 40;
     if (bytes.size() < fileHeader + infoHeader || bytes[0] != 'B' || bytes[1] != 'M')
         throw fail("not a BMP file");
@@ -58,7 +58,7 @@ CardBitmap ParseCardBitmap(const std::vector<unsigned char>& bytes, const std::s
 CardBitmap ReadCardBitmap(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw Exception(path + ": cannot open the picture");
+        throw platform::Exception(path + ": cannot open the picture");
     std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return ParseCardBitmap(bytes, path);
 }

@@ -6,9 +6,9 @@
 #include <string_view>
 
 // Raised for a description that cannot make a card; the message names the line.
-class CardDescriptionError : public Exception {
+class CardDescriptionError : public platform::Exception {
 public:
-    using Exception::Exception;
+    using platform::Exception::Exception;
 };
 
 // The texts the card program shows, in the order of this list.

@@ -7,7 +7,7 @@ std::vector<std::int32_t> EncodeRunTable(const CardBitmap& bitmap, const std::st
     using viewer::CardPictureHeight;
     using viewer::CardPictureWidth;
     if (bitmap.width < CardPictureWidth || bitmap.height < CardPictureHeight)
-        throw Exception(name + ": the picture is " + std::to_string(bitmap.width) + " x " +
+        throw platform::Exception(name + ": the picture is " + std::to_string(bitmap.width) + " x " +
                         std::to_string(bitmap.height) + ", a card needs at least " +
                         std::to_string(CardPictureWidth) + " x " + std::to_string(CardPictureHeight));
     std::vector<std::int32_t> table;

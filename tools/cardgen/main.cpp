@@ -20,7 +20,7 @@ void WriteWhole(const std::filesystem::path& output, const std::string& text) {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << text;
         if (!out.flush())
-            throw Exception("cannot write " + partial.string());
+            throw platform::Exception("cannot write " + partial.string());
     }
     std::filesystem::rename(partial, output);
 }
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     try {
         std::ifstream in(argv[1], std::ios::binary);
         if (!in)
-            throw Exception(std::string("cannot read ") + argv[1]);
+            throw platform::Exception(std::string("cannot read ") + argv[1]);
         const CardDescription card = ParseCardDescription(in, argv[1]);
         // Everything is made before anything is written: a bad picture leaves no outputs behind.
         const std::string script = StringTableScript(card);

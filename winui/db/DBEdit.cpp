@@ -7,14 +7,19 @@ namespace {
 // Posted to itself: the focus goes back to an editor whose text was refused once the focus change is over.
 const UINT kRefocus = WM_APP + 1;
 
+// The characters an edit control receives for Ctrl+V, Ctrl+X and Ctrl+Z, which it takes as paste, cut
+// and undo.
+const WPARAM kCtrlV = 0x16;
+const WPARAM kCtrlX = 0x18;
+const WPARAM kCtrlZ = 0x1A;
+
 // Every way a user changes an editor's text: typing, the keyboard's undo, cut, paste and delete,
 // and the messages the Edit menu and the editor's own context menu send.
 bool changesText(HWND edit, UINT msg, WPARAM wParam) {
     switch (msg) {
     case WM_CHAR:
-        // Control characters other than backspace, Ctrl+V, Ctrl+X and Ctrl+Z (Ctrl+C, Enter, Tab, ...) do
-        // not edit.
-        return wParam >= 0x20 || wParam == VK_BACK || wParam == 0x16 || wParam == 0x18 || wParam == 0x1A;
+        // Other control characters (Ctrl+C, Enter, Tab, ...) do not edit.
+        return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX || wParam == kCtrlZ;
     case WM_KEYDOWN:
         // Delete, Shift+Delete (cut) and Shift+Insert (paste), which the editor handles without a message.
         return wParam == VK_DELETE || (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0);

@@ -1,5 +1,5 @@
 #include "directory/cards/filedrag.h"
-#include "tests/import/DropFiles.h"
+#include "tests/support/DropFiles.h"
 #include "RecordingSeam.h"
 #include <gtest/gtest.h>
 #include <memory>

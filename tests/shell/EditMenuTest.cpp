@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "winui/Clipboard.h"
 
 using namespace winui;

@@ -1,9 +1,13 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/ListViewText.h"
 #include <fstream>
 #include <sstream>
 
 using namespace winui;
+
+std::string MainWindowTest::Fixture(const std::string& name) {
+    return app().ExeFolder() + "fixtures\\" + name;
+}
 
 TForm1& MainWindowTest::Start() {
     form = std::make_unique<TForm1>();
@@ -50,6 +54,13 @@ void MainWindowTest::Click(Control& control) {
 
 void MainWindowTest::Command(const MenuItem& item) {
     SendMessageA(form->Handle(), WM_COMMAND, item.Id(), 0);
+}
+
+void MainWindowTest::PostContact(std::initializer_list<std::pair<const char*, const char*>> values) {
+    Table().Append();
+    for (const auto& [field, text] : values)
+        Table().FieldByName(field).SetText(text);
+    Table().Post();
 }
 
 void MainWindowTest::AddContact(const std::string& lastName, const std::string& firstName) {

@@ -1,4 +1,4 @@
-#include "MainWindowTest.h"
+#include "tests/support/MainWindowFixture.h"
 #include "winui/Clipboard.h"
 
 namespace {
@@ -17,11 +17,11 @@ std::ostream& operator<<(std::ostream& out, const PopupItem& item) {
 
 const char* const kMovedCard = "C:\\nowhere\\moved-card.exe";
 
-class ContactWindowTest : public MainWindowTest {
+class ContactWindowTest : public StartedMainWindowTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
-        AddContact({{"LastName", "Alpha"},
+        StartedMainWindowTest::SetUp();
+        PostContact({{"LastName", "Alpha"},
                     {"FirstName", "Ada"},
                     {"Company", "Engines Ltd"},
                     {"Phone", "555-0100"},
@@ -36,8 +36,8 @@ protected:
                     {"Paget", "555-0102"},
                     {"HomePage", "www.example.com"},
                     {"ExeName", kMovedCard}});
-        AddContact({{"LastName", "Beta"}, {"FirstName", "Bob"}});
-        AddContact({{"LastName", "Gamma"},
+        PostContact({{"LastName", "Beta"}, {"FirstName", "Bob"}});
+        PostContact({{"LastName", "Gamma"},
                     {"HomePage", "javascript:alert(1)"},
                     {"Mail", "g@example.com?attach=C:\\x"}});
         seam.Clear();
@@ -101,9 +101,9 @@ TEST_F(ContactWindowTest, MovingByKeyboardLeavesTheMenuAsItWasButActsOnTheCurren
     ASSERT_EQ(Value("LastName"), "Beta");
     EXPECT_EQ(form->Mailto1->Caption(), "&Mail to ada@example.com");
     EXPECT_TRUE(form->Mailto1->Enabled());
-    Command(form->Mailto1);
-    Command(form->Visit1);
-    Command(form->Showmethecard1);
+    Command(*form->Mailto1);
+    Command(*form->Visit1);
+    Command(*form->Showmethecard1);
     EXPECT_EQ(seam.Log(),
               (Log{"Open: mailto:", "Message: This contact has no web address.",
                    "Message: Sorry, no Business Card from Diravivore Vantoro for this contact."}));
@@ -111,11 +111,11 @@ TEST_F(ContactWindowTest, MovingByKeyboardLeavesTheMenuAsItWasButActsOnTheCurren
 
 TEST_F(ContactWindowTest, TheCardIsStartedOnlyWhereItStillIs) {
     ClickRow(0);
-    Command(form->Showmethecard1);
+    Command(*form->Showmethecard1);
     Table().Edit();
     Table().FieldByName("ExeName").SetText(winui::app().ExeName());
     Table().Post();
-    Command(form->Showmethecard1);
+    Command(*form->Showmethecard1);
     EXPECT_EQ(seam.Log(),
               (Log{std::string("Message: Sorry, but you moved the business cards. It was supposed to be ") +
                        kMovedCard,
@@ -124,12 +124,12 @@ TEST_F(ContactWindowTest, TheCardIsStartedOnlyWhereItStillIs) {
 
 TEST_F(ContactWindowTest, MailAndVisitOpenOnlySafeForms) {
     ClickRow(0);
-    Command(form->Mailto1);
-    Command(form->Visit1);
+    Command(*form->Mailto1);
+    Command(*form->Visit1);
     ClickRow(2);
     ASSERT_EQ(Value("LastName"), "Gamma");
-    Command(form->Mailto1);
-    Command(form->Visit1);
+    Command(*form->Mailto1);
+    Command(*form->Visit1);
     EXPECT_EQ(seam.Log(),
               (Log{"Open: mailto:ada@example.com", "Open: http://www.example.com",
                    "Open: mailto:g@example.com%3Fattach=C:%5Cx",
@@ -139,13 +139,13 @@ TEST_F(ContactWindowTest, MailAndVisitOpenOnlySafeForms) {
 TEST_F(ContactWindowTest, CopyDataPutsExactlyTheBlockOnTheClipboard) {
     winui::SetClipboardText(form->Handle(), "before");
     ClickRow(0);
-    Command(form->CopyData1);
+    Command(*form->CopyData1);
     EXPECT_EQ(winui::ClipboardText(form->Handle()),
               "Engines Ltd\r\nAda Alpha\r\nAnalyst\r\n12 Square Road\r\n"
               "London\r\nW1 England\r\n555-0100\r\n555-0101\r\n"
               "ada@example.com\r\nwww.example.com\r\n555-0102\r\n");
     ClickRow(1);
-    Command(form->CopyData1);
+    Command(*form->CopyData1);
     EXPECT_EQ(winui::ClipboardText(form->Handle()), "Bob Beta\r\n\r\n\r\n");
 }
 

@@ -1,7 +1,7 @@
-#include "MainWindowTest.h"
+#include "tests/support/MainWindowFixture.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/DateTime.h"
-#include "tests/support/TempFile.h"
+#include "tests/support/TempDir.h"
 #include "tools/cardgen/CardDescription.h"
 #include <fstream>
 
@@ -17,7 +17,7 @@ CardDescription Description(const std::string& file) {
     return ParseCardDescription(in, file);
 }
 
-class CardImportTest : public MainWindowTest {
+class CardImportTest : public StartedMainWindowTest {
 protected:
     bool OnDetailPage() { return form->PageControl1.ActivePage() == &form->tab_detail; }
 
@@ -115,7 +115,7 @@ TEST_F(CardImportTest, OfThreeCardsDroppedAtOnceOnlyTheLastIsImported) {
 }
 
 TEST_F(CardImportTest, ARecordBeingEditedIsPostedWithItsTextsFirst) {
-    AddContact({{"LastName", "Before"}});
+    PostContact({{"LastName", "Before"}});
     Table().Edit();
     form->DBEdt_LastName->SetEditText("Edited");
     Drop({Fixture("import-sample.exe")});
@@ -180,7 +180,7 @@ public:
 
 TEST_F(CardImportTest, CancellingAddACardChangesAndShowsNothing) {
     CancellingSeam cancelling;
-    Command(form->AddaCard1);
+    Command(*form->AddaCard1);
     SendMessageA(form->AddCard.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageA(form->AddCard.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(cancelling.titles,
@@ -193,7 +193,7 @@ TEST_F(CardImportTest, CancellingAddACardChangesAndShowsNothing) {
 TEST_F(CardImportTest, AddACardImportsTheChosenFile) {
     const std::string path = Fixture("import-sample.exe");
     seam.AnswerChooseFile(path);
-    Command(form->AddaCard1);
+    Command(*form->AddaCard1);
     EXPECT_EQ(seam.Log(), Log{"ChooseFile: Choose a Vantoro business card..."});
     EXPECT_EQ(form->DBEdt_LastName->Text(), "Dupont");
     EXPECT_EQ(form->DBEdt_ExeName->Text(), path);

@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "platform/DateTime.h"
 #include "winui/Tooltip.h"
 
