@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -12,5 +13,9 @@ namespace platform {
 // elsewhere every such character, an unpaired surrogate among them, becomes '?'. An odd last byte
 // is not part of any unit and is ignored.
 std::string AnsiFromUtf16Le(std::span<const std::uint8_t> units);
+
+// Converts a text in the single-byte ANSI code page (on Windows the system's, elsewhere
+// Windows-1252) to UTF-8, as addresses handed to other programs are written.
+std::string Utf8FromAnsi(std::string_view text);
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "directory/shell/ContactTargets.h"
+#include "platform/AnsiText.h"
 #include <cctype>
 
 namespace {
@@ -14,10 +15,12 @@ bool NeverInAddress(char c) {
     return byte <= 0x20 || byte >= 0x7F || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos;
 }
 
+// Characters beyond ASCII are encoded as their UTF-8 bytes, as URIs and mailto addresses carry
+// them and as the programs that open them read them.
 std::string PercentEncode(std::string_view text, std::string_view alsoEncoded) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string result;
-    for (char c : text) {
+    for (char c : platform::Utf8FromAnsi(text)) {
         if (NeverInAddress(c) || alsoEncoded.find(c) != std::string_view::npos) {
             unsigned char byte = static_cast<unsigned char>(c);
             result += '%';

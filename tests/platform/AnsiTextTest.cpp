@@ -43,8 +43,27 @@ TEST(AnsiText, ConvertsToTheCodePage) {
     };
     for (const Case& c : cases) {
         const auto bytes = Utf16Le(c.utf16);
-        EXPECT_EQ(platform::AnsiFromUtf16Le(bytes), c.ansi) << "case of " << c.ansi.size() << " bytes: " << c.ansi;
+        EXPECT_EQ(platform::AnsiFromUtf16Le(bytes), c.ansi)
+            << "case of " << c.ansi.size() << " bytes: " << c.ansi;
     }
+}
+
+TEST(AnsiText, ConvertsTheCodePageToUtf8) {
+    struct Utf8Case {
+        std::string_view ansi;
+        std::string_view utf8;
+    };
+    const Utf8Case cases[] = {
+        {"", ""},
+        {"plain ASCII ~", "plain ASCII ~"},
+        {"zo\xeb", "zo\xc3\xab"},
+        {"\x80 \x99 \x9f", "\xe2\x82\xac \xe2\x84\xa2 \xc5\xb8"},
+        {"\xa0\xff", "\xc2\xa0\xc3\xbf"},
+        {"\x81\x8d", "\xc2\x81\xc2\x8d"}, // unassigned: the C1 controls of the same number
+        {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
+    };
+    for (const Utf8Case& c : cases)
+        EXPECT_EQ(platform::Utf8FromAnsi(c.ansi), c.utf8) << c.ansi;
 }
 
 TEST(AnsiText, ReadsUnitsAtAnOddAddress) {

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <vector>
 
-// Mouse and keyboard input as a user makes it: the system's own pointer and buttons through SendInput, so that
-// the system decides which window each press and release reaches, as it does for a real mouse.
-// Every call handles the messages the input brings before it returns.
+// Mouse and keyboard input as a user makes it: the system's own pointer and buttons through SendInput, so
+// that the system decides which window each press and release reaches, as it does for a real mouse. Every
+// call handles the messages the input brings before it returns.
 namespace user {
 
 // Handles every message that arrives within the next milliseconds.

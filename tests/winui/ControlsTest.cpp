@@ -57,9 +57,9 @@ TEST_F(ControlsTest, AClickIsAPressAndAReleaseOnTheSameControl) {
         const char* clicks;
     };
     const Case cases[] = {
-        {l, l, "link "},      {p, p, "picture "}, {f, f, "form "}, {plain.Handle(), plain.Handle(), "form "},
-        {f, l, ""},           {l, f, ""},         {f, p, ""},      {p, f, ""},
-        {l, p, ""},           {p, l, ""},
+        {l, l, "link "}, {p, p, "picture "}, {f, f, "form "}, {plain.Handle(), plain.Handle(), "form "},
+        {f, l, ""},      {l, f, ""},         {f, p, ""},      {p, f, ""},
+        {l, p, ""},      {p, l, ""},
     };
     for (const Case& c : cases) {
         clicked.clear();

@@ -43,9 +43,7 @@ protected:
         SetForegroundWindow(form.Handle());
         source.SetDataSet(table.get());
     }
-    std::string GridText(int row, int column) {
-        return ListViewText(grid.Handle(), row, column);
-    }
+    std::string GridText(int row, int column) { return ListViewText(grid.Handle(), row, column); }
     void Type(Control& c, const std::string& text) {
         for (char ch : text)
             SendMessageA(c.Handle(), WM_CHAR, static_cast<unsigned char>(ch), 1);
@@ -169,13 +167,33 @@ TEST_F(DataControlsTest, EveryWayOfChangingTheTextEditsTheRecordFirst) {
     const Case cases[] = {
         {"typing", end, [] { user::Keys({'Q'}); }, Case::Typed},
         {"Backspace", end, [] { user::Keys({VK_BACK}); }, Case::Undone},
-        {"Ctrl+Z", end, [] { user::Keys({VK_CONTROL, 'Z'}); }, Case::Undone},
+        {"Ctrl+Z", end,
+         [] {
+             user::Keys({VK_CONTROL, 'Z'});
+         },
+         Case::Undone},
         {"WM_UNDO", end, send(WM_UNDO), Case::Undone},
         {"EM_UNDO", end, send(EM_UNDO), Case::Undone},
-        {"Ctrl+V", all, [] { user::Keys({VK_CONTROL, 'V'}); }, Case::Pasted},
-        {"Shift+Insert", all, [] { user::Keys({VK_SHIFT, VK_INSERT}); }, Case::Pasted},
-        {"Ctrl+X", all, [] { user::Keys({VK_CONTROL, 'X'}); }, Case::Emptied},
-        {"Shift+Delete", all, [] { user::Keys({VK_SHIFT, VK_DELETE}); }, Case::Emptied},
+        {"Ctrl+V", all,
+         [] {
+             user::Keys({VK_CONTROL, 'V'});
+         },
+         Case::Pasted},
+        {"Shift+Insert", all,
+         [] {
+             user::Keys({VK_SHIFT, VK_INSERT});
+         },
+         Case::Pasted},
+        {"Ctrl+X", all,
+         [] {
+             user::Keys({VK_CONTROL, 'X'});
+         },
+         Case::Emptied},
+        {"Shift+Delete", all,
+         [] {
+             user::Keys({VK_SHIFT, VK_DELETE});
+         },
+         Case::Emptied},
         {"Delete", all, [] { user::Keys({VK_DELETE}); }, Case::Emptied},
         {"Edit menu's Paste (WM_PASTE)", all, send(WM_PASTE), Case::Pasted},
         {"Edit menu's Cut (WM_CUT)", all, send(WM_CUT), Case::Emptied},

@@ -19,7 +19,8 @@ bool changesText(HWND edit, UINT msg, WPARAM wParam) {
     switch (msg) {
     case WM_CHAR:
         // Other control characters (Ctrl+C, Enter, Tab, ...) do not edit.
-        return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX || wParam == kCtrlZ;
+        return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX ||
+               wParam == kCtrlZ;
     case WM_KEYDOWN:
         // Delete, Shift+Delete (cut) and Shift+Insert (paste), which the editor handles without a message.
         return wParam == VK_DELETE || (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0);
