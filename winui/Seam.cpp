@@ -15,6 +15,9 @@ public:
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override {
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK);
     }
+    void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override {
+        MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+    }
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override {
         return ConfirmBox(owner, text, caption);
     }

@@ -15,6 +15,8 @@ public:
     virtual void OpenDocument(const std::string& target) = 0;
     // A plain message box with one OK button.
     virtual void ShowMessage(HWND owner, const std::string& text, const std::string& caption) = 0;
+    // The same with the information icon: the program tells something, nothing went wrong.
+    virtual void ShowInformation(HWND owner, const std::string& text, const std::string& caption) = 0;
     // Yes / No, Yes the default button, Escape answers No. True for Yes.
     virtual bool Confirm(HWND owner, const std::string& text, const std::string& caption) = 0;
     // The file-open dialog without a filter; the chosen full path, or nothing when cancelled.

@@ -17,6 +17,10 @@ void RecordingSeam::ShowMessage(HWND, const std::string& text, const std::string
     log_.push_back("Message: " + text);
 }
 
+void RecordingSeam::ShowInformation(HWND, const std::string& text, const std::string&) {
+    log_.push_back("Information: " + text);
+}
+
 bool RecordingSeam::Confirm(HWND, const std::string& text, const std::string&) {
     log_.push_back("Confirm: " + text);
     if (confirms_.empty()) {

@@ -7,8 +7,8 @@
 namespace winui {
 
 // A seam for tests: records every request as one line ("Confirm: Do you want to save ?",
-// "Message: ...", "Open: ...", "Help: file#0", "ChooseFile: title") and answers questions from a
-// script. A question without a scripted answer fails the test and is answered No / cancelled.
+// "Message: ...", "Information: ...", "Open: ...", "Help: file#0", "ChooseFile: title") and
+// answers questions from a script. A question without a scripted answer fails the test and is answered No / cancelled.
 // Installed while it lives.
 class RecordingSeam : public Seam {
 public:
@@ -22,6 +22,7 @@ public:
 
     void OpenDocument(const std::string& target) override;
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override;
+    void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override;
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseFile(HWND owner, const std::string& title) override;
     void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) override;
