@@ -73,6 +73,8 @@ bool Application::PreTranslate(MSG& msg) {
     auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
     if (!form)
         return false;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        form->RelayToHints(msg);
     if (HACCEL accel = form->Accelerators(); accel && TranslateAcceleratorA(root, accel, &msg))
         return true;
     if (msg.message == WM_SYSCHAR) {

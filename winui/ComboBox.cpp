@@ -1,4 +1,5 @@
 #include "winui/ComboBox.h"
+#include "winui/Form.h"
 
 namespace winui {
 
@@ -72,6 +73,11 @@ bool ComboBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
     case CBN_EDITCHANGE:
         if (OnChange)
             OnChange();
+        return true;
+    case CBN_DROPDOWN:
+        // The list comes up where the box's hint shows.
+        if (Form* form = OwnerForm())
+            form->HideHint();
         return true;
     case CBN_SETFOCUS:
         DoEnter();

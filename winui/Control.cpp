@@ -29,6 +29,9 @@ void registerOwnClass(const char* name, WNDPROC proc) {
         return;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
+    // Our controls centre or stretch what they draw, so a new size repaints all of it, not only the
+    // strip it gained.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));

@@ -77,6 +77,16 @@ Tooltip& Form::Hints() {
     return *tooltip_;
 }
 
+void Form::RelayToHints(const MSG& msg) {
+    if (tooltip_)
+        tooltip_->Relay(msg);
+}
+
+void Form::HideHint() {
+    if (tooltip_)
+        tooltip_->Pop();
+}
+
 void Form::Close() {
     SendMessageA(Handle(), WM_CLOSE, 0, 0);
 }
@@ -131,8 +141,8 @@ void Form::SetStayOnTop(bool onTop) {
     // topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.
     // Windows itself needs no help.
     Unique<HWND, &DestroyWindow> follower(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                                           "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                                           nullptr, nullptr));
+                                                          "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                                          nullptr, nullptr, nullptr));
     place();
 }
 
@@ -202,6 +212,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
+            HideHint();
             HWND focus = GetFocus();
             lastFocus_ = focus && IsChild(Handle(), focus) ? focus : lastFocus_;
         } else {
@@ -215,7 +226,9 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SHOWWINDOW:
-        if (wParam && OnShow)
+        if (!wParam)
+            HideHint();
+        else if (OnShow)
             OnShow();
         break;
     case WM_SIZE:

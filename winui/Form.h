@@ -54,6 +54,10 @@ public:
     void MenuChanged();
     HACCEL Accelerators() const { return accel_.Get(); }
     Tooltip& Hints();
+    // Hands a mouse message of one of the form's windows to the hints.
+    void RelayToHints(const MSG& msg);
+    // Hides the hint shown now: another window or a menu comes up.
+    void HideHint();
 
     // A click on the form itself, not on one of its controls.
     std::function<void()> OnClick;

@@ -18,6 +18,17 @@ inline void Settle(DWORD milliseconds = 100) {
     }
 }
 
+// Handles messages until the condition holds, for at most the milliseconds given; whether it held.
+template <typename Condition> bool SettleUntil(Condition holds, DWORD milliseconds = 2000) {
+    const DWORD end = GetTickCount() + milliseconds;
+    while (!holds()) {
+        if (static_cast<LONG>(end - GetTickCount()) <= 0)
+            return false;
+        Settle(20);
+    }
+    return true;
+}
+
 inline void Send(DWORD flags) {
     INPUT input{};
     input.type = INPUT_MOUSE;

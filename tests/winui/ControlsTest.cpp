@@ -257,4 +257,69 @@ TEST_F(ControlsTest, HintsAreShownOnlyWhenAsked) {
     EXPECT_EQ(form.Hints().TextOf(kept.Handle()), "Refresh The Data.");
 }
 
+// The hint window shows this control's hint now.
+bool HintShown(Form& form, Control& control) {
+    char text[200] = "";
+    GetWindowTextA(form.Hints().Handle(), text, sizeof text);
+    return IsWindowVisible(form.Hints().Handle()) && control.Hint() == text;
+}
+
+bool tipSeenInMenu = true;
+void CALLBACK LookAndEndMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    tipSeenInMenu = IsWindowVisible(menuOwner) != FALSE;
+    EndMenu();
+}
+
+// A hint is the pointer's; it goes when another window takes over or a menu opens from the keys.
+TEST_F(ControlsTest, AHintGoesWhenAnotherWindowOrAMenuComesUp) {
+    Edit edit(form, {.bounds = {10, 10, 100, 21}, .hint = "Right Click!"});
+    PopupMenu popup;
+    popup.Add({.caption = "&Copy"});
+    edit.SetPopupMenu(&popup);
+    SetForegroundWindow(form.Handle());
+    edit.SetFocus();
+
+    user::MoveTo(edit.Handle(), 50, 10);
+    ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
+    Form other({.caption = "Other", .bounds = {300, 300, 200, 100}});
+    other.Show();
+    SetForegroundWindow(other.Handle());
+    user::Settle();
+    EXPECT_FALSE(IsWindowVisible(form.Hints().Handle()));
+    other.Hide();
+    SetForegroundWindow(form.Handle());
+    edit.SetFocus();
+
+    user::MoveTo(form.Handle(), 300, 300);
+    user::MoveTo(edit.Handle(), 50, 10);
+    ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
+    menuOwner = form.Hints().Handle();
+    SetTimer(nullptr, 0, 300, LookAndEndMenu);
+    user::Keys({VK_SHIFT, VK_F10});
+    EXPECT_FALSE(tipSeenInMenu);
+}
+
+// The list of a combo box comes up under the box, where the box's hint would show.
+TEST_F(ControlsTest, NoHintCoversADroppedDownList) {
+    ComboBox box(form, {.bounds = {10, 10, 150, 21},
+                        .style = ComboStyle::DropDownList,
+                        .items = {"LastName", "FirstName", "Company", "City"},
+                        .hint = "Choose a field"});
+    SetForegroundWindow(form.Handle());
+    // Clicked before the hint had time to show, and after.
+    for (bool hintFirst : {false, true}) {
+        user::MoveTo(form.Handle(), 300, 300);
+        user::MoveTo(box.Handle(), 60, 10);
+        if (hintFirst)
+            ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, box); }));
+        user::Press();
+        user::Release();
+        ASSERT_TRUE(SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_FALSE(user::SettleUntil([&] { return IsWindowVisible(form.Hints().Handle()) != FALSE; }, 1500))
+            << (hintFirst ? "after the hint showed" : "before the hint showed");
+        user::Keys({VK_ESCAPE});
+    }
+}
+
 } // namespace

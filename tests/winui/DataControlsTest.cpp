@@ -1,9 +1,10 @@
 #include "RecordingSeam.h"
+#include "tests/support/ListViewText.h"
 #include "tests/support/UserInput.h"
 #include "winui/Clipboard.h"
-#include "tests/support/ListViewText.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
+#include "winui/Tooltip.h"
 #include "winui/db/DBEdit.h"
 #include "winui/db/DBGrid.h"
 #include "winui/db/DBNavigator.h"
@@ -234,6 +235,62 @@ TEST_F(DataControlsTest, AnUndoWithNothingToUndoLeavesTheRecordAlone) {
     name.SetFocus();
     SendMessageA(name.Handle(), WM_UNDO, 0, 0);
     EXPECT_EQ(table->State(), DataSetState::Browse);
+}
+
+// The colours a window shows on the screen, row by row.
+std::vector<COLORREF> ShownPixels(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    HDC screen = GetDC(window);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ previous = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            pixels.push_back(GetPixel(copy, x, y));
+    SelectObject(copy, previous);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+// A navigator stretched or shrunk with its window shows what a full repaint of it shows: every
+// glyph whole, in the middle of its button.
+TEST_F(DataControlsTest, ANavigatorResizedWithItsWindowIsRedrawnWhole) {
+    user::MoveTo(form.Handle(), 5, 390); // away from the buttons, which light up under the pointer
+    for (int width : {400, 180, 330}) {
+        nav.SetSize(width, 25);
+        user::Settle();
+        const std::vector<COLORREF> afterResize = ShownPixels(nav.Handle());
+        RedrawWindow(nav.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        user::Settle();
+        EXPECT_TRUE(afterResize == ShownPixels(nav.Handle())) << "at a width of " << width;
+    }
+}
+
+// The pointer resting on a button shows its hint, also on a button that is disabled now.
+TEST_F(DataControlsTest, NavigatorButtonsShowTheirHintsEnabledOrNot) {
+    SetForegroundWindow(form.Handle());
+    const HWND tip = form.Hints().Handle();
+    auto tipText = [&] {
+        char text[100] = "";
+        GetWindowTextA(tip, text, sizeof text);
+        return std::string(text);
+    };
+    ASSERT_FALSE(nav.Button(NavButton::First).Enabled());
+    ASSERT_TRUE(nav.Button(NavButton::Next).Enabled());
+    for (NavButton button : {NavButton::First, NavButton::Next, NavButton::Post}) {
+        user::MoveTo(form.Handle(), 5, 390);
+        user::SettleUntil([&] { return !IsWindowVisible(tip); });
+        SpeedButton& b = nav.Button(button);
+        user::MoveTo(b.Handle(), b.Width() / 2, b.Height() / 2);
+        EXPECT_TRUE(user::SettleUntil([&] { return IsWindowVisible(tip) != FALSE; })) << b.Hint();
+        EXPECT_EQ(tipText(), b.Hint());
+    }
 }
 
 TEST_F(DataControlsTest, NavigatorButtonsFollowTheState) {
