@@ -12,6 +12,11 @@ dataset::DataSet* table() {
     return ContactData ? &ContactData->DataSet() : nullptr;
 }
 
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 } // namespace
 
 Tfrm_search2::Tfrm_search2()
@@ -126,15 +131,16 @@ void Tfrm_search2::sp_deleteCriteraiClick() {
     cmb_string.SetText("");
 }
 
-// The criterion joins the search string the user sees, so Find applies what was built.
+// The criterion joins the search string the user sees, so Find applies what was built. The value
+// editor's text starts with a blank at its end, for the user's typing; the joined string keeps none.
 void Tfrm_search2::Sp_addClick() {
     int field = cmb_field.ItemIndex();
     if (field < 0)
         return;
-    std::string criteria = cmb_string.Text();
+    std::string criteria = withoutTrailingBlanks(cmb_string.Text());
     if (!criteria.empty())
         criteria += rad_and.Checked() ? " AND " : " OR ";
-    criteria += cmb_field.Item(field) + edt_field.Text();
+    criteria += cmb_field.Item(field) + withoutTrailingBlanks(edt_field.Text());
     edt_find.SetText(criteria);
     cmb_string.SetText(criteria);
 }

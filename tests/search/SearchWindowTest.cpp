@@ -358,7 +358,7 @@ TEST_F(SearchWindowTest, AddCriteriaBuildsTheSearchStringThatFindThenApplies) {
     Click(w.Sp_add);
     w.cmb_field.SetItemIndex(w.cmb_field.IndexOf("Zip"));
     Click(w.Sp_add);
-    EXPECT_EQ(w.cmb_string.Text(), "City='' " + std::string(" OR ") + "Zip='' ");
+    EXPECT_EQ(w.cmb_string.Text(), "City='' OR Zip=''");
     EXPECT_EQ(w.edt_find.Text(), w.cmb_string.Text());
     EXPECT_EQ(w.cmb_string.Count(), 2);
 
