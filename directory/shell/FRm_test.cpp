@@ -95,6 +95,9 @@ TForm1::TForm1()
     DBGrid1.SetPopupMenu(&PopupMenu1);
     DBGrid1.OnCellClick = [this](int, int) { RefreshContactMenu(); };
     DBGrid1.OnEnter = [this] { RefreshContactMenu(); };
+    // A right click makes the row under the pointer current before the menu comes up; the menu then
+    // describes and acts on that contact.
+    PopupMenu1.OnPopup = [this] { RefreshContactMenu(); };
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };

@@ -76,10 +76,16 @@ inline void Drag(HWND from, POINT start, HWND to, POINT end) {
     MoveTo(to, end.x, end.y);
     Release();
 }
+// Press and release go in together, as from a quick hand: a list view follows a press in a loop of
+// its own until the release comes.
 inline void RightClick(HWND window, int x, int y) {
     MoveTo(window, x, y);
-    Send(MOUSEEVENTF_RIGHTDOWN);
-    Send(MOUSEEVENTF_RIGHTUP);
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    Settle();
 }
 
 // Presses the keys in order and lets them go in the reverse order: {VK_CONTROL, 'Z'} is Ctrl+Z.
@@ -105,6 +111,26 @@ inline void SendKeys(std::initializer_list<WORD> chord) {
 inline void Keys(std::initializer_list<WORD> chord) {
     SendKeys(chord);
     Settle();
+}
+
+// A menu that comes up is modal: its item is chosen by typing the item's letter once it is up,
+// and a menu still up after three seconds is closed, so that a test never hangs in one.
+inline WORD menuLetter = 0;
+inline void CALLBACK TypeMenuLetter(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SendKeys({menuLetter});
+}
+inline void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+// Right-clicks the point and chooses the item of the popup menu that comes up by its letter.
+inline void RightClickAndChoose(HWND window, int x, int y, WORD letter) {
+    menuLetter = letter;
+    SetTimer(nullptr, 0, 300, TypeMenuLetter);
+    UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+    RightClick(window, x, y);
+    KillTimer(nullptr, guard);
 }
 
 } // namespace user

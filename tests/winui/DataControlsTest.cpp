@@ -133,24 +133,6 @@ TEST_F(DataControlsTest, RefusedTextKeepsTheFocusAndSkipsOnExit) {
     EXPECT_TRUE(table->Fields(1).IsNull());
 }
 
-// The editor's own context menu is modal: its item is chosen by typing the item's letter once it is up.
-WORD menuLetter = 0;
-void CALLBACK TypeMenuLetter(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    user::SendKeys({menuLetter});
-}
-void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-void ChooseFromContextMenu(Control& editor, WORD letter) {
-    menuLetter = letter;
-    SetTimer(nullptr, 0, 300, TypeMenuLetter);
-    UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
-    user::RightClick(editor.Handle(), 20, 5);
-    KillTimer(nullptr, guard);
-}
-
 // A contact that is only being looked at, with something to undo in its editor: a letter typed
 // and posted. Every way a user changes the editor's text must put the record into editing first,
 // or the text could never be written (and leaving the editor would be refused).
@@ -198,10 +180,14 @@ TEST_F(DataControlsTest, EveryWayOfChangingTheTextEditsTheRecordFirst) {
         {"Delete", all, [] { user::Keys({VK_DELETE}); }, Case::Emptied},
         {"Edit menu's Paste (WM_PASTE)", all, send(WM_PASTE), Case::Pasted},
         {"Edit menu's Cut (WM_CUT)", all, send(WM_CUT), Case::Emptied},
-        {"context menu's Undo", end, [&] { ChooseFromContextMenu(name, 'U'); }, Case::Undone},
-        {"context menu's Cut", all, [&] { ChooseFromContextMenu(name, 'T'); }, Case::Emptied},
-        {"context menu's Paste", all, [&] { ChooseFromContextMenu(name, 'P'); }, Case::Pasted},
-        {"context menu's Delete", all, [&] { ChooseFromContextMenu(name, 'D'); }, Case::Emptied},
+        {"context menu's Undo", end, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'U'); },
+         Case::Undone},
+        {"context menu's Cut", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'T'); },
+         Case::Emptied},
+        {"context menu's Paste", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'P'); },
+         Case::Pasted},
+        {"context menu's Delete", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'D'); },
+         Case::Emptied},
     };
     for (const Case& c : cases) {
         name.SetFocus();
