@@ -423,6 +423,13 @@ void Control::SetHint(const std::string& hint, bool showHint) {
         form->Hints().Set(hwnd_, hint_, showHint_ && !hint_.empty());
 }
 
+bool Control::AcceptInput() {
+    for (Control* child : children_)
+        if (!child->AcceptInput())
+            return false;
+    return true;
+}
+
 bool Control::DispatchMnemonic(char letter) {
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     if (OnMnemonic(letter))

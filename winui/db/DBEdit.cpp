@@ -79,6 +79,7 @@ void DBEdit::ShowField() {
     if (modified_ && editing)
         return;
     modified_ = false;
+    refused_ = false;
     std::string text = field ? field->Text() : std::string();
     // Setting the same text again would move the caret under the user's hands.
     if (text != Text()) {
@@ -112,13 +113,35 @@ void DBEdit::UpdateField() {
         return;
     field->SetText(Text());
     modified_ = false;
+    refused_ = false;
     ShowField();
+}
+
+bool DBEdit::AcceptInput() {
+    // Refused as the focus left it just now: the user has been told, and the focus is on its way back.
+    if (refused_ && !Focused())
+        return false;
+    try {
+        UpdateField();
+        return true;
+    } catch (...) {
+        Refuse();
+        return false;
+    }
+}
+
+void DBEdit::Refuse() {
+    refused_ = true;
+    app().ShowException();
+    PostMessageA(Handle(), kRefocus, 0, 0);
 }
 
 LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kRefocus) {
-        SetFocus();
-        SelectAll();
+        if (IsWindowVisible(Handle())) {
+            SetFocus();
+            SelectAll();
+        }
         return 0;
     }
     if (changesText(Handle(), msg, wParam) && !BeginEdit()) {
@@ -129,8 +152,10 @@ LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool DBEdit::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !showing_)
+    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !showing_) {
         modified_ = true;
+        refused_ = false;
+    }
     return Edit::OnReflected(msg, wParam, lParam, result);
 }
 
@@ -138,8 +163,7 @@ void DBEdit::DoExit() {
     try {
         UpdateField();
     } catch (...) {
-        app().ShowException();
-        PostMessageA(Handle(), kRefocus, 0, 0);
+        Refuse();
         return;
     }
     Edit::DoExit();
