@@ -60,8 +60,11 @@ Form::Form(const Args& args) {
 
 Form::~Form() {
     OnClick = nullptr;
+    OnEnterKey = nullptr;
+    OnEscapeKey = nullptr;
     OnClose = nullptr;
     OnShow = nullptr;
+    OnActivate = nullptr;
     OnResize = nullptr;
     if (app().MainForm() == this)
         app().SetMainForm(nullptr);
@@ -146,6 +149,11 @@ void Form::SetStayOnTop(bool onTop) {
     place();
 }
 
+void Form::SetOwner(const Form* owner) {
+    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(owner ? owner->Handle() : nullptr));
+}
+
 bool Form::StayOnTop() const {
     return (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
@@ -162,6 +170,12 @@ void Form::SetMenu(MainMenu* menu) {
 void Form::AddShortcuts(Menu& menu) {
     shortcutMenus_.push_back(&menu);
     menu.Attach(this);
+    MenuChanged();
+}
+
+void Form::RemoveShortcuts(Menu& menu) {
+    std::erase(shortcutMenus_, &menu);
+    menu.Detach(this);
     MenuChanged();
 }
 
@@ -191,6 +205,17 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (OnClick && clicks_.OnMessage(Handle(), msg, lParam, OnClick))
         return 0;
     switch (msg) {
+    case WM_COMMAND:
+        // The dialog keys: Enter and Escape come as the commands IDOK and IDCANCEL of no control.
+        if (lParam == 0 && LOWORD(wParam) == IDOK && OnEnterKey) {
+            OnEnterKey();
+            return 0;
+        }
+        if (lParam == 0 && LOWORD(wParam) == IDCANCEL && OnEscapeKey) {
+            OnEscapeKey();
+            return 0;
+        }
+        break;
     case WM_CLOSE: {
         CloseAction action = modal_ || app().MainForm() != this ? CloseAction::Hide : CloseAction::Free;
         if (OnClose)
@@ -222,6 +247,8 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                               : GetNextDlgTabItem(Handle(), nullptr, FALSE);
             if (target && !IsChild(Handle(), GetFocus()))
                 ::SetFocus(target);
+            if (OnActivate)
+                OnActivate();
             return 0;
         }
         break;
@@ -232,6 +259,10 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             OnShow();
         break;
     case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            HideOwnedWindows();
+        else
+            ShowOwnedWindows();
         if (OnResize) {
             LRESULT r = Control::OnMessage(msg, wParam, lParam);
             OnResize();
@@ -242,6 +273,35 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return Control::OnMessage(msg, wParam, lParam);
+}
+
+namespace {
+BOOL CALLBACK collectShownOwned(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(data);
+    if (GetWindow(window, GW_OWNER) == found->first && IsWindowVisible(window))
+        found->second->push_back(window);
+    return TRUE;
+}
+} // namespace
+
+void Form::HideOwnedWindows() {
+    std::vector<HWND> shown;
+    std::pair<HWND, std::vector<HWND>*> search{Handle(), &shown};
+    EnumThreadWindows(GetCurrentThreadId(), collectShownOwned, reinterpret_cast<LPARAM>(&search));
+    for (HWND window : shown) {
+        // Hints are owned windows too; they show again only under the pointer.
+        if (tooltip_ && window == tooltip_->Handle())
+            continue;
+        ShowWindow(window, SW_HIDE);
+        hiddenWhileMinimized_.push_back(window);
+    }
+}
+
+void Form::ShowOwnedWindows() {
+    for (HWND window : hiddenWhileMinimized_)
+        if (IsWindow(window))
+            ShowWindow(window, SW_SHOWNOACTIVATE);
+    hiddenWhileMinimized_.clear();
 }
 
 HBRUSH Form::BackgroundBrush() {

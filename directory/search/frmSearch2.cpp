@@ -22,11 +22,10 @@ std::string withoutTrailingBlanks(std::string text) {
 Tfrm_search2::Tfrm_search2()
     : winui::Form({.caption = "Searching...", .bounds = {0, 0, 479, 185}}),
       upper(*this, {.bounds = {0, 0, 479, 97}, .align = winui::Align::Top}),
-      lower(*this, {.align = winui::Align::Client}),
-      sp_reset(upper, {.bounds = {8, 8, 41, 41},
-                       .caption = "&Reset",
-                       .onClick = [this] { sp_resetClick(); },
-                       .hint = "No search string anymore"}),
+      lower(*this, {.align = winui::Align::Client}), sp_reset(upper, {.bounds = {8, 8, 41, 41},
+                                                                      .caption = "&Reset",
+                                                                      .onClick = [this] { sp_resetClick(); },
+                                                                      .hint = "No search string anymore"}),
       sp_find(upper, {.bounds = {56, 8, 41, 41},
                       .caption = "&Find",
                       .onClick = [this] { sp_findClick(); },
@@ -78,15 +77,17 @@ Tfrm_search2::Tfrm_search2()
     sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
     Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
     keepChoiceOneTabStop();
+    // Enter applies the search string, as Find does; Escape puts the window away.
+    OnEnterKey = [this] { sp_findClick(); };
+    OnEscapeKey = [this] { Close(); };
+    OnActivate = [this] { fillFieldList(); };
     FormCreate();
 }
 
 void Tfrm_search2::FormCreate() {
     edt_field.SetText("='' ");
     cmb_field.Clear();
-    if (ContactData)
-        for (const std::string& name : ContactData->FieldNames())
-            cmb_field.AddItem(name);
+    fillFieldList();
     chk_stay.SetChecked(true);
     chk_stayClick();
     DirOptions = std::make_unique<TVantoroDirOption>();
@@ -167,6 +168,13 @@ void Tfrm_search2::sp_nextClick() {
 void Tfrm_search2::sp_priorClick() {
     if (dataset::DataSet* data = table())
         data->FindPrior();
+}
+
+void Tfrm_search2::fillFieldList() {
+    if (cmb_field.Count() > 0 || !ContactData)
+        return;
+    for (const std::string& name : ContactData->FieldNames())
+        cmb_field.AddItem(name);
 }
 
 void Tfrm_search2::saveHistory() {

@@ -156,14 +156,28 @@ void TForm1::BuildDetailPage() {
     DBEdt_MeetingDate->OnExit = [this] { DBEdt_MeetingDateExit(); };
 }
 
+// The search and about windows are the main window's own: above it, minimised and restored with it.
+// The search window also answers the menu bar's shortcuts (Save, Exit, Help, ...).
 void TForm1::SetSearchWindow(Form* window) {
+    if (searchWindow_) {
+        searchWindow_->RemoveShortcuts(MainMenu1);
+        searchWindow_->SetOwner(nullptr);
+    }
     searchWindow_ = window;
     Search1->SetEnabled(window != nullptr);
+    if (window) {
+        window->SetOwner(this);
+        window->AddShortcuts(MainMenu1);
+    }
 }
 
 void TForm1::SetAboutWindow(Form* window) {
+    if (aboutWindow_)
+        aboutWindow_->SetOwner(nullptr);
     aboutWindow_ = window;
     About1->SetEnabled(window != nullptr);
+    if (window)
+        window->SetOwner(this);
 }
 
 std::string TForm1::TablePath() {
@@ -172,6 +186,10 @@ std::string TForm1::TablePath() {
 
 std::string TForm1::HelpPath() {
     return app().ExeFolder() + "VantoroDirectory.hlp";
+}
+
+std::string TForm1::GuidePath() {
+    return app().ExeFolder() + "VantoroDirectory.html";
 }
 
 void TForm1::FormCreate() {
@@ -259,8 +277,15 @@ void TForm1::Search1Click() {
     searchWindow_->Show();
 }
 
+// Windows no longer ships a viewer for the help file's format, and no help file ships with the
+// program: one installed beside it is still shown; otherwise the user guide page opens in the browser.
 void TForm1::Contents1Click() {
-    app().HelpContext(0);
+    if (platform::FileExists(HelpPath()))
+        app().HelpContext(0);
+    else if (platform::FileExists(GuidePath()))
+        seam().OpenDocument(GuidePath());
+    else
+        seam().ShowMessage(Handle(), "The user guide " + GuidePath() + " is missing.", app().Title());
 }
 
 void TForm1::About1Click() {

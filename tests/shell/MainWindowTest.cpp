@@ -298,11 +298,21 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(next, f.DBEdt_MeetingDate->Handle());
 }
 
-TEST_F(MainWindowTest, HelpContentsAsksForTopicZero) {
+// A help file beside the program is shown at its contents; without one, the user guide page opens.
+TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
     Start();
+    const std::string help = TForm1::HelpPath(), guide = TForm1::GuidePath();
+    DeleteFileA(help.c_str());
+    DeleteFileA(guide.c_str());
     Command(*form->Contents1);
-    EXPECT_EQ(seam.Log(),
-              (std::vector<std::string>{"Help: " + app().ExeFolder() + "VantoroDirectory.hlp#0"}));
+    WriteFile(guide, "<!DOCTYPE html>");
+    Command(*form->Contents1);
+    WriteFile(help, "help");
+    Command(*form->Contents1);
+    DeleteFileA(help.c_str());
+    DeleteFileA(guide.c_str());
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: The user guide " + guide + " is missing.",
+                                                    "Open: " + guide, "Help: " + help + "#0"}));
 }
 
 TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {
