@@ -19,8 +19,10 @@ public:
     virtual void ShowInformation(HWND owner, const std::string& text, const std::string& caption) = 0;
     // Yes / No, Yes the default button, Escape answers No. True for Yes.
     virtual bool Confirm(HWND owner, const std::string& text, const std::string& caption) = 0;
-    // The file-open dialog without a filter; the chosen full path, or nothing when cancelled.
-    virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title) = 0;
+    // The file-open dialog without a filter, opening in the folder; the chosen full path, or nothing
+    // when cancelled.
+    virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
+                                                  const std::string& folder) = 0;
     // Windows help: the topic with the given context number of the help file.
     virtual void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) = 0;
 };

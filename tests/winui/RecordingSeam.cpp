@@ -32,8 +32,10 @@ bool RecordingSeam::Confirm(HWND, const std::string& text, const std::string&) {
     return answer;
 }
 
-std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& title) {
+std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& title,
+                                                     const std::string& folder) {
     log_.push_back("ChooseFile: " + title);
+    chooseFileFolder_ = folder;
     if (files_.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title;
         return std::nullopt;
