@@ -318,7 +318,8 @@ TEST_F(ControlsTest, NoHintCoversADroppedDownList) {
         ASSERT_TRUE(SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0));
         EXPECT_FALSE(user::SettleUntil([&] { return IsWindowVisible(form.Hints().Handle()) != FALSE; }, 1500))
             << (hintFirst ? "after the hint showed" : "before the hint showed");
-        user::Keys({VK_ESCAPE});
+        SendMessageA(box.Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        user::Settle();
     }
 }
 
