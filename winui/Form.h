@@ -79,7 +79,8 @@ protected:
     HBRUSH BackgroundBrush() override;
 
 private:
-    // Owned windows go while their owner is minimised and come back with it.
+    // Owned windows go while their owner is minimised and come back with it. Windows does so itself;
+    // Wine leaves owned windows that are not popups up, so the form does it.
     void HideOwnedWindows();
     void ShowOwnedWindows();
 
