@@ -1,5 +1,6 @@
 #include "winui/ComboBox.h"
 #include "winui/Form.h"
+#include "winui/Tooltip.h"
 
 namespace winui {
 
@@ -75,9 +76,10 @@ bool ComboBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
             OnChange();
         return true;
     case CBN_DROPDOWN:
-        // The list comes up where the box's hint shows.
+    case CBN_CLOSEUP:
+        // The list comes up where the box's hint would show: none while it is down.
         if (Form* form = OwnerForm())
-            form->HideHint();
+            form->Hints().Hold(HIWORD(wParam) == CBN_DROPDOWN);
         return true;
     case CBN_SETFOCUS:
         DoEnter();

@@ -56,7 +56,7 @@ std::string Tooltip::TextOf(HWND control) const {
 }
 
 HWND Tooltip::ToolAt(POINT screen) const {
-    if (GetCapture())
+    if (held_ || GetCapture())
         return nullptr;
     HWND top = WindowFromPoint(screen);
     if (!top || GetAncestor(top, GA_ROOT) != owner_)
@@ -93,6 +93,12 @@ void Tooltip::Relay(const MSG& msg) {
 
 void Tooltip::Pop() {
     SendMessageA(hwnd_, TTM_POP, 0, 0);
+}
+
+void Tooltip::Hold(bool held) {
+    held_ = held;
+    if (held)
+        Pop();
 }
 
 // The tooltip asks which window lies under the pointer before it shows a hint and while it shows

@@ -25,6 +25,8 @@ public:
     void Relay(const MSG& msg);
     // Hides the hint shown now, if any; moving the mouse onto a tool shows it again.
     void Pop();
+    // No hint shows while held, as while a list is dropped down over the form.
+    void Hold(bool held);
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
@@ -35,6 +37,7 @@ private:
     HWND owner_;
     HWND hwnd_;
     std::set<HWND> tools_;
+    bool held_ = false;
 };
 
 } // namespace winui
