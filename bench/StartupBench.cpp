@@ -23,8 +23,13 @@ public:
     void ShowMessage(HWND, const std::string& text, const std::string&) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
+    void ShowInformation(HWND, const std::string& text, const std::string&) override {
+        std::fprintf(stderr, "information: %s\n", text.c_str());
+    }
     bool Confirm(HWND, const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> ChooseFile(HWND, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFile(HWND, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     void ShowHelp(HWND, const std::string&, unsigned long) override {}
 };
 

@@ -18,8 +18,10 @@ function(vntr_test name)
   if(T_GUI)
     # Windows shown by a parallel test take the activation, and with it the focus these tests rely on,
     # so window tests run one at a time (which also covers the clipboard and registry they share).
+    # One lock only: a property of two lock names loses the second on its way through test discovery,
+    # and a window test would then run beside the others.
     list(APPEND props LABELS gui)
-    list(APPEND T_LOCK desktop)
+    set(T_LOCK desktop)
   endif()
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_LOCK})

@@ -72,6 +72,8 @@ TFrm_Visit::TFrm_Visit()
                     .visible = false}) {
     SetPopupMenu(&PopupMenu1);
     Image1.SetPopupMenu(&PopupMenu1);
+    // A click on the window itself: on the about page, where the picture does not cover it.
+    OnClick = [this] { About1Click(); };
     OnShow = [this] {
         // Centred at the size it is first shown in, not the designed one.
         if (shown_)
@@ -163,15 +165,6 @@ void TFrm_Visit::DrawCardPicture() {
         canvas.SetPixel(x, y, colour);
     });
     canvas.Changed();
-}
-
-LRESULT TFrm_Visit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // A click on the window itself: on the about page, where the picture does not cover it.
-    if (msg == WM_LBUTTONUP) {
-        About1Click();
-        return 0;
-    }
-    return winui::Form::OnMessage(msg, wParam, lParam);
 }
 
 void TFrm_Visit::SetClientSize(int width, int height) {

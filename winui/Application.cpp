@@ -76,6 +76,8 @@ bool Application::PreTranslate(MSG& msg) {
     auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
     if (!form)
         return false;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        form->RelayToHints(msg);
     if (HACCEL accel = form->Accelerators(); accel && TranslateAcceleratorW(root, accel, &msg))
         return true;
     if (msg.message == WM_SYSCHAR && msg.wParam < 0x80) { // mnemonics are ASCII letters

@@ -30,6 +30,9 @@ void registerOwnClass(const char* name, WNDPROC proc) {
         return;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
+    // Our controls centre or stretch what they draw, so a new size repaints all of it, not only the
+    // strip it gained.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
@@ -423,6 +426,13 @@ void Control::SetHint(const std::string& hint, bool showHint) {
     showHint_ = showHint;
     if (Form* form = OwnerForm())
         form->Hints().Set(hwnd_, hint_, showHint_ && !hint_.empty());
+}
+
+bool Control::AcceptInput() {
+    for (Control* child : children_)
+        if (!child->AcceptInput())
+            return false;
+    return true;
 }
 
 bool Control::DispatchMnemonic(char letter) {

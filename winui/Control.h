@@ -88,6 +88,10 @@ public:
     // Paints what lies behind this control (its parent's background) into the control's own DC.
     void PaintParentBackground(HDC dc);
 
+    // Hands what the user typed into this control and the ones inside it on to where it belongs, before
+    // they are hidden; false when one of them refused it (it has said why and keeps the focus).
+    virtual bool AcceptInput();
+
     // Offers an Alt+letter to this control and its children, hidden ones included; true when taken.
     bool DispatchMnemonic(char letter);
 

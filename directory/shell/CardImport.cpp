@@ -1,11 +1,13 @@
 #include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "directory/exchange/ContactFile.h"
+#include "directory/search/UserOptions.h"
 #include "directory/shell/FRm_test.h"
 #include "platform/DateTime.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 #include <optional>
+#include <shlobj.h>
 
 using winui::db::DBEdit;
 
@@ -143,8 +145,17 @@ void TForm1::FileDrag1Drop(TFileDrag& sender) {
     }
 }
 
+// The dialog opens where the user last took a card from, the first time in the user's documents.
 void TForm1::AddCardClick() {
-    std::optional<std::string> path = winui::seam().ChooseFile(Handle(), kChooseCardTitle);
-    if (path)
-        ImportCard(*path);
+    std::string folder = user_options::LastCardFolder();
+    if (folder.empty()) {
+        char documents[MAX_PATH] = "";
+        if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+            folder = documents;
+    }
+    std::optional<std::string> path = winui::seam().ChooseFile(Handle(), kChooseCardTitle, folder);
+    if (!path)
+        return;
+    user_options::SetLastCardFolder(path->substr(0, path->find_last_of("\\/")));
+    ImportCard(*path);
 }

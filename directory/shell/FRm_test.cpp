@@ -108,6 +108,9 @@ TForm1::TForm1()
     DBGrid1.SetPopupMenu(&PopupMenu1);
     DBGrid1.OnCellClick = [this](int, int) { RefreshContactMenu(); };
     DBGrid1.OnEnter = [this] { RefreshContactMenu(); };
+    // A right click makes the row under the pointer current before the menu comes up; the menu then
+    // describes and acts on that contact.
+    PopupMenu1.OnPopup = [this] { RefreshContactMenu(); };
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
@@ -174,14 +177,28 @@ void TForm1::BuildDetailPage() {
     DBEdt_MeetingDate->OnExit = [this] { DBEdt_MeetingDateExit(); };
 }
 
+// The search and about windows are the main window's own: above it, minimised and restored with it.
+// The search window also answers the menu bar's shortcuts (Save, Exit, Help, ...).
 void TForm1::SetSearchWindow(Form* window) {
+    if (searchWindow_) {
+        searchWindow_->RemoveShortcuts(MainMenu1);
+        searchWindow_->SetOwner(nullptr);
+    }
     searchWindow_ = window;
     Search1->SetEnabled(window != nullptr);
+    if (window) {
+        window->SetOwner(this);
+        window->AddShortcuts(MainMenu1);
+    }
 }
 
 void TForm1::SetAboutWindow(Form* window) {
+    if (aboutWindow_)
+        aboutWindow_->SetOwner(nullptr);
     aboutWindow_ = window;
     About1->SetEnabled(window != nullptr);
+    if (window)
+        window->SetOwner(this);
 }
 
 std::string TForm1::TablePath() {
@@ -190,6 +207,10 @@ std::string TForm1::TablePath() {
 
 std::string TForm1::HelpPath() {
     return app().ExeFolder() + "VantoroDirectory.hlp";
+}
+
+std::string TForm1::GuidePath() {
+    return app().ExeFolder() + "VantoroDirectory.html";
 }
 
 void TForm1::FormCreate() {
@@ -272,8 +293,15 @@ void TForm1::edt_quickSearchSearch(const std::string& text) {
         ContactData->DataSet().SetQuickSearch(text);
 }
 
+// Windows no longer ships a viewer for the help file's format, and no help file ships with the
+// program: one installed beside it is still shown; otherwise the user guide page opens in the browser.
 void TForm1::Contents1Click() {
-    app().HelpContext(0);
+    if (platform::FileExists(HelpPath()))
+        app().HelpContext(0);
+    else if (platform::FileExists(GuidePath()))
+        seam().OpenDocument(GuidePath());
+    else
+        seam().ShowMessage(Handle(), "The user guide " + GuidePath() + " is missing.", app().Title());
 }
 
 void TForm1::About1Click() {

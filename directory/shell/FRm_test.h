@@ -34,6 +34,8 @@ public:
     // Data.dat and the help file, in the program's folder.
     static std::string TablePath();
     static std::string HelpPath();
+    // The user guide page that ships beside the program, opened where there is no help file.
+    static std::string GuidePath();
     // Where Search puts the search window: left edges and bottom edges lined up.
     static POINT SearchWindowPlace(const winui::Form& main, const winui::Form& search);
 

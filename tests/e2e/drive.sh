@@ -84,16 +84,25 @@ menu() {
 
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 
-# popup <class> <window> <x> <y> <keys...>: left-clicks the spot, opens its popup menu there and
-# chooses with the keys.
-popup() {
+# right_popup <class> <window> <x> <y> [--shot name] <keys...>: opens the popup menu of the spot with
+# a right click alone and chooses with the keys; with --shot, a screenshot while the menu is up.
+right_popup() {
   local class=$1 win=$2 x=$3 y=$4
   shift 4
-  click "$win" "$x" "$y"
   click "$win" "$x" "$y" 3
   until_ok 5 "the popup menu of $class" menu_shown "$class"
+  if [ "$1" = --shot ]; then
+    shot "$2"
+    shift 2
+  fi
   xdotool key "$@"
   until_ok 5 "closing of the popup menu of $class" menu_closed "$class"
+}
+
+# popup <class> <window> <x> <y> <keys...>: left-clicks the spot, then opens its popup menu there.
+popup() {
+  click "$2" "$3" "$4"
+  right_popup "$@"
 }
 
 focus() { timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/cardgen/CardDescription.h"
 #include <fstream>
+#include <shlobj.h>
 
 namespace {
 
@@ -276,7 +277,7 @@ TEST_F(CardImportTest, TheCardFileIsClosedAfterwardsWhetherItWasACardOrNot) {
 // The file dialog of "Add a card" is cancelled every time.
 class CancellingSeam : public winui::RecordingSeam {
 public:
-    std::optional<std::string> ChooseFile(HWND, const std::string& title) override {
+    std::optional<std::string> ChooseFile(HWND, const std::string& title, const std::string&) override {
         titles.push_back(title);
         return std::nullopt;
     }
@@ -321,6 +322,29 @@ TEST_F(CardImportTest, ClearDetailBlanksTheContactAndDatesItToday) {
     EXPECT_EQ(ContactTexts(), kNoTexts);
     EXPECT_EQ(form->DBEdt_MeetingDate->Text(), platform::DateToText(platform::Today()));
     EXPECT_EQ(form->DBEdt_ExeName->Text(), Fixture("import-full.exe"));
+}
+
+// The dialog opens in the user's documents the first time, then in the folder the last card came
+// from, which the user's own settings keep.
+TEST_F(CardImportTest, AddACardOpensWhereTheLastCardCameFrom) {
+    const char* const userKey = "Software\\ZezadodezeVantoro";
+    RegDeleteTreeA(HKEY_CURRENT_USER, userKey);
+    char documents[MAX_PATH] = "";
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    const std::string fixtures = winui::app().ExeFolder() + "fixtures";
+    for (const std::string& opened : {std::string(documents), fixtures}) {
+        seam.AnswerChooseFile(Fixture("import-sample.exe"));
+        Command(*form->AddaCard1);
+        EXPECT_EQ(seam.ChooseFileFolder(), opened);
+        Table().Cancel();
+    }
+    char kept[MAX_PATH] = "";
+    DWORD size = sizeof kept;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\ZezadodezeVantoro\\VantoroDir", "LastCardFolder",
+                           RRF_RT_REG_SZ, nullptr, kept, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(kept, fixtures);
+    RegDeleteTreeA(HKEY_CURRENT_USER, userKey);
 }
 
 } // namespace

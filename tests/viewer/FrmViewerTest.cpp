@@ -1,5 +1,6 @@
 #include "RecordingSeam.h"
 #include "tests/viewer/CardPopup.h"
+#include "tests/support/UserInput.h"
 #include "tools/cardgen/CardBitmap.h"
 #include "tools/cardgen/CardDescription.h"
 #include "viewer/Data.h"
@@ -175,6 +176,23 @@ TEST_F(FrmViewerTest, LinksOfTheAboutPageOpenTheirOwnTextAndStayOnThePage) {
     EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + form.Label5.Caption(),
                                                     "Open: " + form.Label2.Caption()}));
     EXPECT_NE(seam.Log()[0], "Open: mailto:" + SampleText("CardMail"));
+}
+
+// With the real mouse: a press that slips off a link, or onto one, is no click at all.
+TEST_F(FrmViewerTest, APressAndReleaseOnDifferentPartsOfTheAboutPageDoNothing) {
+    Choose(form.About1);
+    SetForegroundWindow(form.Handle());
+    const int gapRow = form.Label2.Top() + form.Label2.Height() + 2;
+    const HWND link = form.Label5.Handle();
+    const int linkMiddle = form.Label5.Width() / 2;
+    user::Drag(form.Handle(), {10, gapRow}, link, {linkMiddle, 5});
+    user::Drag(link, {linkMiddle, 5}, form.Handle(), {10, gapRow});
+    EXPECT_TRUE(OnAboutPage());
+    EXPECT_TRUE(seam.Log().empty()) << seam.Log()[0];
+    user::Click(link, linkMiddle, 5);
+    EXPECT_EQ(seam.Log(), std::vector<std::string>{"Open: mailto:" + form.Label5.Caption()});
+    user::Click(form.Handle(), 10, gapRow);
+    EXPECT_FALSE(OnAboutPage());
 }
 
 TEST_F(FrmViewerTest, OnlyTheLinksShowTheHandCursor) {
