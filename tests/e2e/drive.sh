@@ -74,10 +74,17 @@ menu_closed() { ! menu_shown "$1"; }
 
 # menu <class> <keys opening the menu> <keys choosing an item...>
 menu() {
-  local class=$1 open=$2
+  local class=$1 open=$2 tries end
   shift 2
-  xdotool key "$open"
-  until_ok 5 "a menu of $class" menu_shown "$class"
+  # Now and then a key does not reach Wine while xdotool has changed the keyboard map for a character that is
+  # not on it: the opening key is pressed again, as a user would, at most three times.
+  for tries in 1 2 3; do
+    xdotool key "$open"
+    end=$(( $(now_ms) + 3000 ))
+    until menu_shown "$class" || (( $(now_ms) >= end )); do sleep 0.05; done
+    menu_shown "$class" && break
+  done
+  menu_shown "$class" || fail "a menu of $class did not show after three tries of $open"
   xdotool key "$@"
   until_ok 5 "closing of the menu of $class" menu_closed "$class"
 }
