@@ -2,6 +2,7 @@
 // contacts-<count>.dat from bench_dataset --generate <count> DIR. bench/run-peers does all of it and sets the
 // same work done by the sqlite3 shell beside the figures.
 #include "ContactGen.h"
+#include "DataOption.h"
 #include "directory/store/VNTRData.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -129,6 +131,15 @@ int RandomRow(const dataset::DataSet& ds, std::mt19937& random) {
     return static_cast<int>(random() % static_cast<unsigned>(ds.RecordCount()));
 }
 
+// The last name and city of a row picked at random; then the cursor goes to another one, so the change lands
+// anywhere.
+std::pair<std::string, std::string> NamesOfARowThenMove(dataset::DataSet& ds, std::mt19937& random) {
+    const int row = RandomRow(ds, random);
+    std::pair<std::string, std::string> names{ds.RowText(row, 0), ds.RowText(row, 11)};
+    ds.MoveTo(RandomRow(ds, random));
+    return names;
+}
+
 // A new record with the names of a record picked at random, so that it lands anywhere in both orders.
 void InsertPost(benchmark::State& state) {
     const auto data = TableForChanges(state);
@@ -136,9 +147,7 @@ void InsertPost(benchmark::State& state) {
     std::mt19937 random(11);
     for (auto _ : state) {
         state.PauseTiming();
-        const int row = RandomRow(ds, random);
-        const std::string last = ds.RowText(row, 0), city = ds.RowText(row, 11);
-        ds.MoveTo(RandomRow(ds, random));
+        const auto [last, city] = NamesOfARowThenMove(ds, random);
         state.ResumeTiming();
         ds.Insert();
         ds.FieldByName("LastName").SetText(last);
@@ -155,9 +164,7 @@ void EditPost(benchmark::State& state) {
     std::mt19937 random(12);
     for (auto _ : state) {
         state.PauseTiming();
-        const int row = RandomRow(ds, random);
-        const std::string last = ds.RowText(row, 0), city = ds.RowText(row, 11);
-        ds.MoveTo(RandomRow(ds, random));
+        const auto [last, city] = NamesOfARowThenMove(ds, random);
         state.ResumeTiming();
         ds.Edit();
         ds.FieldByName("LastName").SetText(last);
@@ -244,14 +251,7 @@ int main(int argc, char** argv) {
         if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
             return PeakMemory(argv[2]);
         if (argc >= 3 && std::strcmp(argv[1], "--data") == 0) {
-            g_data = argv[2];
-            argv[2] = argv[0];
-            argc -= 2;
-            argv += 2;
-            benchmark::Initialize(&argc, argv);
-            RegisterAll();
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
+            RunOverData(argc, argv, g_data, RegisterAll);
             return 0;
         }
     } catch (const std::exception& e) {

@@ -78,10 +78,7 @@ void KeepOldForm(const std::string& fileName, int codePage) {
         if (platform::FileExists(copy))
             continue;
         try {
-            const platform::FileBytes old = platform::ReadWholeFile(fileName);
-            platform::ReplacingFile out(copy);
-            out.Write(old.data.get(), old.size);
-            out.Commit();
+            platform::KeepCopy(fileName, copy);
             return;
         } catch (const platform::Exception& e) {
             throw dataset::EDataFileError("Cannot save '" + fileName +
