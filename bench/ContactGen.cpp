@@ -11,14 +11,24 @@ constexpr std::array kFirst = {
     "Ann",  "Albert", "Alice", "Bob",    "Carla",  "David",  "Emma",  "Felix", "Grace",   "Hugo",   "Ines",
     "Jack", "Julia",  "Karl",  "Laura",  "Marc",   "Nina",   "Oscar", "Paula", "Quentin", "Rita",   "Simon",
     "Tina", "Ulrich", "Vera",  "Walter", "Xavier", "Yvonne", "Zoe",   "Jo",    "Antoine", "Beatrix"};
-constexpr std::array kStem = {"John", "Jo",  "Smi", "Mar", "Dur", "Lef", "Ber", "Mor", "Gar", "Rob", "Wil",
-                              "Tay",  "And", "Tho", "Whi", "Har", "Cla", "Lew", "Kin", "Wri", "Hil", "Sco",
-                              "Gre",  "Ada", "Bak", "Nel", "Car", "Mit", "Per", "Rob", "Tur", "Phi", "Cam",
-                              "Par",  "Eva", "Edw", "Col", "Ste", "Mor", "Mur", "Coo", "Rog", "Ree", "Coo"};
-constexpr std::array kEnd = {"son",   "nes",  "th",    "tin", "and", "ebvre", "nard", "eau",   "cia", "erts",
-                             "liams", "lor",  "erson", "mas", "te",  "ris",   "rk",   "is",    "g",   "ght",
-                             "l",     "tt",   "en",    "ams", "er",  "son",   "ter",  "chell", "ez",  "inson",
-                             "ner",   "lips", "pbell", "ker", "ns",  "wards", "lins", "wart",  "ris", "phy"};
+// Address books are dominated by a few surnames; many of them share their first eight letters.
+constexpr std::array kSurname = {"Smith",    "Johnson",    "Williams",  "Brown",     "Jones",     "Miller",
+                                 "Davis",    "Thompson",   "Thomas",    "Thomson",   "Anderson",  "Andersen",
+                                 "Martin",   "Martinez",   "Robinson",  "Robertson", "Richardson", "Richards",
+                                 "Harrison", "Harris",     "Mueller",   "Schmidt",   "Schneider", "Fischer",
+                                 "Dubois",   "Durand",     "Lefebvre",  "Leroy",     "Moreau",    "Garcia",
+                                 "Fernandez", "Gonzalez",  "Rossi",     "Russo",     "Ferrari",   "Jansen"};
+constexpr std::array kStem = {"John", "Smi", "Mar", "Dur", "Lef", "Ber", "Mor", "Gar", "Rob", "Wil", "Tay",
+                              "And",  "Tho", "Whi", "Har", "Cla", "Lew", "Kin", "Wri", "Hil", "Sco", "Gre"};
+constexpr std::array kEnd = {"son", "nes", "th", "tin", "and", "ebvre", "nard", "eau", "cia", "erts",
+                             "lor", "ris", "rk",  "is",  "ght", "ams",   "ter",  "ez",  "ner", "wards"};
+// Company names share their leading words.
+constexpr std::array kCompanyWord = {"International", "Global",   "General",   "United",  "National",
+                                     "Business",      "Consulting", "Services", "Systems", "Technologies"};
+constexpr std::array kCompanySuffix = {" Ltd", " & Co", " Inc", " GmbH", " SA", " Group"};
+// Most mail goes to a few providers with long names.
+constexpr std::array kProvider = {"mail.international-business.com", "post.telecom-provider.net",
+                                  "users.university-town.edu", "gmail.com"};
 constexpr std::array kCity = {"Paris",   "London",    "Berlin",  "Madrid",  "Rome",     "Oslo",
                               "Vienna",  "Prague",    "Lisbon",  "Dublin",  "Brussels", "Zurich",
                               "Geneva",  "Amsterdam", "Lyon",    "Milan",   "Munich",   "Boston",
@@ -40,14 +50,22 @@ class Generator {
 public:
     std::vector<std::string> Next() {
         const std::string first = Pick(kFirst);
-        std::string last = std::string(Pick(kStem)) + Pick(kEnd);
+        std::string last = LastName();
         if (Roll(20) == 0)
             last[0] = static_cast<char>(last[0] + ('a' - 'A')); // some names typed in small letters
-        const std::string company = std::string(Pick(kStem)) + Pick(kEnd) + (Roll(2) ? " Ltd" : " & Co");
+        std::string company = Pick(kCompanyWord);
+        for (unsigned words = 1 + Roll(2); words > 0; --words)
+            company = company + " " + Pick(kCompanyWord);
+        company += std::string(" ") + Pick(kStem) + Pick(kEnd) + Pick(kCompanySuffix);
         std::string domain;
         for (char c : company)
             if (c >= 'A' && c <= 'z' && (c <= 'Z' || c >= 'a'))
                 domain += static_cast<char>(c | 0x20);
+        domain = domain.substr(0, 24) + ".com";
+        std::string mailBox = first + "." + last;
+        for (char& c : mailBox)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
+        const std::string mail = mailBox + "@" + (Roll(2) ? std::string(Pick(kProvider)) : domain);
         const std::string city = Pick(kCity);
         std::string date; // days, as a meeting between 2000 and 2024 at a whole minute, or none
         if (Roll(5) != 0)
@@ -67,9 +85,9 @@ public:
                 std::to_string(10000 + Roll(89999)),
                 Roll(3) ? "" : "ST",
                 Pick(kCountry),
-                first + "." + last + "@" + domain + ".com",
+                mail,
                 Roll(4) ? "" : Phone(),
-                "http://www." + domain + ".com",
+                "http://www." + domain,
                 "C:\\Cards\\" + last + "_" + first + ".exe"};
     }
 
@@ -78,6 +96,16 @@ private:
         return list[Roll(static_cast<unsigned>(list.size()))];
     }
     unsigned Roll(unsigned n) { return static_cast<unsigned>(random_() % n); }
+    // Three in four a common surname, one in three of those with a number as an import from another
+    // system leaves them ("Thompson1234"); else a made-up one.
+    std::string LastName() {
+        if (Roll(4) == 0)
+            return std::string(Pick(kStem)) + Pick(kEnd);
+        std::string last = Pick(kSurname);
+        if (Roll(3) == 0)
+            last += std::to_string(Roll(10000));
+        return last;
+    }
     std::string Phone() {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "+%u %03u %03u %04u", 1 + Roll(98), Roll(1000), Roll(1000),

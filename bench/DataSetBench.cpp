@@ -2,6 +2,7 @@
 // contacts-<count>.dat from bench_dataset --generate <count> DIR. bench/run-peers does all of it and sets the
 // same work done by the sqlite3 shell beside the figures.
 #include "ContactGen.h"
+#include "DataOption.h"
 #include "directory/store/VNTRData.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -9,10 +10,18 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <utility>
 
 namespace {
 
 std::string g_data;
+// The indexed fields of the contact table: all but ExeName.
+const std::vector<std::string> g_fields = [] {
+    std::vector<std::string> names = TVNTRData("").FieldNames();
+    names.pop_back();
+    return names;
+}();
 
 std::string TablePath(std::int64_t count) {
     return g_data + "/contacts-" + std::to_string(count) + ".dat";
@@ -54,28 +63,42 @@ void Save(benchmark::State& state) {
     }
 }
 
-// The first switch to a column sorts it; it is kept in order from then on.
-void SortSwitchFirst(benchmark::State& state) {
+// The sort of one column the first time it is shown, on the table as loaded (no order yet): the index is
+// added untimed, making it current sorts the records.
+void FirstSort(benchmark::State& state) {
     const std::string path = TablePath(state.range(0));
+    const std::string field = g_fields[static_cast<std::size_t>(state.range(1))];
     for (auto _ : state) {
         state.PauseTiming();
-        auto data = std::make_unique<TVNTRData>(path);
+        auto ds = std::make_unique<dataset::DataSet>();
+        ds->LoadFromFile(path);
+        ds->AddIndex(field, field, {.caseInsensitive = true});
         state.ResumeTiming();
-        data->ToggleSort("City");
-        data->ToggleSort("LastName");
+        ds->SetIndexName(field);
         state.PauseTiming();
-        data.reset();
+        ds.reset();
         state.ResumeTiming();
     }
+    state.SetLabel(field);
 }
 
+// The first page the grid shows: every field of the first 50 rows.
+void ReadPage(const dataset::DataSet& ds) {
+    for (int row = 0; row < std::min(50, ds.RecordCount()); ++row)
+        for (int field = 0; field < ds.FieldCount(); ++field)
+            benchmark::DoNotOptimize(ds.RowText(row, field));
+}
+
+// A switch between two sorted columns and back, with the first page read after each.
 void SortSwitch(benchmark::State& state) {
     TVNTRData data(TablePath(state.range(0)));
     data.ToggleSort("City");
     data.ToggleSort("LastName");
     for (auto _ : state) {
         data.ToggleSort("City");
+        ReadPage(data.DataSet());
         data.ToggleSort("LastName");
+        ReadPage(data.DataSet());
     }
 }
 
@@ -92,14 +115,75 @@ void Filter(benchmark::State& state) {
     state.counters["shown"] = shown;
 }
 
-// Into a table ordered by LastName that has also been shown by City, as the peer keeps two indexes.
+// The table ordered by LastName and also shown by City, as the peer keeps two indexes; with range(1) 0 the
+// same table back in its stored order, so that no index is current.
+std::unique_ptr<TVNTRData> TableForChanges(benchmark::State& state) {
+    auto data = std::make_unique<TVNTRData>(TablePath(state.range(0)));
+    data->ToggleSort("City");
+    data->ToggleSort("LastName");
+    if (state.range(1) == 0)
+        data->DataSet().SetIndexName("");
+    state.SetLabel(state.range(1) ? "LastName current" : "no index current");
+    return data;
+}
+
+int RandomRow(const dataset::DataSet& ds, std::mt19937& random) {
+    return static_cast<int>(random() % static_cast<unsigned>(ds.RecordCount()));
+}
+
+// The last name and city of a row picked at random; then the cursor goes to another one, so the change lands
+// anywhere.
+std::pair<std::string, std::string> NamesOfARowThenMove(dataset::DataSet& ds, std::mt19937& random) {
+    const int row = RandomRow(ds, random);
+    std::pair<std::string, std::string> names{ds.RowText(row, 0), ds.RowText(row, 11)};
+    ds.MoveTo(RandomRow(ds, random));
+    return names;
+}
+
+// A new record with the names of a record picked at random, so that it lands anywhere in both orders.
 void InsertPost(benchmark::State& state) {
-    TVNTRData data(TablePath(state.range(0)));
-    data.ToggleSort("City");
-    data.ToggleSort("LastName");
-    std::int64_t n = 0;
-    for (auto _ : state)
-        AddOne(data, n++);
+    const auto data = TableForChanges(state);
+    dataset::DataSet& ds = data->DataSet();
+    std::mt19937 random(11);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto [last, city] = NamesOfARowThenMove(ds, random);
+        state.ResumeTiming();
+        ds.Insert();
+        ds.FieldByName("LastName").SetText(last);
+        ds.FieldByName("FirstName").SetText("Alice");
+        ds.FieldByName("City").SetText(city);
+        ds.Post();
+    }
+}
+
+// A record anywhere given the names of another one anywhere, and posted.
+void EditPost(benchmark::State& state) {
+    const auto data = TableForChanges(state);
+    dataset::DataSet& ds = data->DataSet();
+    std::mt19937 random(12);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto [last, city] = NamesOfARowThenMove(ds, random);
+        state.ResumeTiming();
+        ds.Edit();
+        ds.FieldByName("LastName").SetText(last);
+        ds.FieldByName("City").SetText(city);
+        ds.Post();
+    }
+}
+
+// A record anywhere deleted: the cursor is moved there untimed.
+void Delete(benchmark::State& state) {
+    const auto data = TableForChanges(state);
+    dataset::DataSet& ds = data->DataSet();
+    std::mt19937 random(13);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ds.MoveTo(RandomRow(ds, random));
+        state.ResumeTiming();
+        ds.Delete();
+    }
 }
 
 // Every contacts-<count>.dat of the data folder, smallest first.
@@ -111,25 +195,27 @@ void RegisterAll() {
             counts.push_back(std::stoll(name.substr(9)));
     }
     std::sort(counts.begin(), counts.end());
-    const struct {
-        const char* name;
-        void (*run)(benchmark::State&);
-        benchmark::TimeUnit unit;
-        int iterations; // 0: as many as the library wants
-    } all[] = {
-        {"Open", Open, benchmark::kMillisecond, 0},
-        {"Save", Save, benchmark::kMillisecond, 5},
-        {"SortSwitchFirst", SortSwitchFirst, benchmark::kMillisecond, 3},
-        {"SortSwitch", SortSwitch, benchmark::kMicrosecond, 0},
-        {"Filter", Filter, benchmark::kMillisecond, 0},
-        {"InsertPost", InsertPost, benchmark::kMicrosecond, 0},
-    };
-    for (const auto& b : all)
-        for (std::int64_t count : counts) {
-            auto* registered = benchmark::RegisterBenchmark(b.name, b.run)->Arg(count)->Unit(b.unit);
-            if (b.iterations)
-                registered->Iterations(b.iterations);
+    const auto unit = [](benchmark::internal::Benchmark* b, benchmark::TimeUnit u) { b->Unit(u); };
+    for (std::int64_t count : counts) {
+        unit(benchmark::RegisterBenchmark("Open", Open)->Arg(count), benchmark::kMillisecond);
+        unit(benchmark::RegisterBenchmark("Save", Save)->Arg(count)->Iterations(5), benchmark::kMillisecond);
+        for (std::size_t f = 0; f < g_fields.size(); ++f)
+            unit(benchmark::RegisterBenchmark("FirstSort", FirstSort)
+                     ->Args({count, static_cast<std::int64_t>(f)})
+                     ->Iterations(3),
+                 benchmark::kMillisecond);
+        unit(benchmark::RegisterBenchmark("SortSwitch", SortSwitch)->Arg(count), benchmark::kMicrosecond);
+        unit(benchmark::RegisterBenchmark("Filter", Filter)->Arg(count), benchmark::kMillisecond);
+        for (std::int64_t indexed : {1, 0}) {
+            unit(benchmark::RegisterBenchmark("InsertPost", InsertPost)->Args({count, indexed}),
+                 benchmark::kMicrosecond);
+            unit(benchmark::RegisterBenchmark("EditPost", EditPost)->Args({count, indexed}),
+                 benchmark::kMicrosecond);
+            // Each delete takes a record away: a tenth of the table at most, so the table stays its size.
+            unit(benchmark::RegisterBenchmark("Delete", Delete)->Args({count, indexed})->Iterations(count / 10),
+                 benchmark::kMicrosecond);
         }
+    }
 }
 
 // The whole session in one process, whose peak memory bench/run-peers reads: open, a switch and back, a
@@ -165,14 +251,7 @@ int main(int argc, char** argv) {
         if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
             return PeakMemory(argv[2]);
         if (argc >= 3 && std::strcmp(argv[1], "--data") == 0) {
-            g_data = argv[2];
-            argv[2] = argv[0];
-            argc -= 2;
-            argv += 2;
-            benchmark::Initialize(&argc, argv);
-            RegisterAll();
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
+            RunOverData(argc, argv, g_data, RegisterAll);
             return 0;
         }
     } catch (const std::exception& e) {

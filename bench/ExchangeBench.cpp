@@ -3,6 +3,7 @@
 // contacts-<count>.vcf and .csv for a peer to read. bench/exchange-peers does all of it and times
 // python3-vobject on the same work beside these figures.
 #include "ContactGen.h"
+#include "DataOption.h"
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
@@ -95,14 +96,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argc >= 3 && std::strcmp(argv[1], "--data") == 0) {
-            g_data = argv[2];
-            argv[2] = argv[0];
-            argc -= 2;
-            argv += 2;
-            benchmark::Initialize(&argc, argv);
-            RegisterAll();
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
+            RunOverData(argc, argv, g_data, RegisterAll);
             return 0;
         }
     } catch (const std::exception& e) {

@@ -1,10 +1,13 @@
-// Time from start to the main window shown over 0, 100,000 and 1,000,000 contacts, and of a
-// sort switch by a grid title click at 1,000,000. Runs under Wine: writes Data.dat beside
-// itself, then starts the main window as the program does and paints it.
+// Time from start to the main window shown over 0, 100,000 and 1,000,000 contacts, of a sort switch by a
+// grid title click at 1,000,000, and of every key, click and letter that moves the grid's selection there.
+// Runs under Wine: writes Data.dat beside itself, then starts the main window as the program does and paints
+// it. Keys, clicks and letters go in as the user's input does (SendInput), each timed until the window has
+// handled it and painted.
 #include "ContactGen.h"
 #include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +23,13 @@ public:
     void ShowMessage(HWND, const std::string& text, const std::string&) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
+    void ShowInformation(HWND, const std::string& text, const std::string&) override {
+        std::fprintf(stderr, "information: %s\n", text.c_str());
+    }
     bool Confirm(HWND, const std::string&, const std::string&) override { return false; }
-    std::optional<std::string> ChooseFile(HWND, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ChooseFile(HWND, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     void ShowHelp(HWND, const std::string&, unsigned long) override {}
 };
 
@@ -44,6 +52,87 @@ double msSince(std::chrono::steady_clock::time_point start) {
 void paint(winui::Form& form) {
     RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     winui::app().ProcessMessages();
+}
+
+// Handles what is queued, then paints what it changed.
+void settle(winui::Form& form) {
+    do
+        winui::app().ProcessMessages();
+    while (GetQueueStatus(QS_ALLINPUT) != 0);
+    UpdateWindow(form.Handle());
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void sendKey(WORD key) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = key;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// A left click at a point of the screen.
+void sendClick(POINT at) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3]{};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (at.x * 65535 + w / 2) / (w - 1);
+        i.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, in, sizeof(INPUT));
+}
+
+// The screen point in the middle of the first cell of a row in view, `below` rows under the top one.
+POINT rowPoint(const winui::ListGrid& grid, int below) {
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    SendMessageA(grid.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(grid.TopRow() + below),
+                 reinterpret_cast<LPARAM>(&r));
+    POINT at{r.left + 20, (r.top + r.bottom) / 2};
+    ClientToScreen(grid.Handle(), &at);
+    return at;
+}
+
+// Keys, clicks and letters in the grid at a million contacts; the goal is under 100 ms each.
+void gridInput(TForm1& form) {
+    winui::ListGrid& grid = form.DBGrid1;
+    SetForegroundWindow(form.Handle());
+    grid.SetFocus();
+    settle(form);
+    struct Step {
+        const char* name;
+        WORD key;  // 0 for a click
+        int below; // for a click: the row under the top one
+    };
+    const Step steps[] = {
+        {"Shift", VK_SHIFT, 0}, // moves nothing: what the input's road itself costs
+        {"Down", VK_DOWN, 0},       {"Down", VK_DOWN, 0},       {"Up", VK_UP, 0},
+        {"Page Down", VK_NEXT, 0},  {"Page Down", VK_NEXT, 0},  {"Page Up", VK_PRIOR, 0},
+        {"End", VK_END, 0},         {"Up", VK_UP, 0},           {"Home", VK_HOME, 0},
+        {"click", 0, 5},            {"click", 0, 9},            {"letter t", 'T', 0},
+        {"letter h", 'H', 0},       {"letter o", 'O', 0},       {"letter m", 'M', 0},
+        {"letter p", 'P', 0},       {"Down", VK_DOWN, 0},
+    };
+    double worst = 0;
+    for (const Step& step : steps) {
+        const auto start = std::chrono::steady_clock::now();
+        if (step.key)
+            sendKey(step.key);
+        else
+            sendClick(rowPoint(grid, step.below));
+        settle(form);
+        const double ms = msSince(start);
+        worst = std::max(worst, ms);
+        const int row = ContactData->DataSet().CurrentRow();
+        std::printf("grid at %d contacts, %-10s %8.1f ms (row %d: %s)\n", ContactData->DataSet().RecordCount(),
+                    step.name, ms, row, ContactData->DataSet().RowText(row, 0).c_str());
+    }
+    std::printf("grid keys, clicks and letters: slowest %.1f ms (goal under 100 ms: %s)\n", worst,
+                worst < 100 ? "met" : "not met");
 }
 
 } // namespace
@@ -86,6 +175,9 @@ int main(int argc, char** argv) {
                             ContactData->DataSet().IndexName().c_str(), contacts, msSince(start),
                             ContactData->DataSet().RowText(0, 0).c_str());
             }
+            form.DBGrid1TitleClick("LastName");
+            paint(form);
+            gridInput(form);
         }
         winui::app().SetMainForm(nullptr);
     }

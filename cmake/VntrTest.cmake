@@ -7,6 +7,11 @@ function(vntr_test name)
   cmake_parse_arguments(T "GUI" "LOCK;TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  # A test runs with the code page the programs declare; one that links the directory's resources has the
+  # manifest from there.
+  if(WIN32 AND NOT vntr_directory_resources IN_LIST T_LIBS)
+    target_link_libraries(${name} PRIVATE vntr_utf8_manifest)
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -14,8 +19,10 @@ function(vntr_test name)
   if(T_GUI)
     # Windows shown by a parallel test take the activation, and with it the focus these tests rely on,
     # so window tests run one at a time (which also covers the clipboard and registry they share).
+    # One lock only: a property of two lock names loses the second on its way through test discovery,
+    # and a window test would then run beside the others.
     list(APPEND props LABELS gui)
-    list(APPEND T_LOCK desktop)
+    set(T_LOCK desktop)
   endif()
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_LOCK})

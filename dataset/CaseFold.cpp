@@ -8,6 +8,7 @@ namespace {
 struct Tables {
     FoldTable ascii;
     FoldTable western;
+    FoldTable westernSearch;
 };
 
 Tables MakeTables() {
@@ -25,6 +26,16 @@ Tables MakeTables() {
     t.western[0x9C] = 0x8C; // œ Œ
     t.western[0x9E] = 0x8E; // ž Ž
     t.western[0xFF] = 0x9F; // ÿ Ÿ
+    // 1252's capitals with accents, from 0xC0 on, by the letter they carry it on; '-' for none.
+    const char* bases = "AAAAAA-CEEEEIIIIDNOOOOO-OUUUUY--";
+    for (int i = 0; i < 256; ++i) {
+        const unsigned char capital = t.western[i];
+        const char base = capital >= 0xC0 && capital <= 0xDF ? bases[capital - 0xC0] : '-';
+        t.westernSearch[i] = base != '-' ? static_cast<unsigned char>(base) : capital;
+    }
+    t.westernSearch[0x8A] = 'S';  // Š
+    t.westernSearch[0x8E] = 'Z';  // Ž
+    t.westernSearch[0x9F] = 'Y';  // Ÿ
     return t;
 }
 
@@ -37,6 +48,10 @@ const Tables& TablesOnce() {
 
 const FoldTable& FoldTableFor(int codePage) {
     return codePage == 1252 ? TablesOnce().western : TablesOnce().ascii;
+}
+
+const FoldTable& SearchFoldTableFor(int codePage) {
+    return codePage == 1252 ? TablesOnce().westernSearch : TablesOnce().ascii;
 }
 
 int CompareFolded(std::string_view a, std::string_view b, const FoldTable& fold) {

@@ -4,6 +4,7 @@
 #include "dataset/DataSetError.h"
 #include "dataset/Record.h"
 #include "platform/WholeFile.h"
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -72,14 +73,44 @@ FieldDef ReadFieldDef(Reader& in, std::size_t number) {
     return def;
 }
 
-void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record) {
+// What one pass over a text tells, eight bytes at a time: a million contacts hold twenty million values.
+struct TextScan {
+    bool ascii;
+    bool zero;
+};
+
+TextScan Scan(std::string_view text) {
+    constexpr std::uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t bits = 0, zeros = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        bits |= word;
+        zeros |= (word - kLow) & ~word & kHigh; // a byte's top bit set where the byte is 0
+    }
+    bool zero = zeros != 0;
+    for (; at < text.size(); ++at) {
+        bits |= static_cast<unsigned char>(text[at]);
+        zero = zero || text[at] == '\0';
+    }
+    return {!(bits & kHigh), zero};
+}
+
+void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record, bool utf8) {
     const auto fault = [&](const std::string& what) {
         in.Fail("record " + std::to_string(record) + ", field '" + def.name + "': " + what);
     };
     if (def.type == FieldType::String) {
-        if (value.size() > static_cast<std::size_t>(def.size))
-            fault(std::to_string(value.size()) + " characters exceed the size " + std::to_string(def.size));
-        if (std::memchr(value.data(), 0, value.size()))
+        const TextScan scan = Scan(value);
+        const std::optional<std::size_t> length =
+            utf8 && !scan.ascii ? platform::ValidUtf8Length(value) : value.size();
+        if (!length)
+            fault("the text is not valid UTF-8");
+        const std::size_t characters = *length;
+        if (characters > static_cast<std::size_t>(def.size))
+            fault(std::to_string(characters) + " characters exceed the size " + std::to_string(def.size));
+        if (scan.zero)
             fault("the text holds a zero byte");
     } else if (!value.empty()) {
         if (value.size() != kDateBytes)
@@ -89,6 +120,12 @@ void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::si
     }
     if (def.required && value.empty())
         fault("a required value is missing");
+}
+
+// Another tool may have stored -0.0, which would sort apart from 0.0 although it equals it.
+void NormaliseZeroDate(char* value) {
+    if (DecodeDate({value, kDateBytes}) == 0.0)
+        std::memset(value, 0, kDateBytes);
 }
 
 // Writes through a buffer and keeps the CRC of everything written.
@@ -126,6 +163,35 @@ private:
     std::vector<char> buffer_;
     std::uint32_t crc_ = 0;
 };
+
+// The records again with every text converted from Windows-1252 to UTF-8. A text whose UTF-8 form would pass
+// the 65535 bytes a value holds is cut at a character; no contact field is long enough for that.
+void ConvertWesternToUtf8(TableImage& image) {
+    const int fieldCount = static_cast<int>(image.fields.size());
+    std::vector<std::vector<std::string>> converted;
+    converted.reserve(image.records.size());
+    std::size_t size = 0;
+    for (const char* record : image.records) {
+        std::vector<std::string> values = UnpackRecord(record, fieldCount);
+        for (int f = 0; f < fieldCount; ++f) {
+            std::string& v = values[static_cast<std::size_t>(f)];
+            if (image.fields[static_cast<std::size_t>(f)].type == FieldType::String) {
+                v = platform::Utf8FromWestern(v);
+                v.resize(platform::Utf8Prefix(v, v.size(), kMaxValueBytes).size());
+            }
+        }
+        size += PackedSize(values);
+        converted.push_back(std::move(values));
+    }
+    auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(size, 1));
+    char* p = bytes.get();
+    for (std::size_t r = 0; r < converted.size(); ++r) {
+        image.records[r] = p;
+        p = PackInto(p, converted[r]);
+    }
+    image.bytes = std::move(bytes);
+    image.codePage = platform::kUtf8CodePage;
+}
 
 } // namespace
 
@@ -168,7 +234,12 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
         in.Fail("the header is damaged");
 
     TableImage image;
-    image.codePage = static_cast<int>(LoadLe16(data + 10));
+    image.fileCodePage = static_cast<int>(LoadLe16(data + 10));
+    image.codePage = image.fileCodePage;
+    const bool utf8 = image.fileCodePage == platform::kUtf8CodePage;
+    if (!utf8 && image.fileCodePage != platform::kWesternCodePage)
+        in.Fail("its texts are in the code page " + std::to_string(image.fileCodePage) +
+                ", which this program does not read");
     const unsigned fieldCount = LoadLe16(data + 12);
     const std::uint32_t recordCount = LoadLe32(data + 16);
     Reader body(data + kHeaderSize, size - kHeaderSize - kCrcSize, name);
@@ -187,20 +258,29 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
         body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
     image.records.reserve(recordCount + recordCount / 8);
     for (std::uint32_t r = 0; r < recordCount; ++r) {
-        const std::string what = "record " + std::to_string(r + 1);
+        // The record's name is made only for a message: a million of them would slow every open.
+        const auto take = [&](std::size_t n) {
+            if (n > body.Left())
+                body.Take(n, "record " + std::to_string(r + 1));
+            return body.Take(n, {});
+        };
         const char* record = nullptr;
         for (unsigned f = 0; f < fieldCount; ++f) {
-            const unsigned length = body.U16(what);
-            const char* value = body.Take(length, what);
+            const unsigned length = LoadLe16(take(2));
+            const char* value = take(length);
             if (!record)
                 record = value - 2;
-            CheckValue(body, image.fields[f], {value, length}, r + 1);
+            CheckValue(body, image.fields[f], {value, length}, r + 1, utf8);
+            if (image.fields[f].type == FieldType::DateTime && length == kDateBytes)
+                NormaliseZeroDate(bytes.get() + (value - data));
         }
         image.records.push_back(record);
     }
     if (body.Left() != 0)
         body.Fail(std::to_string(body.Left()) + " bytes follow the last record");
     image.bytes = std::move(bytes);
+    if (!utf8)
+        ConvertWesternToUtf8(image);
     return image;
 }
 
@@ -218,9 +298,9 @@ TableImage ReadTable(const std::string& path) {
 }
 
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records) {
+                const std::vector<const char*>& records, int backups) {
     try {
-        platform::ReplacingFile file(path);
+        platform::ReplacingFile file(path, backups);
         Writer out(file);
         out.Bytes(kMagic, sizeof kMagic);
         out.U16(kVersion);

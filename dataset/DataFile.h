@@ -1,5 +1,6 @@
 #pragma once
 #include "dataset/Field.h"
+#include "platform/Utf8.h"
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -9,21 +10,24 @@ namespace dataset {
 
 // The table file's layout, docs/data-file.md: header, field descriptions, packed records, CRC-32.
 struct TableImage {
-    int codePage = 1252;
+    int codePage = platform::kUtf8CodePage;     // of the texts in `bytes`: always UTF-8 once parsed
+    int fileCodePage = platform::kUtf8CodePage; // as the file gave it
     std::vector<FieldDef> fields;
     std::unique_ptr<char[]> bytes;    // the whole file; `records` point into it
     std::vector<const char*> records; // packed records (Record.h), in file order
 };
 
 // Checks every count, length and value against the file before it is trusted and takes the file apart. A
-// fault raises EDamagedFile "Cannot load '<name>': <fault>".
+// fault raises EDamagedFile "Cannot load '<name>': <fault>". The texts of a Windows-1252 file come out
+// converted to UTF-8; any code page but these two is refused.
 TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name);
 TableImage ReadTable(const std::string& path);
 
-// Writes the whole table beside `path`, then replaces `path` with it in one step. A failure raises
-// EDataFileError "Cannot save '<path>': <fault>" and leaves the old file as it was.
+// Writes the whole table beside `path`, then replaces `path` with it in one step, keeping the `backups` last
+// versions beside it (platform::ReplacingFile). A failure raises EDataFileError "Cannot save '<path>': <fault>"
+// and leaves the old file as it was.
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records);
+                const std::vector<const char*>& records, int backups = 0);
 
 // Raises EDataSetError for definitions no table can have: none, more than kMaxFields, an empty, overlong or
 // duplicate name, a string size outside 1..65535.

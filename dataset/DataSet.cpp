@@ -3,10 +3,16 @@
 #include "dataset/DataFile.h"
 #include "dataset/DataSetImpl.h"
 #include "dataset/Record.h"
+#include "dataset/SearchFold.h"
 #include "platform/DateTime.h"
+#include "platform/Utf8.h"
 #include <utility>
 
 namespace dataset {
+
+namespace {
+constexpr std::size_t kQuickTrailSteps = 24;
+} // namespace
 
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
@@ -49,7 +55,7 @@ int DataSet::Impl::RowOf(RecordId id) const {
         return -1;
     int row;
     if (const SortedOrder* order = Order()) {
-        const std::size_t at = order->LowerBound(store, rows, id);
+        const std::size_t at = order->LowerBound(rows, id);
         const bool found = at < rows.size() && rows[at] == id;
         row = static_cast<int>(Reversed() ? rows.size() - at - (found ? 1 : 0) : at);
     } else {
@@ -73,7 +79,7 @@ void DataSet::Impl::MoveCursor(int row) {
 
 bool DataSet::Impl::Find(int row, int step) {
     for (const int n = Count(); row >= 0 && row < n; row += step)
-        if (Passes(IdAt(row))) {
+        if (PassesFilterText(IdAt(row))) {
             MoveCursor(row);
             bof = eof = false;
             return true;
@@ -122,8 +128,42 @@ void DataSet::Impl::SetRaw(int field, std::string raw) {
     Notify([changed](DataSetObserver& o) { o.RecordChanged(changed); });
 }
 
-bool DataSet::Impl::Passes(RecordId id) const {
+bool DataSet::Impl::PassesFilterText(RecordId id) const {
     return !filter || filter->Matches(PackedValues(*this, store.Get(id)));
+}
+
+bool DataSet::Impl::Passes(RecordId id) const {
+    return (!filterOn || PassesFilterText(id)) && (!quick.Active() || quick.Matches(SearchText(id)));
+}
+
+const std::string& DataSet::Impl::SearchText(RecordId id) const {
+    if (searchTexts.size() <= id) {
+        searchTexts.resize(store.Slots());
+        searchTextMade.resize(store.Slots());
+    }
+    std::string& text = searchTexts[id];
+    if (!searchTextMade[id]) {
+        text.clear();
+        // One pass over the packed record: a 16-bit length before each value.
+        const char* p = store.Get(id);
+        text.reserve(PackedSize(p, static_cast<int>(fields.size())));
+        for (const auto& f : fields) {
+            const std::size_t length = LoadLe16(p);
+            if (f->Type() == FieldType::String) {
+                AppendSearchFold(text, std::string_view(p + 2, length));
+                text += QuickSearch::kSeparator;
+            }
+            p += 2 + length;
+        }
+        searchTextMade[id] = 1;
+    }
+    return text;
+}
+
+void DataSet::Impl::ForgetSearchText(RecordId id) {
+    if (id < searchTextMade.size())
+        searchTextMade[id] = 0;
+    quickTrail.clear();
 }
 
 // ---------------------------------------------------------------- Impl: operations
@@ -160,8 +200,14 @@ void DataSet::Impl::Drop() {
     current = -1;
     filterText.clear();
     filter.reset();
+    filterOn = false;
+    quick = {};
     filtered = false;
     passes = {};
+    searchTexts = {};
+    searchTextMade = {};
+    searchPrepared = 0;
+    quickTrail.clear();
     visible.Clear();
     cur = -1;
     bof = eof = true;
@@ -193,9 +239,36 @@ void DataSet::Impl::Refilter() {
     RebuildVisible();
 }
 
+void DataSet::Impl::Narrow() {
+    // In the stored order, which keeps the records' texts in the order they were made.
+    natural.ForEach([&](RecordId id) {
+        if (passes[id] && !quick.Matches(SearchText(id)))
+            passes[id] = 0;
+    });
+    RebuildVisible();
+}
+
+void DataSet::Impl::ShowNarrowed(Narrowing how) {
+    filtered = filterOn || quick.Active();
+    if (filtered && how == Narrowing::FromShown) {
+        Narrow();
+    } else if (filtered && how == Narrowing::Known) {
+        RebuildVisible();
+    } else if (filtered) {
+        Refilter();
+    } else {
+        passes = {};
+        visible.Clear();
+    }
+    cur = Count() > 0 ? 0 : -1;
+    bof = true;
+    eof = cur < 0;
+    Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+}
+
 void DataSet::Impl::RemoveFromVisible(RecordId id) {
     const SortedOrder* order = Order();
-    const std::size_t at = order ? order->LowerBound(store, visible, id) : visible.Find(id);
+    const std::size_t at = order ? order->LowerBound(visible, id) : visible.Find(id);
     if (at < visible.size() && visible[at] == id)
         visible.Erase(at);
 }
@@ -206,11 +279,12 @@ void DataSet::Impl::PostBuffer() {
             throw EDataSetError("Field '" + f->Name() + "' must have a value");
     auto packed = PackRecord(buffer);
     SortedOrder* order = Order();
+    const bool inserting = state == DataSetState::Insert;
+    // Without an index a new record keeps the place it was inserted at: before `next`, or at the end.
+    const bool before = inserting && !order && insertRow < Count();
+    const RecordId next = before ? IdAt(insertRow) : 0;
     RecordId id;
-    if (state == DataSetState::Insert) {
-        // Without an index the new record keeps the place it was inserted at.
-        const bool before = !order && insertRow < Count();
-        const RecordId next = before ? IdAt(insertRow) : 0;
+    if (inserting) {
         id = store.Add(std::move(packed));
         natural.Insert(before ? natural.Find(next) : natural.size(), id);
         for (const auto& o : orders)
@@ -227,18 +301,25 @@ void DataSet::Impl::PostBuffer() {
         if (filtered && order && passes[id])
             RemoveFromVisible(id);
         for (SortedOrder* o : moved)
-            o->Erase(store, id);
+            o->Erase(id);
         store.Replace(id, std::move(packed));
         for (SortedOrder* o : moved)
             o->Insert(store, id);
     }
+    ForgetSearchText(id);
     if (filtered) {
+        // Only the posted record's row changes; an edited one was visible, as only visible rows are edited.
         passes.resize(store.Slots());
         passes[id] = Passes(id);
-        if (!order)
-            RebuildVisible();
-        else if (passes[id])
-            visible.Insert(order->LowerBound(store, visible, id), id);
+        if (order) {
+            if (passes[id])
+                visible.Insert(order->LowerBound(visible, id), id);
+        } else if (inserting) {
+            if (passes[id])
+                visible.Insert(before ? visible.Find(next) : visible.size(), id);
+        } else if (!passes[id]) {
+            RemoveFromVisible(id);
+        }
     }
     ++changeCount;
     LeaveEditing();
@@ -265,6 +346,7 @@ void DataSet::ClearFieldDefs() {
 void DataSet::CreateDataSet() {
     CheckFieldDefs(impl_->defs);
     impl_->Drop();
+    impl_->fileCodePage = impl_->codePage;
     impl_->Open(impl_->defs);
     impl_->Notify([](DataSetObserver& o) { o.DataSetChanged(); });
     impl_->Notify([](DataSetObserver& o) { o.StateChanged(); });
@@ -277,6 +359,7 @@ void DataSet::LoadFromFile(const std::string& path) {
     try {
         TableImage image = ReadTable(path);
         d.codePage = image.codePage;
+        d.fileCodePage = image.fileCodePage;
         d.defs = image.fields;
         std::vector<RecordId> ids(image.records.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
@@ -296,7 +379,7 @@ void DataSet::LoadFromFile(const std::string& path) {
     d.Notify([](DataSetObserver& o) { o.StateChanged(); });
 }
 
-void DataSet::SaveToFile(const std::string& path) {
+void DataSet::SaveToFile(const std::string& path, int backups) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
@@ -306,7 +389,8 @@ void DataSet::SaveToFile(const std::string& path) {
     std::vector<FieldDef> defs;
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
-    WriteTable(path, d.codePage, defs, records);
+    WriteTable(path, d.codePage, defs, records, backups);
+    d.fileCodePage = d.codePage;
 }
 
 void DataSet::Close() {
@@ -323,6 +407,10 @@ bool DataSet::Active() const {
 
 int DataSet::CodePage() const {
     return impl_->codePage;
+}
+
+int DataSet::FileCodePage() const {
+    return impl_->fileCodePage;
 }
 
 void DataSet::SetCodePage(int codePage) {
@@ -398,6 +486,52 @@ std::string DataSet::RowText(int row, int field) const {
         return d.RawText(field, d.buffer[static_cast<std::size_t>(field)]);
     }
     return d.RawText(field, PackedValue(d.store.Get(d.IdAt(row)), field));
+}
+
+int DataSet::FindPrefix(std::string_view prefix, int from) const {
+    const Impl& d = *impl_;
+    const int n = RecordCount();
+    if (n == 0)
+        return -1;
+    from = from < 0 || from >= n ? 0 : from;
+    const FoldTable& fold = SearchFoldTableFor(d.codePage);
+    const SortedOrder* order = d.Order();
+    const int field = order ? order->FieldIndex() : 0;
+    if (order && d.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String) {
+        // The places that match, as rows: the lowest row from `from` on, else the lowest of all.
+        int after = -1, lowest = -1;
+        for (const auto& [first, last] : order->PrefixRanges(d.Rows(), prefix, fold)) {
+            int low = static_cast<int>(first), high = static_cast<int>(last) - 1;
+            if (d.Reversed())
+                std::tie(low, high) = std::pair(n - 1 - high, n - 1 - low);
+            if (lowest < 0 || low < lowest)
+                lowest = low;
+            if (high >= from && (after < 0 || std::max(low, from) < after))
+                after = std::max(low, from);
+        }
+        return after >= 0 ? after : lowest;
+    }
+    // UTF-8 texts fold as the quick search folds them; a single-byte code page's byte by byte.
+    const bool utf8 = d.codePage == platform::kUtf8CodePage;
+    const std::string foldedPrefix = utf8 ? SearchFold(prefix) : std::string();
+    const auto begins = [&](std::string_view text) {
+        if (utf8)
+            return SearchFold(text.substr(0, 4 * prefix.size() + 16)).starts_with(foldedPrefix);
+        if (text.size() < prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (fold[static_cast<unsigned char>(text[i])] != fold[static_cast<unsigned char>(prefix[i])])
+                return false;
+        return true;
+    };
+    for (int i = 0; i < n; ++i) {
+        const int row = (from + i) % n;
+        const std::string_view raw = PackedValue(d.store.Get(d.IdAt(row)), field);
+        if (d.fields[static_cast<std::size_t>(field)]->Type() == FieldType::String ? begins(raw)
+                                                                                    : begins(d.RawText(field, raw)))
+            return row;
+    }
+    return -1;
 }
 
 void DataSet::First() {
@@ -534,13 +668,14 @@ void DataSet::Delete() {
     const bool wasEditing = d.state == DataSetState::Edit;
     d.LeaveEditing();
     const RecordId id = d.IdAt(d.cur);
+    d.ForgetSearchText(id);
     if (d.filtered) {
         d.RemoveFromVisible(id);
         d.passes[id] = 0;
     }
     for (const auto& o : d.orders)
         if (o->Built())
-            o->Erase(d.store, id);
+            o->Erase(id);
     d.natural.Erase(d.natural.Find(id));
     d.store.Remove(id);
     ++d.changeCount;
@@ -584,7 +719,8 @@ void DataSet::AddIndex(const std::string& name, std::string_view fieldName, Inde
                                        d.orders[order]->CaseInsensitive() != options.caseInsensitive))
         ++order;
     if (order == d.orders.size())
-        d.orders.push_back(std::make_unique<SortedOrder>(field.Index(), field.Type(), fold));
+        d.orders.push_back(std::make_unique<SortedOrder>(field.Index(), field.Type(), fold,
+                                                         options.caseInsensitive && d.codePage == platform::kUtf8CodePage));
     d.indexes.push_back({name, order, options.descending});
 }
 
@@ -627,11 +763,11 @@ void DataSet::SetIndexName(const std::string& name) {
 void DataSet::SetFilter(const std::string& text) {
     Impl& d = *impl_;
     FilterExpr parsed(text, d.fieldNames);
-    if (d.filtered)
+    if (d.filterOn)
         EndRecord();
     d.filterText = text;
     d.filter.emplace(std::move(parsed));
-    if (d.filtered)
+    if (d.filterOn)
         SetFiltered(true);
 }
 
@@ -643,21 +779,56 @@ void DataSet::SetFiltered(bool on) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
-    d.filtered = on;
-    if (on) {
-        d.Refilter();
-    } else {
-        d.passes = {};
-        d.visible.Clear();
-    }
-    d.cur = d.Count() > 0 ? 0 : -1;
-    d.bof = true;
-    d.eof = d.cur < 0;
-    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
+    d.filterOn = on;
+    d.quickTrail.clear();
+    d.ShowNarrowed(Impl::Narrowing::Anew);
 }
 
 bool DataSet::Filtered() const {
-    return impl_->filtered;
+    return impl_->filterOn;
+}
+
+void DataSet::SetQuickSearch(const std::string& text) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    QuickSearch next;
+    next.SetText(text);
+    auto how = Impl::Narrowing::Anew;
+    if (d.filtered && d.quick.Active() && d.quick.Contains(next)) {
+        // A bounded trail: a search typed longer than this is taken back the slow way.
+        if (d.quickTrail.size() == kQuickTrailSteps)
+            d.quickTrail.erase(d.quickTrail.begin());
+        d.quickTrail.push_back({d.quick, d.passes});
+        how = Impl::Narrowing::FromShown;
+    } else {
+        const auto known = std::find_if(d.quickTrail.rbegin(), d.quickTrail.rend(), [&](const Impl::QuickStep& step) {
+            return step.search.Contains(next) && next.Contains(step.search);
+        });
+        if (known != d.quickTrail.rend()) {
+            d.passes = std::move(known->passes);
+            d.quickTrail.erase(std::prev(known.base()), d.quickTrail.end());
+            how = Impl::Narrowing::Known;
+        } else {
+            d.quickTrail.clear();
+        }
+    }
+    d.quick = std::move(next);
+    d.ShowNarrowed(how);
+}
+
+const std::string& DataSet::QuickSearchText() const {
+    return impl_->quick.Text();
+}
+
+bool DataSet::PrepareQuickSearch(std::size_t count) {
+    Impl& d = *impl_;
+    if (!d.active)
+        return false;
+    const std::size_t end = std::min(d.natural.size(), d.searchPrepared + count);
+    for (; d.searchPrepared < end; ++d.searchPrepared)
+        d.SearchText(d.natural[d.searchPrepared]);
+    return d.searchPrepared < d.natural.size();
 }
 
 bool DataSet::FindFirst() {

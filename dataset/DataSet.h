@@ -22,7 +22,7 @@ struct IndexOptions {
 // Rows and the cursor
 // - Rows are the visible records in the current order: the order of the current index (ties by age), or
 //   without an index the order the records were stored in, limited to the records that pass the filter while
-//   filtering is on. Rows are numbered 0..RowCount()-1; reading a row never moves the cursor.
+//   filtering is on and the quick search while there is one. Rows are numbered 0..RowCount()-1; reading a row never moves the cursor.
 // - A record being inserted is shown as one extra row at InsertRow(): where the current record was (Insert),
 //   or after the last row (Append). RowCount() includes it, RecordCount() does not.
 // - CurrentRow() is the row of the current record, -1 when there is none. Bof() is true after First, after a
@@ -70,17 +70,22 @@ public:
     // raises EDataFileError naming the file and the fault; the table is then closed.
     void LoadFromFile(const std::string& path);
     // Ends a record, then writes the whole table beside `path` and replaces `path` with it in one step, so a
-    // failure at any point leaves the old file whole. Raises EDataFileError; the table is unchanged by a
-    // failure.
-    void SaveToFile(const std::string& path);
+    // failure at any point leaves the old file whole; the file replaced becomes "<path>.backup1" of the
+    // `backups` kept, the newest first. Raises EDataFileError; the table is unchanged by a failure.
+    void SaveToFile(const std::string& path, int backups = 0);
     // Drops a record being edited, every record, field, index and the filter text; definitions stay.
     void Close();
     bool Active() const;
 
-    // Windows code page of the texts, kept in the file. 1252 unless a loaded file says otherwise; it also
-    // decides which letters case-insensitive indexes fold (ASCII only for code pages other than 1252).
+    // Windows code page of the texts, kept in the file: UTF-8 (65001) unless set otherwise before the table
+    // is opened. A loaded table is always UTF-8: a file written in Windows-1252 is converted as it loads. The
+    // code page decides how a string field counts characters (UTF-8: code points) and which letters
+    // case-insensitive indexes fold (1252: its own letters; any other: ASCII only).
     int CodePage() const;
     void SetCodePage(int codePage);
+    // The code page of the texts in the file the table was last loaded from or saved to (CodePage() for a
+    // table that was created): 1252 after loading a file of that code page, until the table is saved.
+    int FileCodePage() const;
 
     // --- Fields (open table)
 
@@ -105,6 +110,13 @@ public:
     // being edited or inserted. Raises for a row or field out of range.
     std::string RowText(int row, int field) const;
     bool IsEmpty() const { return RecordCount() == 0; }
+
+    // The first row from `from` on, going round to row 0 after the last, whose value in the field the rows
+    // are ordered by (the first field in the stored order) begins with `prefix`, case and accents ignored
+    // (SearchFoldTableFor); -1 when there is none. What the user types in a grid finds. A string field in
+    // index order is searched in its index, so its cost hardly grows with the rows; other fields go through
+    // their text forms row by row. A row being inserted is not searched.
+    int FindPrefix(std::string_view prefix, int from) const;
 
     void First();
     void Last();
@@ -168,6 +180,18 @@ public:
     bool FindLast();
     bool FindNext();
     bool FindPrior();
+
+    // --- Quick search
+
+    // Ends a record, then shows only the records where every word of `text` (words apart by blanks) occurs
+    // in one of the text fields, case, accents and compatibility forms ignored, together with the filter
+    // while it is on; then moves to the first row. An empty or blank text shows every record again. A text
+    // that only adds to the last one looks at the rows already shown.
+    void SetQuickSearch(const std::string& text);
+    const std::string& QuickSearchText() const;
+    // Folds the texts of up to `count` more records for the quick search ahead of time, so that a first
+    // search need not; a caller spreads the work over idle moments. False once every record is done.
+    bool PrepareQuickSearch(std::size_t count);
 
     // --- Change log
 

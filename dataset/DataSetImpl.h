@@ -3,8 +3,10 @@
 #include "dataset/DataSet.h"
 #include "dataset/FilterExpr.h"
 #include "dataset/IdList.h"
+#include "dataset/QuickSearch.h"
 #include "dataset/RecordStore.h"
 #include "dataset/SortedOrder.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <optional>
 
@@ -19,7 +21,8 @@ struct DataSet::Impl {
     DataSet& self;
     std::vector<FieldDef> defs;
     bool active = false;
-    int codePage = 1252;
+    int codePage = platform::kUtf8CodePage;
+    int fileCodePage = platform::kUtf8CodePage;
     std::vector<std::unique_ptr<Field>> fields;
     std::vector<std::string> fieldNames;
 
@@ -38,9 +41,24 @@ struct DataSet::Impl {
 
     std::string filterText;
     std::optional<FilterExpr> filter;
-    bool filtered = false;
+    bool filterOn = false; // the user's switch
+    QuickSearch quick;
+    bool filtered = false;             // rows narrowed: filterOn or a quick search
     std::vector<unsigned char> passes; // by id, while filtered
     IdList visible;                    // while filtered: the passing records in the base order
+    // By id, once a quick search needed them: the record's texts folded for matching (a value per slot
+    // whose made flag is set).
+    mutable std::vector<std::string> searchTexts;
+    mutable std::vector<unsigned char> searchTextMade;
+    std::size_t searchPrepared = 0; // places of `natural` folded ahead of time
+    // The quick searches typed since the last full pass, each narrowing the one before, with the rows each
+    // let through: taking typed letters back finds its rows here. Emptied by any change of the records or
+    // the filter.
+    struct QuickStep {
+        QuickSearch search;
+        std::vector<unsigned char> passes;
+    };
+    std::vector<QuickStep> quickTrail;
 
     int cur = -1; // row among the posted records
     bool bof = true;
@@ -72,7 +90,11 @@ struct DataSet::Impl {
     std::string RawText(int field, std::string_view raw) const;
     void RequireEditing() const;
     void SetRaw(int field, std::string raw);
+    bool PassesFilterText(RecordId id) const;
+    // Passes what narrows the rows: the filter while it is on, and the quick search.
     bool Passes(RecordId id) const;
+    const std::string& SearchText(RecordId id) const;
+    void ForgetSearchText(RecordId id);
 
     // --- Operations behind the public ones
 
@@ -82,6 +104,11 @@ struct DataSet::Impl {
     void PostBuffer();
     void LeaveEditing();
     void Refilter();
+    // After a quick search that lets through no more than the last one: drops the rows it refuses.
+    void Narrow();
+    // Shows the rows the filter switch and the quick search leave, from the first row on.
+    enum class Narrowing { Anew, FromShown, Known };
+    void ShowNarrowed(Narrowing how);
     void RebuildVisible();
     void RemoveFromVisible(RecordId id);
     void MoveCursor(int row);

@@ -2,6 +2,7 @@
 #include "dataset/DataSetImpl.h"
 #include "dataset/Record.h"
 #include "platform/DateTime.h"
+#include "platform/Utf8.h"
 
 namespace dataset {
 Field::Field(DataSet& owner, FieldDef def, int index)
@@ -21,7 +22,13 @@ void Field::SetText(std::string_view text) {
     d.RequireEditing();
     if (def_.type == FieldType::String) {
         text = text.substr(0, text.find('\0'));
-        d.SetRaw(index_, std::string(text.substr(0, static_cast<std::size_t>(def_.size))));
+        const auto size = static_cast<std::size_t>(def_.size);
+        if (d.codePage != platform::kUtf8CodePage) {
+            d.SetRaw(index_, std::string(text.substr(0, size)));
+            return;
+        }
+        const std::string valid = platform::ValidUtf8(text);
+        d.SetRaw(index_, std::string(platform::Utf8Prefix(valid, size, kMaxValueBytes)));
         return;
     }
     if (text.find_first_not_of(" \t") == std::string_view::npos) {

@@ -12,7 +12,7 @@ enum class FieldType { String, DateTime };
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::String;
-    int size = 0; // characters of a string field (1..65535); 0 for a date-time
+    int size = 0; // characters (code points) of a string field (1..65535); 0 for a date-time
     bool required = false;
 };
 
@@ -41,7 +41,9 @@ public:
     // A string as stored; a date-time in the locale's short date form, followed by the time when it has one;
     // empty when null.
     std::string Text() const;
-    // Needs the edit or insert state. A string is cut at its first zero byte and then to Size() characters.
+    // Needs the edit or insert state. A string is cut at its first zero byte and then to Size() characters
+    // (in a UTF-8 table also to 65535 bytes, never inside a character; a byte that starts no valid UTF-8
+    // sequence becomes U+FFFD first).
     // A date-time text is parsed in the locale's short date form with an optional time; an empty text makes
     // the field null; a text that is no date raises EDataSetError and leaves the value as it was.
     void SetText(std::string_view text);

@@ -1,6 +1,7 @@
 #include "dataset/FilterExpr.h"
 #include "dataset/CaseFold.h"
 #include "dataset/DataSetError.h"
+#include "platform/Utf8.h"
 
 namespace dataset {
 
@@ -47,8 +48,13 @@ private:
             ++pos_;
     }
 
+    // Positions count characters, as the user sees them in the search string.
+    int PositionOf(std::size_t at) const {
+        return static_cast<int>(platform::Utf8Length(text_.substr(0, at)) + 1);
+    }
+
     [[noreturn]] void Fail(const std::string& what, std::size_t at) const {
-        throw EFilterError(what + " at position " + std::to_string(at + 1), static_cast<int>(at + 1));
+        throw EFilterError(what + " at position " + std::to_string(PositionOf(at)), PositionOf(at));
     }
 
     // Takes the keyword when it stands next, as a word of its own.
@@ -116,7 +122,7 @@ private:
             if (SameName(names_[i], name))
                 field = static_cast<int>(i);
         if (field < 0)
-            throw EFilterError("Field '" + std::string(name) + "' not found", static_cast<int>(nameAt + 1));
+            throw EFilterError("Field '" + std::string(name) + "' not found", PositionOf(nameAt));
         SkipBlanks();
         if (AtEnd() || text_[pos_] != '=')
             Fail("'=' expected after field '" + std::string(name) + "'", pos_);

@@ -18,18 +18,26 @@ std::size_t PackedSize(const char* record, int fieldCount) {
     return static_cast<std::size_t>(p - record);
 }
 
-std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values) {
+std::size_t PackedSize(const std::vector<std::string>& values) {
     std::size_t size = 0;
     for (const std::string& v : values)
         size += 2 + v.size();
-    auto record = std::make_unique_for_overwrite<char[]>(size);
-    char* p = record.get();
+    return size;
+}
+
+char* PackInto(char* p, const std::vector<std::string>& values) {
     for (const std::string& v : values) {
         p[0] = static_cast<char>(v.size() & 0xFF);
         p[1] = static_cast<char>(v.size() >> 8);
         std::memcpy(p + 2, v.data(), v.size());
         p += 2 + v.size();
     }
+    return p;
+}
+
+std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values) {
+    auto record = std::make_unique_for_overwrite<char[]>(PackedSize(values));
+    PackInto(record.get(), values);
     return record;
 }
 
@@ -44,7 +52,8 @@ std::vector<std::string> UnpackRecord(const char* record, int fieldCount) {
 }
 
 std::string EncodeDate(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    // -0.0 equals 0.0 but its bits sort below it: one zero keeps every order and search agreeing.
+    const auto bits = std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
     std::string raw(kDateBytes, '\0');
     for (std::size_t i = 0; i < kDateBytes; ++i)
         raw[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);

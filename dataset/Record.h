@@ -17,11 +17,14 @@ constexpr std::size_t kDateBytes = 8;
 std::string_view PackedValue(const char* record, int field);
 // Bytes a packed record of `fieldCount` fields takes.
 std::size_t PackedSize(const char* record, int fieldCount);
-// Packs raw values of at most kMaxValueBytes each.
+// Packs raw values of at most kMaxValueBytes each, into a new buffer or at `p` (PackedSize(values) bytes
+// there; returns the end).
 std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values);
+std::size_t PackedSize(const std::vector<std::string>& values);
+char* PackInto(char* p, const std::vector<std::string>& values);
 std::vector<std::string> UnpackRecord(const char* record, int fieldCount);
 
-// A date-time as a record holds it.
+// A date-time as a record holds it; -0.0 is held as 0.0.
 std::string EncodeDate(double value);
 double DecodeDate(std::string_view raw);
 // The values a date-time field can hold: 1/1/100 up to the end of 12/31/9999.

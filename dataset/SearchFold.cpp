@@ -1,6 +1,7 @@
 #include "dataset/SearchFold.h"
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace dataset {
 namespace {
@@ -37,6 +38,23 @@ Decoded Decode(std::string_view s, std::size_t i) {
     return {cp, length, true};
 }
 
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x80 * kEachByte;
+
+std::uint64_t Load8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// Eight ASCII bytes with their capitals made small: a byte's top bit tells, after an addition that cannot
+// carry into the next byte, whether it lies in 'A'..'Z'.
+std::uint64_t LowerAscii8(std::uint64_t x) {
+    const std::uint64_t atLeastA = x + (0x80 - 'A') * kEachByte;
+    const std::uint64_t beyondZ = x + (0x7F - 'Z') * kEachByte;
+    return x | ((atLeastA & ~beyondZ & kHighBits) >> 2);
+}
+
 template <std::size_t N> const char* Lookup(const FoldEntry (&table)[N], char32_t cp) {
     const FoldEntry* end = table + N;
     const FoldEntry* found =
@@ -46,10 +64,25 @@ template <std::size_t N> const char* Lookup(const FoldEntry (&table)[N], char32_
 
 template <std::size_t N> void AppendFolded(std::string& out, std::string_view utf8, const FoldEntry (&table)[N]) {
     for (std::size_t i = 0; i < utf8.size();) {
-        const char c = utf8[i];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            ++i;
+        // Runs of ASCII, most of any address book, eight bytes at a time.
+        std::size_t end = i;
+        while (end + 8 <= utf8.size() && !(Load8(utf8.data() + end) & kHighBits))
+            end += 8;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        if (end > i) {
+            const std::size_t at = out.size();
+            out.append(utf8.data() + i, end - i);
+            char* to = out.data() + at;
+            char* const last = out.data() + out.size();
+            for (; to + 8 <= last; to += 8) {
+                const std::uint64_t lowered = LowerAscii8(Load8(to));
+                std::memcpy(to, &lowered, 8);
+            }
+            for (; to < last; ++to)
+                if (*to >= 'A' && *to <= 'Z')
+                    *to = static_cast<char>(*to - 'A' + 'a');
+            i = end;
             continue;
         }
         const Decoded d = Decode(utf8, i);

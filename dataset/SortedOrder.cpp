@@ -1,97 +1,101 @@
 #include "dataset/SortedOrder.h"
+#include "dataset/Collation.h"
+#include "dataset/KeySort.h"
 #include "dataset/Record.h"
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 namespace dataset {
 namespace {
 
-// Null dates sort first, then by value.
-int CompareDates(std::string_view a, std::string_view b) {
-    if (a.empty() || b.empty())
-        return int(!a.empty()) - int(!b.empty());
-    const double x = DecodeDate(a), y = DecodeDate(b);
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
-// An unsigned number ordered like the value, so that most comparisons of a sort are one integer comparison:
-// the first eight (folded) bytes of a string, big-endian, or the bits of a date arranged to order like the
-// doubles. `whole` tells whether the number stands for the whole value.
-std::uint64_t SortKey(std::string_view v, FieldType type, const FoldTable* fold, bool& whole) {
-    whole = type == FieldType::DateTime || v.size() <= 8;
-    if (type == FieldType::DateTime) {
-        if (v.empty())
-            return 0;
-        const auto bits = std::bit_cast<std::uint64_t>(DecodeDate(v));
-        return (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
+// The first place in [first, last) that `reached` is true for, it being false for a leading run only.
+template <typename Reached> std::size_t FirstPlace(std::size_t first, std::size_t last, Reached reached) {
+    while (first < last) {
+        const std::size_t mid = first + (last - first) / 2;
+        if (reached(mid))
+            last = mid;
+        else
+            first = mid + 1;
     }
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        const auto c = i < v.size() ? static_cast<unsigned char>(v[i]) : 0;
-        key = key << 8 | (fold ? (*fold)[c] : c);
-    }
-    return key;
+    return first;
 }
 
 } // namespace
 
-int SortedOrder::Compare(std::string_view a, std::string_view b) const {
-    if (type_ == FieldType::DateTime)
-        return CompareDates(a, b);
-    return fold_ ? CompareFolded(a, b, *fold_) : a.compare(b);
-}
-
-bool SortedOrder::Less(const RecordStore& store, RecordId a, RecordId b) const {
-    const int c = Compare(PackedValue(store.Get(a), field_), PackedValue(store.Get(b), field_));
+bool SortedOrder::Less(RecordId a, RecordId b) const {
+    const int c = CompareKeys(keys_.Get(a), keys_.Get(b));
     return c != 0 ? c < 0 : a < b;
 }
 
 void SortedOrder::Build(const RecordStore& store, const IdList& ids) {
-    struct Keyed {
-        std::uint64_t key;
-        RecordId id;
-        bool whole;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(ids.size());
-    ids.ForEach([&](RecordId id) {
-        bool whole;
-        const std::uint64_t key = SortKey(PackedValue(store.Get(id), field_), type_, fold_, whole);
-        keyed.push_back({key, id, whole});
-    });
-    std::sort(keyed.begin(), keyed.end(),
-              [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
-    // Equal keys mean equal values unless a value is longer than its key: such runs are sorted in full.
-    for (auto run = keyed.begin(); run != keyed.end();) {
-        auto end = run + 1;
-        bool whole = run->whole;
-        for (; end != keyed.end() && end->key == run->key; ++end)
-            whole = whole && end->whole;
-        if (!whole)
-            std::sort(run, end, [&](const Keyed& a, const Keyed& b) { return Less(store, a.id, b.id); });
-        run = end;
-    }
     std::vector<RecordId> sorted;
-    sorted.reserve(keyed.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(k.id);
+    sorted.reserve(ids.size());
+    ids.ForEach([&](RecordId id) {
+        keys_.Set(id, PackedValue(store.Get(id), field_));
+        sorted.push_back(id);
+    });
+    if (!std::is_sorted(sorted.begin(), sorted.end()))
+        std::sort(sorted.begin(), sorted.end());
+    SortByKey(sorted, keys_);
     ids_.Assign(sorted);
     built_ = true;
 }
 
-std::size_t SortedOrder::LowerBound(const RecordStore& store, const IdList& ids, RecordId id) const {
-    return ids.PartitionPoint([&](RecordId other) { return Less(store, other, id); });
+std::size_t SortedOrder::LowerBound(const IdList& ids, RecordId id) const {
+    return ids.PartitionPoint([&](RecordId other) { return Less(other, id); });
 }
 
 void SortedOrder::Insert(const RecordStore& store, RecordId id) {
-    ids_.Insert(LowerBound(store, ids_, id), id);
+    keys_.Set(id, PackedValue(store.Get(id), field_));
+    ids_.Insert(LowerBound(ids_, id), id);
 }
 
-void SortedOrder::Erase(const RecordStore& store, RecordId id) {
-    const std::size_t at = LowerBound(store, ids_, id);
+void SortedOrder::Erase(RecordId id) {
+    const std::size_t at = LowerBound(ids_, id);
     if (at < ids_.size() && ids_[at] == id)
         ids_.Erase(at);
+    keys_.Drop(id);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>>
+SortedOrder::PrefixRanges(const IdList& ids, std::string_view prefix, const FoldTable& fold) const {
+    std::vector<std::pair<std::size_t, std::size_t>> found;
+    if (collate_) {
+        // Collation keys: the values that begin with the prefix, case and accents ignored, are the keys that
+        // begin with the prefix's first level, one run of the order.
+        const std::string begins = CollationPrefix(prefix);
+        const auto head = [&](std::size_t at) { return keys_.Get(ids[at]).substr(0, begins.size()); };
+        const std::size_t first = FirstPlace(0, ids.size(), [&](std::size_t at) { return head(at) >= begins; });
+        const std::size_t last = FirstPlace(first, ids.size(), [&](std::size_t at) { return head(at) > begins; });
+        if (first < last)
+            found.emplace_back(first, last);
+        return found;
+    }
+    // Within a range whose keys share their first `depth` bytes, the keys are in order of the byte at
+    // `depth`; each byte that folds to the prefix's one there narrows it to a smaller range.
+    struct Range {
+        std::size_t first, last, depth;
+    };
+    std::vector<Range> todo{{0, ids.size(), 0}};
+    while (!todo.empty()) {
+        const Range r = todo.back();
+        todo.pop_back();
+        if (r.depth == prefix.size()) {
+            found.emplace_back(r.first, r.last);
+            continue;
+        }
+        const unsigned char wanted = fold[static_cast<unsigned char>(prefix[r.depth])];
+        // Bytes from the highest down, so that the ranges come off the stack in ascending order.
+        for (int byte = 255; byte >= 0; --byte) {
+            if (fold[byte] != wanted)
+                continue;
+            const auto byteAt = [&](std::size_t at) { return keys_.ByteAt(ids[at], r.depth); };
+            const std::size_t first = FirstPlace(r.first, r.last, [&](std::size_t at) { return byteAt(at) >= byte; });
+            const std::size_t last = FirstPlace(first, r.last, [&](std::size_t at) { return byteAt(at) > byte; });
+            if (first < last)
+                todo.push_back({first, last, r.depth + 1});
+        }
+    }
+    return found;
 }
 
 } // namespace dataset

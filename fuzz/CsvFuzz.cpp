@@ -2,6 +2,7 @@
 // gives comes back the same through the writer and the reader again.
 #include "directory/exchange/Csv.h"
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,12 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace exchange;
     CsvReader reader(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const std::string& title : reader.Header())
-        if (!IsUtf8(title))
+        if (!platform::IsValidUtf8(title))
             std::abort();
     std::vector<Contact> contacts;
     while (std::optional<Contact> c = reader.NextContact(GuessMapping(reader.Header()))) {
         for (const std::string& value : c->fields)
-            if (!IsUtf8(value))
+            if (!platform::IsValidUtf8(value))
                 std::abort();
         contacts.push_back(std::move(*c));
     }

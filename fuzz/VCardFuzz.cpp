@@ -1,6 +1,7 @@
 // Any bytes as a vCard file: the reader reaches the end, every value it gives is UTF-8, and every contact it
 // gives comes back the same through the writer and the reader again.
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include "directory/exchange/VCardReader.h"
 #include "directory/exchange/VCardWriter.h"
 #include <cstdint>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Contact> contacts;
     while (std::optional<Contact> c = reader.Next()) {
         for (const std::string& value : c->fields)
-            if (!IsUtf8(value))
+            if (!platform::IsValidUtf8(value))
                 std::abort();
         if ((*c)[ContactField::MeetingDate] != NormalDate((*c)[ContactField::MeetingDate]))
             std::abort();

@@ -10,12 +10,18 @@ namespace platform {
 // Raised when a file cannot be opened or mapped; the message says which step failed.
 class MappedFileError : public Exception {
 public:
-    using Exception::Exception;
+    enum class Step { Open, Mapping, View };
+    MappedFileError(std::string message, Step step) : Exception(std::move(message)), step_(step) {}
     static MappedFileError CannotOpen(const std::string& path) {
-        return MappedFileError("Couldn't open: " + path);
+        return MappedFileError("Couldn't open: " + path, Step::Open);
     }
-    static MappedFileError CannotCreateMapping() { return MappedFileError("CreateFileMapping failed"); }
-    static MappedFileError CannotMapView() { return MappedFileError("MapViewOfFile failed"); }
+    static MappedFileError CannotCreateMapping() { return {"CreateFileMapping failed", Step::Mapping}; }
+    static MappedFileError CannotMapView() { return {"MapViewOfFile failed", Step::View}; }
+    // Open: the file is missing, locked or not allowed, so nothing is known of what it holds.
+    Step FailedStep() const noexcept { return step_; }
+
+private:
+    Step step_;
 };
 
 // A whole file mapped read-only into memory. While it lives, other programs may read the file

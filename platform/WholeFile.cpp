@@ -80,7 +80,61 @@ void RenameFile(const std::string& from, const std::string& to) {
         Fail("Cannot rename", from);
 }
 
-ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
+namespace {
+
+// A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
+void MoveOver(const std::string& from, const std::string& to) {
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Fail("Cannot replace", to);
+}
+
+// False where the file system has no links (FAT, many network shares).
+bool Link(const std::string& existing, const std::string& name) {
+    return CreateHardLinkA(name.c_str(), existing.c_str(), nullptr) != FALSE;
+}
+
+void RemoveIfThere(const std::string& path) {
+    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        Fail("Cannot remove", path);
+}
+
+void SyncFolderOf(const std::string&) {}
+
+} // namespace
+
+FileVersion VersionOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {};
+        Fail("Cannot read", path);
+    }
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {};
+    FileVersion version{.exists = true,
+                        .size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                        .writeTime = static_cast<std::int64_t>(
+                            (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                            data.ftLastWriteTime.dwLowDateTime)};
+    if (version.size < 4)
+        return version;
+    // Shared every way, so that looking never stands in another program's way.
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER back;
+    back.QuadPart = -4;
+    unsigned char tail[4];
+    DWORD got = 0;
+    if (!file.Valid() || !SetFilePointerEx(file.Get(), back, nullptr, FILE_END) ||
+        !ReadFile(file.Get(), tail, sizeof tail, &got, nullptr) || got != sizeof tail)
+        Fail("Cannot read", path);
+    version.lastBytes = tail[0] | tail[1] << 8 | tail[2] << 16 | std::uint32_t(tail[3]) << 24;
+    return version;
+}
+
+ReplacingFile::ReplacingFile(const std::string& path, int backups)
+    : path_(path), temp_(path + ".new"), backups_(backups) {
     file_.Reset(
         CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_.Valid())
@@ -99,14 +153,10 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
     }
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::FlushAndClose() {
     if (!FlushFileBuffers(file_.Get()))
         Fail("Cannot write", temp_);
     file_.Reset();
-    // A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
-    if (!MoveFileExA(temp_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail("Cannot replace", path_);
-    temp_.clear();
 }
 
 // The file is closed before the new one is removed, which an open file would prevent.
@@ -156,7 +206,59 @@ void RenameFile(const std::string& from, const std::string& to) {
         Fail("Cannot rename", from);
 }
 
-ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
+namespace {
+
+void MoveOver(const std::string& from, const std::string& to) {
+    if (rename(from.c_str(), to.c_str()) != 0)
+        Fail("Cannot replace", to);
+}
+
+bool Link(const std::string& existing, const std::string& name) {
+    return link(existing.c_str(), name.c_str()) == 0;
+}
+
+void RemoveIfThere(const std::string& path) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        Fail("Cannot remove", path);
+}
+
+// Renames reach the disk with their folder.
+void SyncFolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+} // namespace
+
+FileVersion VersionOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        Fail("Cannot read", path);
+    }
+    if (S_ISDIR(st.st_mode))
+        return {};
+    FileVersion version{.exists = true,
+                        .size = static_cast<std::uint64_t>(st.st_size),
+                        .writeTime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    if (version.size < 4)
+        return version;
+    UniqueFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    unsigned char tail[4];
+    if (!file.Valid() || pread(file.Get(), tail, sizeof tail, static_cast<off_t>(version.size - 4)) != 4)
+        Fail("Cannot read", path);
+    version.lastBytes = tail[0] | tail[1] << 8 | tail[2] << 16 | std::uint32_t(tail[3]) << 24;
+    return version;
+}
+
+ReplacingFile::ReplacingFile(const std::string& path, int backups)
+    : path_(path), temp_(path + ".new"), backups_(backups) {
     file_.Reset(open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file_.Valid())
         Fail("Cannot create", temp_);
@@ -175,23 +277,12 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
     }
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::FlushAndClose() {
     if (fsync(file_.Get()) != 0)
         Fail("Cannot write", temp_);
     // Closed by hand: a failed close may have lost the data.
     if (close(file_.Release()) != 0)
         Fail("Cannot write", temp_);
-    if (rename(temp_.c_str(), path_.c_str()) != 0)
-        Fail("Cannot replace", path_);
-    temp_.clear();
-    // The rename itself reaches the disk with the folder.
-    const std::size_t slash = path_.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -201,5 +292,45 @@ ReplacingFile::~ReplacingFile() {
 }
 
 #endif
+
+void KeepCopy(const std::string& from, const std::string& to) {
+    if (FileExists(to))
+        throw Exception("Cannot make '" + to + "': a file of that name exists");
+    if (Link(from, to))
+        return;
+    const FileBytes bytes = ReadWholeFile(from);
+    ReplacingFile copy(to);
+    copy.Write(bytes.data.get(), bytes.size);
+    copy.Commit();
+}
+
+std::string BackupName(const std::string& path, int n) {
+    return path + ".backup" + std::to_string(n);
+}
+
+void ReplacingFile::Commit() {
+    FlushAndClose();
+    if (backups_ > 0 && FileExists(path_))
+        KeepBackups();
+    MoveOver(temp_, path_);
+    temp_.clear();
+    SyncFolderOf(path_);
+}
+
+// The new backup is whole under a name of its own before the older ones move up, so an interruption at any
+// point loses at most the place of one backup, never a file.
+void ReplacingFile::KeepBackups() {
+    const std::string fresh = path_ + ".backup";
+    try {
+        RemoveIfThere(fresh); // left by an interrupted save
+        KeepCopy(path_, fresh);
+    } catch (const Exception& e) {
+        throw Exception("the backup '" + BackupName(path_, 1) + "' cannot be written: " + e.Message());
+    }
+    for (int n = backups_; n > 1; --n)
+        if (FileExists(BackupName(path_, n - 1)))
+            MoveOver(BackupName(path_, n - 1), BackupName(path_, n));
+    MoveOver(fresh, BackupName(path_, 1));
+}
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/UniqueFile.h"
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,36 @@ FileBytes ReadWholeFile(const std::string& path);
 // Renames a file; never replaces an existing `to`.
 void RenameFile(const std::string& from, const std::string& to);
 
+// A second name for a file's contents, made without touching the file: another link to it where the file system
+// has links, else a flushed copy. Never replaces an existing `to`.
+void KeepCopy(const std::string& from, const std::string& to);
+
+// What tells one version of a file from another without reading it: its size, its last write time and its
+// last four bytes (a file that ends in its own checksum changes them with every change of content).
+struct FileVersion {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::int64_t writeTime = 0;
+    std::uint32_t lastBytes = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+// A folder counts as no file, as for FileExists.
+FileVersion VersionOf(const std::string& path);
+
+// The n-th backup of `path` (1 the newest): "<path>.backup<n>".
+std::string BackupName(const std::string& path, int n);
+
 // Writes a new file beside `path` ("<path>.new") and, on Commit, flushes it to the disk and puts it in the
 // place of `path` in one step (an atomic rename), so that a failure at any point leaves the old file whole.
 // Destroyed without a Commit, or after a failed one, it removes the new file and the old one stays.
+//
+// With `backups` above 0, Commit first keeps the file it replaces as backup 1, backup 1 as backup 2 and so on,
+// the oldest beyond `backups` dropped. The new backup is made (KeepCopy) before anything is renamed, so `path`
+// is there and whole at every moment; a backup that cannot be made fails the Commit with the old file and the
+// earlier backups as they were.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(const std::string& path);
+    explicit ReplacingFile(const std::string& path, int backups = 0);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -32,8 +57,12 @@ public:
     void Commit();
 
 private:
+    void FlushAndClose();
+    void KeepBackups();
+
     std::string path_;
     std::string temp_;
+    int backups_;
     UniqueFile file_;
 };
 

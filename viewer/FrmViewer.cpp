@@ -4,6 +4,7 @@
 #include "viewer/PictureDecoder.h"
 #include "winui/Application.h"
 #include "winui/Canvas.h"
+#include "winui/MenuCaption.h"
 #include "winui/Seam.h"
 #include <algorithm>
 
@@ -71,6 +72,8 @@ TFrm_Visit::TFrm_Visit()
                     .visible = false}) {
     SetPopupMenu(&PopupMenu1);
     Image1.SetPopupMenu(&PopupMenu1);
+    // A click on the window itself: on the about page, where the picture does not cover it.
+    OnClick = [this] { About1Click(); };
     OnShow = [this] {
         // Centred at the size it is first shown in, not the designed one.
         if (shown_)
@@ -87,15 +90,15 @@ TFrm_Visit::TFrm_Visit()
 void TFrm_Visit::FormCreate() {
     winui::app().SetTitle(CardOwner);
     SetText(CardOwner);
-    Mailto1.SetCaption(Mailto1.Caption() + " " + CardMail);
+    Mailto1.SetCaption(Mailto1.Caption() + " " + winui::LiteralCaption(CardMail));
     Mailto1.SetEnabled(true);
     Visit1.SetVisible(true);
-    Visit1.SetCaption(Visit1.Caption() + " " + CardWeb);
+    Visit1.SetCaption(Visit1.Caption() + " " + winui::LiteralCaption(CardWeb));
     Memo1.Clear();
     SetWindowPos(Image1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (const char* line :
-         {CardCompany, CardOwner, CardTitle, CardAddress1, CardAddress2, CardAddress3, CardMail, CardWeb})
-        Memo1.AddLine(line);
+    // All eight at once: an empty line is a line, and added one by one to an empty memo it would vanish.
+    Memo1.SetLines(
+        {CardCompany, CardOwner, CardTitle, CardAddress1, CardAddress2, CardAddress3, CardMail, CardWeb});
     // While the window has its designed size: the canvas is made at the picture control's size.
     DrawCardPicture();
     SetClientSize(viewer::CardPictureWidth, viewer::CardPictureHeight);
@@ -161,15 +164,7 @@ void TFrm_Visit::DrawCardPicture() {
     viewer::paintCardPicture({CardPicture, CardPictureLength}, [&canvas](int x, int y, std::uint32_t colour) {
         canvas.SetPixel(x, y, colour);
     });
-}
-
-LRESULT TFrm_Visit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // A click on the window itself: on the about page, where the picture does not cover it.
-    if (msg == WM_LBUTTONUP) {
-        About1Click();
-        return 0;
-    }
-    return winui::Form::OnMessage(msg, wParam, lParam);
+    canvas.Changed();
 }
 
 void TFrm_Visit::SetClientSize(int width, int height) {

@@ -49,9 +49,6 @@ public:
     winui::Label Label8;
     winui::Memo Memo1;
 
-protected:
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
 private:
     std::array<winui::Label*, 8> AboutLabels();
     void SetClientSize(int width, int height);

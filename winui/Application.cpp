@@ -42,28 +42,31 @@ HICON Application::Icon() const {
     return icon ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
 }
 
+// The loops take and dispatch messages in their UTF-16 form: a typed character then reaches the window whole
+// and is converted once, to the window's form. Taken in the ANSI form, Wine hands a character of several
+// UTF-8 bytes over as one byte, and anything but Western letters arrives as '?'.
 void Application::Run(Form& mainForm) {
     mainForm_ = &mainForm;
     mainForm.Show();
     MSG msg;
-    while (mainForm_ && mainForm.Handle() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (mainForm_ && mainForm.Handle() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (!PreTranslate(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
 }
 
 void Application::ProcessMessages() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
         if (!PreTranslate(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
 }
@@ -73,9 +76,11 @@ bool Application::PreTranslate(MSG& msg) {
     auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
     if (!form)
         return false;
-    if (HACCEL accel = form->Accelerators(); accel && TranslateAcceleratorA(root, accel, &msg))
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        form->RelayToHints(msg);
+    if (HACCEL accel = form->Accelerators(); accel && TranslateAcceleratorW(root, accel, &msg))
         return true;
-    if (msg.message == WM_SYSCHAR) {
+    if (msg.message == WM_SYSCHAR && msg.wParam < 0x80) { // mnemonics are ASCII letters
         // The button's handler runs here, outside any window procedure: this is its firewall.
         try {
             if (form->DispatchMnemonic(static_cast<char>(msg.wParam)))
@@ -86,7 +91,7 @@ bool Application::PreTranslate(MSG& msg) {
         }
     }
     // Tab and arrow keys move between the controls, as in a dialog.
-    return IsDialogMessageA(root, &msg) != FALSE;
+    return IsDialogMessageW(root, &msg) != FALSE;
 }
 
 void Application::ShowException() noexcept {

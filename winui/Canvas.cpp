@@ -17,8 +17,6 @@ Canvas::~Canvas() {
 
 void Canvas::SetPixel(int x, int y, COLORREF color) {
     ::SetPixel(dc_.Get(), x, y, color);
-    if (OnChange)
-        OnChange();
 }
 
 COLORREF Canvas::Pixel(int x, int y) const {
@@ -29,6 +27,10 @@ void Canvas::Fill(COLORREF color) {
     UniqueBrush brush(CreateSolidBrush(color));
     RECT all{0, 0, width_, height_};
     FillRect(dc_.Get(), &all, brush.Get());
+    Changed();
+}
+
+void Canvas::Changed() {
     if (OnChange)
         OnChange();
 }

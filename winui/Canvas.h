@@ -16,14 +16,17 @@ public:
     int Height() const { return height_; }
     HDC Dc() const { return dc_.Get(); }
     // One pixel through the graphics interface; outside the bitmap a write does nothing and a
-    // read gives CLR_INVALID.
+    // read gives CLR_INVALID. A write tells no one: call Changed once the pixels are written, as
+    // telling the window for each of a picture's pixels takes far longer than writing them.
     void SetPixel(int x, int y, COLORREF color);
     COLORREF Pixel(int x, int y) const;
+    // Fills the whole surface and tells whoever shows it.
     void Fill(COLORREF color);
+    // Tells whoever shows the canvas that it changed, so that it repaints.
+    void Changed();
     // Copies the whole surface to dc at x, y.
     void DrawTo(HDC dc, int x, int y) const;
 
-    // Called after every change, so that whoever shows the canvas repaints.
     std::function<void()> OnChange;
 
 private:

@@ -1,6 +1,7 @@
 #include "winui/Clipboard.h"
 #include "platform/Exception.h"
 #include "winui/Handle.h"
+#include "winui/Utf16.h"
 #include <cstring>
 
 namespace winui {
@@ -40,33 +41,38 @@ private:
 
 } // namespace
 
+// The text goes as CF_UNICODETEXT: the system reads CF_TEXT in the code page of the clipboard's locale, not
+// in the program's, so UTF-8 put there would reach every other program garbled. A program that asks for
+// CF_TEXT gets the system's conversion from the UTF-16.
 void SetClipboardText(HWND owner, const std::string& text) {
-    UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    const std::wstring units = Utf16FromUtf8(text);
+    const std::size_t bytes = (units.size() + 1) * sizeof(wchar_t);
+    UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
     if (!memory.Valid())
         throw platform::Exception("Not enough memory for the clipboard.");
     {
         GlobalLockGuard lock(memory.Get());
         if (!lock.data())
             throw platform::Exception("Not enough memory for the clipboard.");
-        std::memcpy(lock.data(), text.c_str(), text.size() + 1);
+        std::memcpy(lock.data(), units.c_str(), bytes);
     }
     ClipboardSession session(owner);
     EmptyClipboard();
-    if (!SetClipboardData(CF_TEXT, memory.Get()))
+    if (!SetClipboardData(CF_UNICODETEXT, memory.Get()))
         throw platform::Exception("Cannot put the text on the clipboard.");
     memory.Release(); // the clipboard owns it now
 }
 
 std::string ClipboardText(HWND owner) {
     ClipboardSession session(owner);
-    HANDLE data = GetClipboardData(CF_TEXT);
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (!data)
         return {};
     GlobalLockGuard lock(data);
     if (!lock.data())
         return {};
-    const char* text = static_cast<const char*>(lock.data());
-    return std::string(text, strnlen(text, GlobalSize(data)));
+    const auto* units = static_cast<const wchar_t*>(lock.data());
+    return Utf8FromUtf16({units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t))});
 }
 
 } // namespace winui

@@ -1,4 +1,6 @@
 #include "winui/ComboBox.h"
+#include "winui/Form.h"
+#include "winui/Tooltip.h"
 
 namespace winui {
 
@@ -72,6 +74,12 @@ bool ComboBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
     case CBN_EDITCHANGE:
         if (OnChange)
             OnChange();
+        return true;
+    case CBN_DROPDOWN:
+    case CBN_CLOSEUP:
+        // The list comes up where the box's hint would show: none while it is down.
+        if (Form* form = OwnerForm())
+            form->Hints().Hold(HIWORD(wParam) == CBN_DROPDOWN);
         return true;
     case CBN_SETFOCUS:
         DoEnter();

@@ -3,6 +3,7 @@
 #include "winui/Form.h"
 #include "winui/Menu.h"
 #include "winui/Tooltip.h"
+#include "winui/Utf16.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cctype>
@@ -29,6 +30,9 @@ void registerOwnClass(const char* name, WNDPROC proc) {
         return;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
+    // Our controls centre or stretch what they draw, so a new size repaints all of it, not only the
+    // strip it gained.
+    wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
@@ -66,7 +70,7 @@ Form* Control::OwnerForm() {
 }
 
 void Control::CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,
-                           DWORD exStyle, const Bounds& bounds, bool ownClass) {
+                           DWORD exStyle, const Bounds& bounds, bool ownClass, bool unicode) {
     parent_ = parent;
     ownClass_ = ownClass;
     if (ownClass)
@@ -79,9 +83,13 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
         id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(allocateChildId()));
         parent->children_.push_back(this);
     }
-    HWND hwnd = CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
-                                bounds.top, bounds.width, bounds.height, parentHwnd, id,
-                                GetModuleHandleA(nullptr), ownClass ? this : nullptr);
+    HWND hwnd = unicode
+                    ? CreateWindowExW(exStyle, Utf16FromUtf8(className).c_str(), Utf16FromUtf8(text).c_str(),
+                                      style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width,
+                                      bounds.height, parentHwnd, id, GetModuleHandleW(nullptr), nullptr)
+                    : CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
+                                      bounds.top, bounds.width, bounds.height, parentHwnd, id,
+                                      GetModuleHandleA(nullptr), ownClass ? this : nullptr);
     if (!hwnd) {
         if (parent)
             std::erase(parent->children_, this);
@@ -418,6 +426,13 @@ void Control::SetHint(const std::string& hint, bool showHint) {
     showHint_ = showHint;
     if (Form* form = OwnerForm())
         form->Hints().Set(hwnd_, hint_, showHint_ && !hint_.empty());
+}
+
+bool Control::AcceptInput() {
+    for (Control* child : children_)
+        if (!child->AcceptInput())
+            return false;
+    return true;
 }
 
 bool Control::DispatchMnemonic(char letter) {

@@ -88,6 +88,10 @@ public:
     // Paints what lies behind this control (its parent's background) into the control's own DC.
     void PaintParentBackground(HDC dc);
 
+    // Hands what the user typed into this control and the ones inside it on to where it belongs, before
+    // they are hidden; false when one of them refused it (it has said why and keeps the focus).
+    virtual bool AcceptInput();
+
     // Offers an Alt+letter to this control and its children, hidden ones included; true when taken.
     bool DispatchMnemonic(char letter);
 
@@ -95,9 +99,10 @@ protected:
     Control() = default;
 
     // Creates the window: a child of parent (or top-level without one). ownClass: a class of ours,
-    // registered here on first use, bound at WM_NCCREATE; otherwise a system class, subclassed.
+    // registered here on first use, bound at WM_NCCREATE; otherwise a system class, subclassed. unicode: a
+    // system class created as a UTF-16 window, for controls the user types into (see Edit).
     void CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,
-                      DWORD exStyle, const Bounds& bounds, bool ownClass);
+                      DWORD exStyle, const Bounds& bounds, bool ownClass, bool unicode = false);
     // Applies the creation arguments every control shares.
     template <typename Args> void ApplyCommon(const Args& args) {
         if (args.align != Align::None)

@@ -59,8 +59,12 @@ Form::Form(const Args& args) {
 }
 
 Form::~Form() {
+    OnClick = nullptr;
+    OnEnterKey = nullptr;
+    OnEscapeKey = nullptr;
     OnClose = nullptr;
     OnShow = nullptr;
+    OnActivate = nullptr;
     OnResize = nullptr;
     if (app().MainForm() == this)
         app().SetMainForm(nullptr);
@@ -74,6 +78,16 @@ Tooltip& Form::Hints() {
     if (!tooltip_)
         tooltip_ = std::make_unique<Tooltip>(Handle());
     return *tooltip_;
+}
+
+void Form::RelayToHints(const MSG& msg) {
+    if (tooltip_)
+        tooltip_->Relay(msg);
+}
+
+void Form::HideHint() {
+    if (tooltip_)
+        tooltip_->Pop();
 }
 
 void Form::Close() {
@@ -93,13 +107,13 @@ int Form::ShowModal() {
     MSG msg;
     bool quit = false;
     while (!modalResult_ && Handle()) {
-        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) { // in UTF-16, as Application::Run says
             quit = true;
             break;
         }
         if (!app().PreTranslate(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
     if (disabled)
@@ -130,9 +144,14 @@ void Form::SetStayOnTop(bool onTop) {
     // topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.
     // Windows itself needs no help.
     Unique<HWND, &DestroyWindow> follower(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                                           "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                                           nullptr, nullptr));
+                                                          "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                                          nullptr, nullptr, nullptr));
     place();
+}
+
+void Form::SetOwner(const Form* owner) {
+    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(owner ? owner->Handle() : nullptr));
 }
 
 bool Form::StayOnTop() const {
@@ -151,6 +170,12 @@ void Form::SetMenu(MainMenu* menu) {
 void Form::AddShortcuts(Menu& menu) {
     shortcutMenus_.push_back(&menu);
     menu.Attach(this);
+    MenuChanged();
+}
+
+void Form::RemoveShortcuts(Menu& menu) {
+    std::erase(shortcutMenus_, &menu);
+    menu.Detach(this);
     MenuChanged();
 }
 
@@ -177,7 +202,20 @@ void Form::MenuChanged() {
 }
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (OnClick && clicks_.OnMessage(Handle(), msg, lParam, OnClick))
+        return 0;
     switch (msg) {
+    case WM_COMMAND:
+        // The dialog keys: Enter and Escape come as the commands IDOK and IDCANCEL of no control.
+        if (lParam == 0 && LOWORD(wParam) == IDOK && OnEnterKey) {
+            OnEnterKey();
+            return 0;
+        }
+        if (lParam == 0 && LOWORD(wParam) == IDCANCEL && OnEscapeKey) {
+            OnEscapeKey();
+            return 0;
+        }
+        break;
     case WM_CLOSE: {
         CloseAction action = modal_ || app().MainForm() != this ? CloseAction::Hide : CloseAction::Free;
         if (OnClose)
@@ -199,6 +237,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
+            HideHint();
             HWND focus = GetFocus();
             lastFocus_ = focus && IsChild(Handle(), focus) ? focus : lastFocus_;
         } else {
@@ -208,14 +247,22 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                               : GetNextDlgTabItem(Handle(), nullptr, FALSE);
             if (target && !IsChild(Handle(), GetFocus()))
                 ::SetFocus(target);
+            if (OnActivate)
+                OnActivate();
             return 0;
         }
         break;
     case WM_SHOWWINDOW:
-        if (wParam && OnShow)
+        if (!wParam)
+            HideHint();
+        else if (OnShow)
             OnShow();
         break;
     case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            HideOwnedWindows();
+        else
+            ShowOwnedWindows();
         if (OnResize) {
             LRESULT r = Control::OnMessage(msg, wParam, lParam);
             OnResize();
@@ -226,6 +273,35 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return Control::OnMessage(msg, wParam, lParam);
+}
+
+namespace {
+BOOL CALLBACK collectShownOwned(HWND window, LPARAM data) {
+    auto* found = reinterpret_cast<std::pair<HWND, std::vector<HWND>*>*>(data);
+    if (GetWindow(window, GW_OWNER) == found->first && IsWindowVisible(window))
+        found->second->push_back(window);
+    return TRUE;
+}
+} // namespace
+
+void Form::HideOwnedWindows() {
+    std::vector<HWND> shown;
+    std::pair<HWND, std::vector<HWND>*> search{Handle(), &shown};
+    EnumThreadWindows(GetCurrentThreadId(), collectShownOwned, reinterpret_cast<LPARAM>(&search));
+    for (HWND window : shown) {
+        // Hints are owned windows too; they show again only under the pointer.
+        if (tooltip_ && window == tooltip_->Handle())
+            continue;
+        ShowWindow(window, SW_HIDE);
+        hiddenWhileMinimized_.push_back(window);
+    }
+}
+
+void Form::ShowOwnedWindows() {
+    for (HWND window : hiddenWhileMinimized_)
+        if (IsWindow(window))
+            ShowWindow(window, SW_SHOWNOACTIVATE);
+    hiddenWhileMinimized_.clear();
 }
 
 HBRUSH Form::BackgroundBrush() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "winui/ClickTracker.h"
 #include "winui/Control.h"
 #include "winui/Handle.h"
 #include <memory>
@@ -41,21 +42,36 @@ public:
     bool IsModal() const { return modal_; }
     void SetStayOnTop(bool onTop);
     bool StayOnTop() const;
+    // Makes the form a window of the owner's: it stays above the owner, and is minimised and
+    // restored with it. nullptr: a window of its own again.
+    void SetOwner(const Form* owner);
 
     // Attaches a menu bar (not owned) and takes its shortcuts; nullptr removes it.
     void SetMenu(MainMenu* menu);
     MainMenu* GetMenu() const { return menu_; }
-    // Also answers the shortcuts of this menu (for instance a popup menu's).
+    // Also answers the shortcuts of this menu (for instance a popup menu's, or another form's menu bar).
     void AddShortcuts(Menu& menu);
+    void RemoveShortcuts(Menu& menu);
     // A menu that goes away before the form.
     void ForgetMenu(Menu* menu);
     // Called by menus whose items changed; rebuilds the menu bar and the accelerator table.
     void MenuChanged();
     HACCEL Accelerators() const { return accel_.Get(); }
     Tooltip& Hints();
+    // Hands a mouse message of one of the form's windows to the hints.
+    void RelayToHints(const MSG& msg);
+    // Hides the hint shown now: another window or a menu comes up.
+    void HideHint();
 
+    // A click on the form itself, not on one of its controls.
+    std::function<void()> OnClick;
+    // Enter and Escape, where the control with the focus does not take the key itself.
+    std::function<void()> OnEnterKey;
+    std::function<void()> OnEscapeKey;
     std::function<void(CloseAction&)> OnClose;
     std::function<void()> OnShow;
+    // The form became the active window.
+    std::function<void()> OnActivate;
     std::function<void()> OnResize;
 
 protected:
@@ -63,13 +79,20 @@ protected:
     HBRUSH BackgroundBrush() override;
 
 private:
+    // Owned windows go while their owner is minimised and come back with it. Windows does so itself;
+    // Wine leaves owned windows that are not popups up, so the form does it.
+    void HideOwnedWindows();
+    void ShowOwnedWindows();
+
     MainMenu* menu_ = nullptr;
     std::vector<Menu*> shortcutMenus_;
     UniqueMenu menuBar_;
     UniqueAccel accel_;
     UniqueBrush brush_;
     std::unique_ptr<Tooltip> tooltip_;
-    HWND lastFocus_ = nullptr; // restored when the form is activated again
+    HWND lastFocus_ = nullptr;               // restored when the form is activated again
+    std::vector<HWND> hiddenWhileMinimized_; // owned windows, shown again on restore
+    ClickTracker clicks_;
     bool modal_ = false;
     std::optional<int> modalResult_;
 };

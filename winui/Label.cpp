@@ -63,6 +63,8 @@ void Label::Paint(HDC dc) {
 }
 
 LRESULT Label::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (OnClick && clicks_.OnMessage(Handle(), msg, lParam, OnClick))
+        return 0;
     switch (msg) {
     case WM_PAINT: {
         PaintGuard paint(Handle());
@@ -71,10 +73,6 @@ LRESULT Label::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;
-    case WM_LBUTTONUP:
-        if (OnClick)
-            OnClick();
-        return 0;
     case WM_NCHITTEST:
         // Clicks reach the label only when it acts on them; otherwise they go to what lies below.
         return OnClick || GetPopupMenu() || ShowHint() ? HTCLIENT : HTTRANSPARENT;

@@ -1,4 +1,5 @@
 #pragma once
+#include "winui/ClickTracker.h"
 #include "winui/Control.h"
 #include <optional>
 
@@ -46,6 +47,7 @@ private:
     std::string caption_;
     TextAlign alignment_;
     bool autoSize_, wordWrap_, showAccelChar_;
+    ClickTracker clicks_;
     UniqueBrush brush_;
 };
 

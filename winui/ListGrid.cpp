@@ -1,9 +1,24 @@
 #include "winui/ListGrid.h"
+#include "platform/Utf8.h"
 #include <commctrl.h>
+#include <windowsx.h>
 #include <algorithm>
 #include <cstring>
 
 namespace winui {
+namespace {
+
+std::string AnsiFromWide(const wchar_t* text) {
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1)
+        return {};
+    std::string ansi(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), bytes, nullptr, nullptr);
+    ansi.pop_back();
+    return ansi;
+}
+
+} // namespace
 
 ListGrid::ListGrid(Control& parent, const Args& args) {
     CreateHandle(&parent, WC_LISTVIEWA, "",
@@ -52,6 +67,7 @@ void ListGrid::SetRowCount(int rows) {
     }
     SendMessageA(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows),
                  LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    AskSelected(); // a shorter list may have dropped it
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
@@ -60,7 +76,11 @@ int ListGrid::RowCount() const {
 }
 
 int ListGrid::Selected() const {
-    return static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return selected_;
+}
+
+void ListGrid::AskSelected() {
+    selected_ = static_cast<int>(SendMessageA(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 void ListGrid::Select(int row) {
@@ -95,11 +115,12 @@ int ListGrid::VisibleRows() const {
 void ListGrid::FillCell(NMLVDISPINFOA& info) {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0)
         return;
-    std::string text = CellTextOf(info.item.iItem, info.item.iSubItem);
-    size_t room = static_cast<size_t>(info.item.cchTextMax) - 1;
-    size_t n = std::min(text.size(), room);
-    std::memcpy(info.item.pszText, text.data(), n);
-    info.item.pszText[n] = '\0';
+    const std::string text = CellTextOf(info.item.iItem, info.item.iSubItem);
+    // The room is in bytes; a text longer than that is cut before a character, never inside one.
+    const std::string_view shown =
+        platform::Utf8Prefix(text, text.size(), static_cast<size_t>(info.item.cchTextMax) - 1);
+    std::memcpy(info.item.pszText, shown.data(), shown.size());
+    info.item.pszText[shown.size()] = '\0';
 }
 
 std::string ListGrid::CellTextOf(int row, int column) {
@@ -111,22 +132,96 @@ void ListGrid::RowSelected(int row) {
         OnSelect(row);
 }
 
-int ListGrid::FindRow(const NMLVFINDITEMA& find) {
-    if (!(find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.lvfi.psz)
-        return -1;
-    const std::string wanted = find.lvfi.psz;
-    int rows = RowCount();
-    auto lower = [](std::string s) {
-        CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-        return s;
+int ListGrid::FindText(const std::string& text, int from) {
+    const int rows = RowCount();
+    auto lower = [](std::string t) {
+        CharLowerBuffA(t.data(), static_cast<DWORD>(t.size()));
+        return t;
     };
-    std::string key = lower(wanted);
+    const std::string key = lower(text);
     for (int i = 0; i < rows; ++i) {
-        int row = (find.iStart + i) % rows;
+        const int row = (std::max(from, 0) + i) % rows;
         if (lower(CellTextOf(row, 0)).compare(0, key.size(), key) == 0)
             return row;
     }
     return -1;
+}
+
+int ListGrid::KeyTarget(WPARAM key) const {
+    if (key != VK_UP && key != VK_DOWN && key != VK_PRIOR && key != VK_NEXT && key != VK_HOME && key != VK_END)
+        return kNoMove;
+    const int rows = RowCount();
+    if (rows == 0)
+        return -1;
+    const int current = Selected();
+    if (current < 0)
+        return key == VK_END ? rows - 1 : 0;
+    // Page Up/Down go to the top / bottom row in view, and a page further from there, as list views do.
+    const int page = std::max(VisibleRows(), 1);
+    const int top = TopRow(), bottom = top + page - 1;
+    int target = current;
+    switch (key) {
+    case VK_UP: target = current - 1; break;
+    case VK_DOWN: target = current + 1; break;
+    case VK_PRIOR: target = current == top ? current - (page - 1) : top; break;
+    case VK_NEXT: target = current == bottom ? current + (page - 1) : bottom; break;
+    case VK_HOME: target = 0; break;
+    default: target = rows - 1; break;
+    }
+    return std::clamp(target, 0, rows - 1);
+}
+
+void ListGrid::Typed(char c, DWORD time) {
+    if (time - typedAt_ > kTypingPause)
+        typed_.clear();
+    typedAt_ = time;
+    typed_ += c;
+    // The same letter again and again steps through the rows that begin with it.
+    const bool repeated = typed_.find_first_not_of(typed_[0]) == std::string::npos;
+    const int current = Selected();
+    const int row = repeated ? FindText(typed_.substr(0, 1), current + 1)
+                             : FindText(typed_, std::max(current, 0));
+    if (row >= 0)
+        SelectByUser(row);
+}
+
+void ListGrid::SelectByUser(int row) {
+    if (row == Selected())
+        return;
+    Select(row);
+    RowSelected(row);
+}
+
+LRESULT ListGrid::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_KEYDOWN: {
+        const int row = KeyTarget(wParam);
+        if (row == kNoMove)
+            break;
+        if (row >= 0)
+            SelectByUser(row);
+        return 0;
+    }
+    case WM_CHAR:
+        if (wParam >= 0x20 && wParam != 0x7F) {
+            Typed(static_cast<char>(wParam), static_cast<DWORD>(GetMessageTime()));
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDOWN: {
+        // Selected here first, so that the list view finds the row selected already; it still takes the
+        // focus and reports the click.
+        LVHITTESTINFO hit{};
+        hit.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        SendMessageA(Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEM))
+            SelectByUser(hit.iItem);
+        break;
+    }
+    default:
+        break;
+    }
+    return Control::OnMessage(msg, wParam, lParam);
 }
 
 bool ListGrid::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -138,9 +233,19 @@ bool ListGrid::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     case LVN_GETDISPINFOA:
         FillCell(*reinterpret_cast<NMLVDISPINFOA*>(lParam));
         return true;
-    case LVN_ODFINDITEMA:
-        result = FindRow(*reinterpret_cast<NMLVFINDITEMA*>(lParam));
+    case LVN_ODFINDITEMA: {
+        const auto& find = *reinterpret_cast<NMLVFINDITEMA*>(lParam);
+        const bool text = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz;
+        result = text ? FindText(find.lvfi.psz, find.iStart) : -1;
         return true;
+    }
+    case LVN_ODFINDITEMW: {
+        // Some list views ask in UTF-16 even in a program of the A calls.
+        const auto& find = *reinterpret_cast<NMLVFINDITEMW*>(lParam);
+        const bool text = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz;
+        result = text ? FindText(AnsiFromWide(find.lvfi.psz), find.iStart) : -1;
+        return true;
+    }
     case LVN_ODCACHEHINT:
         return true;
     case NM_CUSTOMDRAW: {
@@ -165,11 +270,23 @@ bool ListGrid::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
         return true;
     case LVN_ITEMCHANGED: {
         auto* change = reinterpret_cast<NMLISTVIEW*>(lParam);
-        bool nowSelected = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+        if (!(change->uChanged & LVIF_STATE))
+            return true;
+        const bool nowSelected = (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED);
+        const bool nowUnselected = !(change->uNewState & LVIS_SELECTED) && (change->uOldState & LVIS_SELECTED);
+        if (change->iItem < 0)
+            AskSelected(); // every row at once
+        else if (nowSelected)
+            selected_ = change->iItem;
+        else if (nowUnselected && change->iItem == selected_)
+            selected_ = -1;
         if (nowSelected && !selecting_ && change->iItem >= 0)
             RowSelected(change->iItem);
         return true;
     }
+    case LVN_ODSTATECHANGED:
+        AskSelected();
+        return true;
     case NM_CLICK: {
         auto* click = reinterpret_cast<NMITEMACTIVATE*>(lParam);
         LVHITTESTINFO hit{};

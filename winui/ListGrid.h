@@ -6,7 +6,10 @@
 namespace winui {
 
 // A report-style list view in owner-data mode: it holds no rows; it asks CellText for what it
-// shows, so a table of a million rows shows at once. One row is selected at a time.
+// shows, so a table of a million rows shows at once. One row is selected at a time. The grid moves the
+// selection itself for the arrow keys, Page Up/Down, Home, End, a click on a row and typing: some list views
+// clear the old selection row by row when they move it, which takes a second at a million rows. Typed
+// letters find the next row that begins with them, as in list views; a pause of a second starts afresh.
 class ListGrid : public Control {
 public:
     struct Column {
@@ -32,7 +35,7 @@ public:
     // Sets the number of rows and repaints what is shown.
     void SetRowCount(int rows);
     int RowCount() const;
-    // The selected row, or -1.
+    // The selected row, or -1. Kept from the list view's notifications: asking it searches the rows.
     int Selected() const;
     // Selects and focuses the row and scrolls it into view; -1 clears the selection. No OnSelect.
     void Select(int row);
@@ -47,15 +50,29 @@ public:
     std::function<void(int row, int column)> OnCellClick;
 
 protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     // The model's side; by default CellText and OnSelect.
     virtual std::string CellTextOf(int row, int column);
     virtual void RowSelected(int row);
+    // The row typing `text` leads to: the first from `from` on, going round after the last, that begins
+    // with it; -1 for none. By default the first column's text, case ignored, read row by row.
+    virtual int FindText(const std::string& text, int from);
 
 private:
+    static constexpr int kNoMove = -2;
+    static constexpr DWORD kTypingPause = 1000; // ms
+
     void FillCell(NMLVDISPINFOA& info);
-    int FindRow(const NMLVFINDITEMA& find);
+    // The row a key moves the selection to, -1 for none (no rows), kNoMove for a key that moves nothing.
+    int KeyTarget(WPARAM key) const;
+    void Typed(char c, DWORD time);
+    void SelectByUser(int row);
+    void AskSelected();
     bool selecting_ = false;
+    int selected_ = -1;
+    std::string typed_;
+    DWORD typedAt_ = 0;
 };
 
 } // namespace winui

@@ -58,12 +58,6 @@ void Memo::SetLines(const std::vector<std::string>& lines) {
     SetText(joined(lines));
 }
 
-void Memo::AddLine(const std::string& line) {
-    std::vector<std::string> lines = Lines();
-    lines.push_back(line);
-    SetLines(lines);
-}
-
 void Memo::CopyToClipboard() {
     SendMessageA(Handle(), WM_COPY, 0, 0);
 }

@@ -22,8 +22,8 @@ public:
     Memo(Control& parent, const Args& args);
 
     std::vector<std::string> Lines() const;
+    // The lines joined by line breaks: n lines are n - 1 breaks, so empty lines at either end stay.
     void SetLines(const std::vector<std::string>& lines);
-    void AddLine(const std::string& line);
     void Clear() { SetText({}); }
     // Copies the selection to the clipboard.
     void CopyToClipboard();

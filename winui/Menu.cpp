@@ -159,6 +159,8 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
     if (Count() == 0)
         return;
     UniqueMenu menu = Build(false);
+    if (auto* form = dynamic_cast<Form*>(Control::FromHandle(owner)))
+        form->HideHint();
     // A menu whose owner is not in the foreground closes at once.
     SetForegroundWindow(owner);
     UINT id = static_cast<UINT>(

@@ -71,8 +71,20 @@ LRESULT PageControl::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return Control::OnMessage(msg, wParam, lParam);
 }
 
+bool PageControl::MayLeavePage() {
+    TabSheet* active = ActivePage();
+    return !active || active->AcceptInput();
+}
+
 bool PageControl::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
-    if (msg != WM_NOTIFY || reinterpret_cast<NMHDR*>(lParam)->code != TCN_SELCHANGE)
+    if (msg != WM_NOTIFY)
+        return false;
+    const UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+    if (code == TCN_SELCHANGING) {
+        result = MayLeavePage() ? FALSE : TRUE; // TRUE keeps the page
+        return true;
+    }
+    if (code != TCN_SELCHANGE)
         return false;
     ShowSelected();
     if (OnChange)
@@ -85,6 +97,8 @@ bool PageControl::OnMnemonic(char letter) {
     for (const auto& page : pages_) {
         if (MnemonicOf(page->Caption()) != letter)
             continue;
+        if (page.get() == ActivePage() || !MayLeavePage())
+            return true;
         SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(&page - pages_.data()), 0);
         ShowSelected();
         if (OnChange)

@@ -18,7 +18,8 @@ private:
     std::string caption_;
 };
 
-// A tab control (SysTabControl32) whose tabs show one page each.
+// A tab control (SysTabControl32) whose tabs show one page each. The user leaves a page only once
+// its controls took what was typed into them (AcceptInput).
 class PageControl : public Control {
 public:
     struct Args {
@@ -48,6 +49,8 @@ protected:
     bool OnMnemonic(char letter) override;
 
 private:
+    // The input on the page shown now was taken; a refused text keeps its page.
+    bool MayLeavePage();
     void PlacePages();
     void ShowSelected();
 

@@ -58,6 +58,8 @@ void Picture::PaintBackground(HDC dc, const RECT& area) {
 }
 
 LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (OnClick && clicks_.OnMessage(Handle(), msg, lParam, OnClick))
+        return 0;
     switch (msg) {
     case WM_PAINT: {
         PaintGuard paint(Handle());
@@ -67,10 +69,6 @@ LRESULT Picture::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;
-    case WM_LBUTTONUP:
-        if (OnClick)
-            OnClick();
-        return 0;
     default:
         return Control::OnMessage(msg, wParam, lParam);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "winui/Canvas.h"
+#include "winui/ClickTracker.h"
 #include "winui/Control.h"
 #include <memory>
 
@@ -42,6 +43,7 @@ private:
     bool stretch_, center_;
     UniqueBitmap bitmap_;
     std::unique_ptr<winui::Canvas> canvas_;
+    ClickTracker clicks_;
 };
 
 } // namespace winui

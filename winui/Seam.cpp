@@ -41,10 +41,14 @@ public:
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override {
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK);
     }
+    void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override {
+        MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+    }
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override {
         return ConfirmBox(owner, text, caption);
     }
-    std::optional<std::string> ChooseFile(HWND owner, const std::string& title) override {
+    std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
+                                          const std::string& folder) override {
         std::vector<char> path(MAX_PATH * 4, '\0');
         OPENFILENAMEA ofn{};
         ofn.lStructSize = sizeof ofn;
@@ -52,6 +56,7 @@ public:
         ofn.lpstrFile = path.data();
         ofn.nMaxFile = static_cast<DWORD>(path.size());
         ofn.lpstrTitle = title.c_str();
+        ofn.lpstrInitialDir = folder.c_str();
         ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
         if (!GetOpenFileNameA(&ofn))
             return std::nullopt;

@@ -16,10 +16,14 @@ public:
     virtual void OpenDocument(const std::string& target) = 0;
     // A plain message box with one OK button.
     virtual void ShowMessage(HWND owner, const std::string& text, const std::string& caption) = 0;
+    // The same with the information icon: the program tells something, nothing went wrong.
+    virtual void ShowInformation(HWND owner, const std::string& text, const std::string& caption) = 0;
     // Yes / No, Yes the default button, Escape answers No. True for Yes.
     virtual bool Confirm(HWND owner, const std::string& text, const std::string& caption) = 0;
-    // The file-open dialog without a filter; the chosen full path, or nothing when cancelled.
-    virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title) = 0;
+    // The file-open dialog without a filter, opening in the folder; the chosen full path, or nothing
+    // when cancelled.
+    virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
+                                                  const std::string& folder) = 0;
     // The file-open dialog with a filter: pairs of a description and its patterns, all joined by '|'
     // ("Contacts|*.vcf;*.csv|All files|*.*").
     virtual std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,

@@ -37,14 +37,19 @@ protected:
     void Toggled() override;
 };
 
-// Radio buttons with the same parent form one group: checking one unchecks the others.
+// Radio buttons with the same parent form one group: checking one unchecks the others, and the
+// arrow keys move the choice through the group, in creation order and round.
 class RadioButton : public ToggleButton {
 public:
     RadioButton(Control& parent, const Args& args);
     void SetChecked(bool checked) override;
 
 protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Toggled() override;
+
+private:
+    std::vector<RadioButton*> Group() const;
 };
 
 } // namespace winui

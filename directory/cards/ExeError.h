@@ -7,3 +7,10 @@ class EExeError : public platform::Exception {
 public:
     using platform::Exception::Exception;
 };
+
+// A file the reader could not open at all (missing, locked by another program, not allowed): what it
+// holds is unknown.
+class EExeOpenError : public EExeError {
+public:
+    using EExeError::EExeError;
+};

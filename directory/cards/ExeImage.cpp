@@ -1,6 +1,7 @@
 #include "directory/cards/ExeImage.h"
 #include "directory/cards/CheckedRead.h"
 #include "directory/cards/ResourceList.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 
 namespace {
@@ -44,6 +45,8 @@ platform::MappedFile TExeImage::Open(const std::string& path) {
     try {
         return platform::MappedFile(path);
     } catch (const platform::MappedFileError& error) {
+        if (error.FailedStep() == platform::MappedFileError::Step::Open)
+            throw EExeOpenError(error.Message());
         throw EExeError(error.Message());
     }
 }
@@ -105,4 +108,19 @@ void TExeImage::CountEntries(std::uint64_t count) {
     if (count > kMaxEntries - entriesMade_)
         throw EExeError("The resource directory holds too many entries");
     entriesMade_ += count;
+}
+
+const std::string& TExeImage::TextOf(std::span<const std::uint8_t> units) {
+    const auto key = std::make_pair(static_cast<std::uint64_t>(units.data() - FileBytes().data()),
+                                    static_cast<std::uint64_t>(units.size()));
+    auto found = texts_.find(key);
+    if (found == texts_.end())
+        found = texts_.emplace(key, platform::Utf8FromUtf16Le(units)).first;
+    return found->second;
+}
+
+void TExeImage::CountText(std::uint64_t length) {
+    if (length > kMaxText - textCounted_)
+        throw EExeError("The resources hold too much text");
+    textCounted_ += length;
 }

@@ -1,6 +1,6 @@
 #include "directory/cards/MenuResource.h"
 #include "directory/cards/CheckedRead.h"
-#include "platform/AnsiText.h"
+#include "directory/cards/ExeImage.h"
 #include <array>
 
 namespace {
@@ -26,15 +26,17 @@ constexpr std::array<FlagWord, 6> kFlagWords = {{{kChecked, "CHECKED"},
                                                  {kMenuBreak, "MENUBREAK"}}};
 
 constexpr const char* kMenuCut = "The menu runs past the end of its data";
+// No real menu comes near this; each level indents every line below it.
+constexpr std::size_t kMaxDepth = 64;
 
-// A zero-terminated UTF-16 text at position; moves position past the terminator.
-std::string NextText(checked::Bytes menu, std::uint64_t& position) {
+// The units of a zero-terminated UTF-16 text at position; moves position past the terminator.
+checked::Bytes NextText(checked::Bytes menu, std::uint64_t& position) {
     const std::uint64_t start = position;
     while (checked::U16(menu, position, kMenuCut) != 0)
         position += 2;
     const checked::Bytes units = checked::Slice(menu, start, position - start, kMenuCut);
     position += 2;
-    return platform::AnsiFromUtf16Le(units);
+    return units;
 }
 
 std::string Quoted(const std::string& text) {
@@ -55,8 +57,8 @@ std::string FlagWords(std::uint16_t flags) {
 } // namespace
 
 // The items lie one after the other; a popup's items follow it at once, and the last item of
-// each level carries a flag. Nesting is followed with a stack, not recursion, so a hostile menu
-// cannot exhaust the call stack.
+// each level carries a flag. Nesting is followed with a stack, not recursion, and only so deep,
+// so a hostile menu can exhaust neither the call stack nor memory with its indents.
 std::vector<std::string> TMenuResource::ToTextList() {
     const checked::Bytes menu = Data();
     const std::uint16_t version = checked::U16(menu, 0, kMenuCut);
@@ -64,27 +66,32 @@ std::vector<std::string> TMenuResource::ToTextList() {
         throw EExeError("Only standard menu templates can be listed");
     std::uint64_t position = 4 + checked::U16(menu, 2, kMenuCut);
 
+    TExeImage& image = OwnerImage();
     std::vector<std::string> lines;
     std::vector<bool> popupWasLast; // per open popup: whether it ends the level that holds it
-    auto indent = [&] { return std::string(2 * popupWasLast.size(), ' '); };
+    auto add = [&](std::string line) {
+        image.CountText(2 * popupWasLast.size() + line.size());
+        lines.push_back(std::string(2 * popupWasLast.size(), ' ') + line);
+    };
+    auto text = [&] { return Quoted(image.TextOf(NextText(menu, position))); };
     for (;;) {
         const std::uint16_t flags = checked::U16(menu, position, kMenuCut);
         position += 2;
         if (flags & kPopup) {
-            const std::string text = NextText(menu, position);
-            lines.push_back(indent() + "POPUP " + Quoted(text) + FlagWords(flags));
-            lines.push_back(indent() + "BEGIN");
+            if (popupWasLast.size() == kMaxDepth)
+                throw EExeError("The menu nests deeper than " + std::to_string(kMaxDepth) + " levels");
+            add("POPUP " + text() + FlagWords(flags));
+            add("BEGIN");
             popupWasLast.push_back((flags & kLastInLevel) != 0);
             continue;
         }
         const std::uint16_t id = checked::U16(menu, position, kMenuCut);
         position += 2;
-        const std::string text = NextText(menu, position);
-        if (id == 0 && text.empty() && (flags & ~kLastInLevel) == 0)
-            lines.push_back(indent() + "MENUITEM SEPARATOR");
+        const checked::Bytes units = NextText(menu, position);
+        if (id == 0 && units.empty() && (flags & ~kLastInLevel) == 0)
+            add("MENUITEM SEPARATOR");
         else
-            lines.push_back(indent() + "MENUITEM " + Quoted(text) + ", " + std::to_string(id) +
-                            FlagWords(flags));
+            add("MENUITEM " + Quoted(image.TextOf(units)) + ", " + std::to_string(id) + FlagWords(flags));
 
         bool levelEnds = (flags & kLastInLevel) != 0;
         while (levelEnds) {
@@ -92,7 +99,7 @@ std::vector<std::string> TMenuResource::ToTextList() {
                 return lines;
             levelEnds = popupWasLast.back();
             popupWasLast.pop_back();
-            lines.push_back(indent() + "END");
+            add("END");
         }
     }
 }

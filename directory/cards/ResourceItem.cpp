@@ -4,7 +4,6 @@
 #include "directory/cards/LittleEndianOut.h"
 #include "directory/cards/ResourceFormat.h"
 #include "directory/cards/ResourceList.h"
-#include "platform/AnsiText.h"
 
 using namespace resfmt;
 
@@ -108,11 +107,13 @@ TExeImage& TResourceItem::OwnerImage() const noexcept {
 
 std::string TResourceItem::DisplayText() {
     if ((identifier_ & kHighBit) != 0) {
-        const TExeImage& image = OwnerImage();
+        TExeImage& image = OwnerImage();
         const auto file = image.FileBytes();
         const std::uint64_t name = image.SectionStart() + (identifier_ & kOffsetMask);
         const std::uint16_t units = checked::U16(file, name, kNameCut);
-        return platform::AnsiFromUtf16Le(checked::Slice(file, name + 2, 2ull * units, kNameCut));
+        const std::string& text = image.TextOf(checked::Slice(file, name + 2, 2ull * units, kNameCut));
+        image.CountText(text.size());
+        return text;
     }
     if (owner_.Level() == 0 && identifier_ <= kLastStandardType)
         return std::string(ResourceTypeText(static_cast<TResourceType>(identifier_)));

@@ -1,6 +1,6 @@
 #include "directory/cards/StringResource.h"
 #include "directory/cards/CheckedRead.h"
-#include "platform/AnsiText.h"
+#include "directory/cards/ExeImage.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ bool TStringResource::StringById(std::int32_t id, std::string& text) {
         units = NextString(block, position);
     if (units.empty())
         return false;
-    text = platform::AnsiFromUtf16Le(units);
+    text = OwnerImage().TextOf(units);
+    OwnerImage().CountText(text.size());
     return true;
 }
 
@@ -45,8 +46,10 @@ std::vector<std::string> TStringResource::ToTextList() {
     std::uint64_t position = 0;
     for (int i = 0; i < kStringsPerBlock && !block.empty(); ++i) {
         const checked::Bytes units = NextString(block, position);
-        if (!units.empty())
-            lines.push_back(std::to_string(FirstId() + i) + ",  \"" + platform::AnsiFromUtf16Le(units) + "\"");
+        if (units.empty())
+            continue;
+        lines.push_back(std::to_string(FirstId() + i) + ",  \"" + OwnerImage().TextOf(units) + "\"");
+        OwnerImage().CountText(lines.back().size());
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 #include "directory/exchange/ContactTable.h"
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include "platform/DateTime.h"
 #include <cstdio>
 
@@ -46,7 +47,7 @@ void CutToFields(Contact& out, const TableFields& fields, std::map<std::string, 
         const auto size = static_cast<std::size_t>(fields.Size(f));
         if (value.size() <= size)
             continue; // no more bytes than the field has characters
-        const std::string_view kept = CutToCharacters(value, size);
+        const std::string_view kept = platform::Utf8Prefix(value, size, std::string_view::npos);
         if (kept.size() < value.size()) {
             value.resize(kept.size());
             ++cut[std::string(kFieldNames[i])];

@@ -1,6 +1,7 @@
 #include "directory/exchange/Csv.h"
 #include "directory/exchange/TextValues.h"
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <array>
 
@@ -100,8 +101,8 @@ CsvReader::CsvReader(std::string_view bytes) {
         text_ = bytes;
         pos_ = bom ? 3 : 0;
         // One text is one encoding: a file that is not UTF-8 throughout is Windows-1252 throughout.
-        if (!IsUtf8(text_.substr(pos_))) {
-            converted_ = Utf8FromWindows1252(text_.substr(pos_));
+        if (!platform::IsValidUtf8(text_.substr(pos_))) {
+            converted_ = platform::Utf8FromWestern(text_.substr(pos_));
             text_ = converted_;
             pos_ = 0;
         }

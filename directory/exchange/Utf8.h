@@ -7,12 +7,8 @@
 // long for a field is cut between characters, never inside one.
 namespace exchange {
 
-bool IsUtf8(std::string_view bytes);
-
-void AppendUtf8(std::string& out, char32_t code);
-
-// Windows-1252 to UTF-8; the five bytes that page leaves undefined become the C1 controls of the same value.
-std::string Utf8FromWindows1252(std::string_view bytes);
+// platform/Utf8.h has what the table shares (checking, counting and cutting UTF-8, Windows-1252); here is what
+// the exchange formats add.
 
 // ISO-8859-1 to UTF-8: every byte is the code point of its value.
 std::string Utf8FromLatin1(std::string_view bytes);
@@ -28,12 +24,6 @@ std::string Utf8FromCharset(std::string_view bytes, std::string_view charset);
 
 // UTF-16 (with the byte order given) to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian);
-
-std::size_t CountCharacters(std::string_view utf8);
-
-// The first `maxCharacters` characters of a UTF-8 text (all of it when shorter). A byte that starts no valid
-// sequence counts as one character.
-std::string_view CutToCharacters(std::string_view utf8, std::size_t maxCharacters);
 
 // The longest start of `utf8` of at most `maxBytes` bytes that ends between two characters.
 std::size_t CharacterBoundaryAtOrBefore(std::string_view utf8, std::size_t maxBytes);

@@ -1,6 +1,7 @@
 #include "directory/exchange/VCardReader.h"
 #include "directory/exchange/TextValues.h"
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -140,7 +141,7 @@ bool Has(const Property& p, Type type) {
 
 // The value's text in UTF-8: quoted-printable undone, then its character set converted.
 std::string DecodedValue(const Property& p) {
-    if (p.encoding != "QUOTED-PRINTABLE" && p.charset.empty() && IsUtf8(p.value))
+    if (p.encoding != "QUOTED-PRINTABLE" && p.charset.empty() && platform::IsValidUtf8(p.value))
         return std::string(p.value);
     std::string bytes = p.encoding == "QUOTED-PRINTABLE" ? DecodeQuotedPrintable(p.value) : std::string(p.value);
     return p.charset.empty() ? Utf8FromUnknown(bytes) : Utf8FromCharset(bytes, p.charset);

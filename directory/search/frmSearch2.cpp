@@ -12,16 +12,20 @@ dataset::DataSet* table() {
     return ContactData ? &ContactData->DataSet() : nullptr;
 }
 
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 } // namespace
 
 Tfrm_search2::Tfrm_search2()
     : winui::Form({.caption = "Searching...", .bounds = {0, 0, 479, 185}}),
       upper(*this, {.bounds = {0, 0, 479, 97}, .align = winui::Align::Top}),
-      lower(*this, {.align = winui::Align::Client}),
-      sp_reset(upper, {.bounds = {8, 8, 41, 41},
-                       .caption = "&Reset",
-                       .onClick = [this] { sp_resetClick(); },
-                       .hint = "No search string anymore"}),
+      lower(*this, {.align = winui::Align::Client}), sp_reset(upper, {.bounds = {8, 8, 41, 41},
+                                                                      .caption = "&Reset",
+                                                                      .onClick = [this] { sp_resetClick(); },
+                                                                      .hint = "No search string anymore"}),
       sp_find(upper, {.bounds = {56, 8, 41, 41},
                       .caption = "&Find",
                       .onClick = [this] { sp_findClick(); },
@@ -73,15 +77,17 @@ Tfrm_search2::Tfrm_search2()
     sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
     Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
     keepChoiceOneTabStop();
+    // Enter applies the search string, as Find does; Escape puts the window away.
+    OnEnterKey = [this] { sp_findClick(); };
+    OnEscapeKey = [this] { Close(); };
+    OnActivate = [this] { fillFieldList(); };
     FormCreate();
 }
 
 void Tfrm_search2::FormCreate() {
     edt_field.SetText("='' ");
     cmb_field.Clear();
-    if (ContactData)
-        for (const std::string& name : ContactData->FieldNames())
-            cmb_field.AddItem(name);
+    fillFieldList();
     chk_stay.SetChecked(true);
     chk_stayClick();
     DirOptions = std::make_unique<TVantoroDirOption>();
@@ -126,15 +132,16 @@ void Tfrm_search2::sp_deleteCriteraiClick() {
     cmb_string.SetText("");
 }
 
-// The criterion joins the search string the user sees, so Find applies what was built.
+// The criterion joins the search string the user sees, so Find applies what was built. The value
+// editor's text starts with a blank at its end, for the user's typing; the joined string keeps none.
 void Tfrm_search2::Sp_addClick() {
     int field = cmb_field.ItemIndex();
     if (field < 0)
         return;
-    std::string criteria = cmb_string.Text();
+    std::string criteria = withoutTrailingBlanks(cmb_string.Text());
     if (!criteria.empty())
         criteria += rad_and.Checked() ? " AND " : " OR ";
-    criteria += cmb_field.Item(field) + edt_field.Text();
+    criteria += cmb_field.Item(field) + withoutTrailingBlanks(edt_field.Text());
     edt_find.SetText(criteria);
     cmb_string.SetText(criteria);
 }
@@ -161,6 +168,13 @@ void Tfrm_search2::sp_nextClick() {
 void Tfrm_search2::sp_priorClick() {
     if (dataset::DataSet* data = table())
         data->FindPrior();
+}
+
+void Tfrm_search2::fillFieldList() {
+    if (cmb_field.Count() > 0 || !ContactData)
+        return;
+    for (const std::string& name : ContactData->FieldNames())
+        cmb_field.AddItem(name);
 }
 
 void Tfrm_search2::saveHistory() {

@@ -53,6 +53,9 @@ public:
 private:
     // Replaces the settings' strings with the history and writes them.
     void saveHistory();
+    // The table's field names, once a table is open: at creation, or when the window is next used
+    // after a table could not be opened at start.
+    void fillFieldList();
     // Only the chosen radio button is a tab stop, so Tab passes the AND/OR choice as one control.
     void keepChoiceOneTabStop();
 };

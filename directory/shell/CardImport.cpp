@@ -1,11 +1,13 @@
 #include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "directory/exchange/ContactFile.h"
+#include "directory/search/UserOptions.h"
 #include "directory/shell/FRm_test.h"
 #include "platform/DateTime.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 #include <optional>
+#include <shlobj.h>
 
 using winui::db::DBEdit;
 
@@ -37,60 +39,66 @@ std::string UpToZero(const std::string& text) {
 
 } // namespace
 
+// What is really not a card is told so; any other reason (the file cannot be opened, no table is open,
+// the contact being edited cannot be kept) is told as it is. A failed import leaves no record behind.
 void TForm1::ImportCard(const std::string& path) {
     PageControl1.SetActivePage(tab_detail);
-    bool usable = false;
+    std::string refusal;
+    bool started = false;
     try {
-        {
-            TLightCrypt crypt;
-            TVCGResource card(path);
-            if (!ContactData)
-                throw platform::Exception("No contact table is open.");
-            // The strings are read first, for the question whether the owner is already there. A card that
-            // cannot be read to the end still gives its new record, with the strings read before the fault.
-            exchange::Contact owner;
-            std::optional<platform::Exception> fault;
-            try {
-                for (const TCardString& cardString : CardStringId)
-                    owner[*exchange::FieldNamed(cardString.Field)] =
-                        UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
-                owner[exchange::ContactField::ExeName] = path;
-            } catch (const platform::Exception& e) {
-                fault = e;
-            }
-            const exchange::DuplicateAnswer answer =
-                fault ? exchange::DuplicateAnswer::AddNew : AskAboutCardOwner(owner);
-            if (answer == exchange::DuplicateAnswer::Skip) {
-                FocusAfterImport();
-                return;
-            }
-            // An update writes what the card has over the contact and keeps the rest; the record stays in
-            // edit state for the user to validate, as a new card's record stays in insert state.
-            const bool update = answer == exchange::DuplicateAnswer::Update;
-            if (update)
-                ContactData->DataSet().Edit();
-            else
-                // The new record keeps an empty meeting date: the day a card is imported is not the day
-                // its owner was met, and a record left empty by a failed import is dropped, not posted.
-                ContactData->DataSet().Insert();
-            for (const TCardString& cardString : CardStringId)
-                if (const std::string& text = owner[*exchange::FieldNamed(cardString.Field)];
-                    !update || !text.empty())
-                    EditorOfField(*this, cardString.Field).SetEditText(text);
-            if (fault)
-                throw *fault;
-            DBEdt_ExeName->SetEditText(path);
-            if (!update) {
-                DBEdt_MeetingLocal->SetEditText("");
-                DBEdt_directPhone->SetEditText("");
-            }
+        TLightCrypt crypt;
+        TVCGResource card(path);
+        if (!ContactData)
+            throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
+        // The strings are read first, for the question whether the owner is already there.
+        exchange::Contact owner;
+        for (const TCardString& cardString : CardStringId)
+            owner[*exchange::FieldNamed(cardString.Field)] = UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
+        owner[exchange::ContactField::ExeName] = path;
+        const exchange::DuplicateAnswer answer = AskAboutCardOwner(owner);
+        if (answer == exchange::DuplicateAnswer::Skip) {
+            FocusAfterImport();
+            return;
         }
-        usable = !IsDetailEmpty();
-    } catch (const platform::Exception&) {
-        usable = false;
+        // An update writes what the card has over the contact and keeps the rest; the record stays in edit
+        // state for the user to validate, as a new card's record stays in insert state. A new record keeps an
+        // empty meeting date: the day a card is imported is not the day its owner was met.
+        const bool update = answer == exchange::DuplicateAnswer::Update;
+        if (update)
+            ContactData->DataSet().Edit();
+        else
+            ContactData->DataSet().Insert();
+        started = true;
+        for (const TCardString& cardString : CardStringId)
+            if (const std::string& text = owner[*exchange::FieldNamed(cardString.Field)]; !update || !text.empty())
+                EditorOfField(*this, cardString.Field).SetEditText(text);
+        DBEdt_ExeName->SetEditText(path);
+        if (!update) {
+            DBEdt_MeetingLocal->SetEditText("");
+            DBEdt_directPhone->SetEditText("");
+        }
+        if (IsDetailEmpty())
+            refusal = kNotACard;
+    } catch (const EExeOpenError&) {
+        refusal = "The file '" + path + "' cannot be opened (it may be in use by another program), so no card was imported.";
+    } catch (const EExeError&) {
+        refusal = kNotACard;
+    } catch (const dataset::EDataSetError& e) {
+        refusal = "No card was imported: the contact being edited cannot be kept: " + e.Message();
+    } catch (const platform::Exception& e) {
+        refusal = "No card was imported: " + e.Message();
     }
-    if (!usable)
-        winui::seam().ShowMessage(Handle(), kNotACard, winui::app().Title());
+    if (started && !refusal.empty())
+        ContactData->DataSet().Cancel();
+    if (!refusal.empty())
+        winui::seam().ShowMessage(Handle(), refusal, winui::app().Title());
+    else if (const auto room = static_cast<std::size_t>(ContactData->DataSet().FieldByName("ExeName").Size());
+             path.size() > room)
+        winui::seam().ShowMessage(Handle(),
+                                  "The card's path is longer than the " + std::to_string(room) +
+                                      " characters a contact can keep, so \"Show me the card\" will not find the "
+                                      "card later. Its fields were imported; the path kept is cut:\n" + path,
+                                  winui::app().Title());
     FocusAfterImport();
 }
 
@@ -119,7 +127,11 @@ void TForm1::ClearDetail() {
     }
 }
 
+// While a box or window of the program is modal the main window is disabled: a drop then would start an
+// import under the box and take its activation, so it is let go unread.
 void TForm1::FileDrag1Drop(TFileDrag& sender) {
+    if (!IsWindowEnabled(Handle()))
+        return;
     try {
         if (sender.NameWithPath().empty())
             return;
@@ -133,8 +145,17 @@ void TForm1::FileDrag1Drop(TFileDrag& sender) {
     }
 }
 
+// The dialog opens where the user last took a card from, the first time in the user's documents.
 void TForm1::AddCardClick() {
-    std::optional<std::string> path = winui::seam().ChooseFile(Handle(), kChooseCardTitle);
-    if (path)
-        ImportCard(*path);
+    std::string folder = user_options::LastCardFolder();
+    if (folder.empty()) {
+        char documents[MAX_PATH] = "";
+        if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+            folder = documents;
+    }
+    std::optional<std::string> path = winui::seam().ChooseFile(Handle(), kChooseCardTitle, folder);
+    if (!path)
+        return;
+    user_options::SetLastCardFolder(path->substr(0, path->find_last_of("\\/")));
+    ImportCard(*path);
 }

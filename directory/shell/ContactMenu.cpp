@@ -1,4 +1,5 @@
 #include "directory/shell/ContactMenu.h"
+#include "winui/MenuCaption.h"
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -45,17 +46,6 @@ std::string JoinPair(const std::string& first, const std::string& second) {
     if (second.empty())
         return first;
     return first + " " + second;
-}
-
-// Menu captions take '&' as the mark of the access key; a text from a card shows it as written.
-std::string CaptionText(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        result += c;
-        if (c == '&')
-            result += '&';
-    }
-    return result;
 }
 
 } // namespace
@@ -115,8 +105,8 @@ std::string AddressBlockText(const std::vector<std::string>& lines) {
 ContactMenuState ContactMenuFor(const ContactValues& values) {
     ContactMenuState state;
     state.mailEnabled = !values.mail.empty();
-    state.mailCaption = state.mailEnabled ? "&Mail to " + CaptionText(values.mail) : "&Mail to";
+    state.mailCaption = state.mailEnabled ? "&Mail to " + winui::LiteralCaption(values.mail) : "&Mail to";
     state.visitEnabled = !values.homePage.empty();
-    state.visitCaption = "&Visit " + CaptionText(values.homePage);
+    state.visitCaption = "&Visit " + winui::LiteralCaption(values.homePage);
     return state;
 }

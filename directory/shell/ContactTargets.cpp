@@ -14,6 +14,8 @@ bool NeverInAddress(char c) {
     return byte <= 0x20 || byte >= 0x7F || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos;
 }
 
+// The texts are UTF-8, so characters beyond ASCII are encoded as their UTF-8 bytes, as URIs and mailto
+// addresses carry them and as the programs that open them read them.
 std::string PercentEncode(std::string_view text, std::string_view alsoEncoded) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string result;

@@ -12,7 +12,9 @@ using winui::db::NavButton;
 
 namespace {
 
-const char* const kSaveQuestion = "Do you want to save ?";
+// A slice of the quick search's preparation takes a few tens of milliseconds at most, between keys.
+const unsigned kPreparationTickMs = 40;
+const std::size_t kPreparationSlice = 20000;
 
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
@@ -82,6 +84,9 @@ TForm1::TForm1()
                        .glyph = IDB_ADDCARD,
                        .onClick = [this] { AddCardClick(); },
                        .hint = "Add a card"}),
+      edt_quickSearch(Panel1, {.bounds = {300, 10, 176, 21},
+                               .cue = "Quick search (Ctrl+F)",
+                               .hint = "Shows the contacts that hold every word typed"}),
       Panel4(Panel1, {.bounds = {0, 0, 105, 0}, .align = Align::Right}),
       Image1(Panel4, {.align = Align::Client, .bitmap = IDB_LOGO, .center = true}),
       Panel3(*this, {.bounds = {0, 0, 0, 25}, .align = Align::Top}),
@@ -92,9 +97,20 @@ TForm1::TForm1()
       mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}), FileDrag1(Handle()) {
     BuildMenu();
     BuildDetailPage();
+    edt_quickSearch.OnSearch = [this](const std::string& text) { edt_quickSearchSearch(text); };
+    quickSearchPreparation_.OnTick = [this] {
+        if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice))
+            quickSearchPreparation_.Stop();
+    };
+    // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
+    // always did and the quick search is reached by Ctrl+F or Tab.
+    SetWindowPos(Panel1.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     DBGrid1.SetPopupMenu(&PopupMenu1);
     DBGrid1.OnCellClick = [this](int, int) { RefreshContactMenu(); };
     DBGrid1.OnEnter = [this] { RefreshContactMenu(); };
+    // A right click makes the row under the pointer current before the menu comes up; the menu then
+    // describes and acts on that contact.
+    PopupMenu1.OnPopup = [this] { RefreshContactMenu(); };
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
@@ -127,6 +143,9 @@ void TForm1::BuildMenu() {
     Copy1 = &Edit2->Add({.caption = "&Copy ", .shortcut = Ctrl('C'), .onClick = [this] { Copy1Click(); }});
     Paste1 = &Edit2->Add({.caption = "&Paste", .shortcut = Ctrl('V'), .onClick = [this] { Paste1Click(); }});
     Cut1 = &Edit2->Add({.caption = "C&ut", .shortcut = Ctrl('X'), .onClick = [this] { Cut1Click(); }});
+    N4 = &Edit2->Add({.caption = "-"});
+    QuickSearch1 = &Edit2->Add(
+        {.caption = "&Quick search", .shortcut = Ctrl('F'), .onClick = [this] { QuickSearch1Click(); }});
 
     Contacts1 = &MainMenu1.Add({.caption = "&Contacts"});
     Addacontact1 = &Contacts1->Add({.caption = "&Add a contact", .onClick = [this] { AddDataClick(); }});
@@ -162,14 +181,28 @@ void TForm1::BuildDetailPage() {
     DBEdt_MeetingDate->OnExit = [this] { DBEdt_MeetingDateExit(); };
 }
 
+// The search and about windows are the main window's own: above it, minimised and restored with it.
+// The search window also answers the menu bar's shortcuts (Save, Exit, Help, ...).
 void TForm1::SetSearchWindow(Form* window) {
+    if (searchWindow_) {
+        searchWindow_->RemoveShortcuts(MainMenu1);
+        searchWindow_->SetOwner(nullptr);
+    }
     searchWindow_ = window;
     Search1->SetEnabled(window != nullptr);
+    if (window) {
+        window->SetOwner(this);
+        window->AddShortcuts(MainMenu1);
+    }
 }
 
 void TForm1::SetAboutWindow(Form* window) {
+    if (aboutWindow_)
+        aboutWindow_->SetOwner(nullptr);
     aboutWindow_ = window;
     About1->SetEnabled(window != nullptr);
+    if (window)
+        window->SetOwner(this);
 }
 
 std::string TForm1::TablePath() {
@@ -178,6 +211,10 @@ std::string TForm1::TablePath() {
 
 std::string TForm1::HelpPath() {
     return app().ExeFolder() + "VantoroDirectory.hlp";
+}
+
+std::string TForm1::GuidePath() {
+    return app().ExeFolder() + "VantoroDirectory.html";
 }
 
 void TForm1::FormCreate() {
@@ -202,27 +239,12 @@ void TForm1::OpenTable() {
             contactData_ = std::make_unique<TVNTRData>(path);
     }
     ContactData = contactData_.get();
+    if (ContactData && !edt_quickSearch.Text().empty())
+        ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
     if (ContactData)
         ContactData->DataSet().First(); // the grid opens at its top row
+    quickSearchPreparation_.Start(kPreparationTickMs);
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
-}
-
-void TForm1::FormClose(CloseAction&) {
-    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
-        ContactData->Save();
-}
-
-void TForm1::LoadDataClick() {
-    if (ContactData && ContactData->HasChanges() && seam().Confirm(Handle(), kSaveQuestion, app().Title()))
-        ContactData->Save();
-    ContactData = nullptr;
-    contactData_.reset();
-    OpenTable();
-}
-
-void TForm1::SaveDataClick() {
-    if (ContactData)
-        ContactData->Save();
 }
 
 void TForm1::AddDataClick() {
@@ -265,8 +287,25 @@ void TForm1::Search1Click() {
     searchWindow_->Show();
 }
 
+void TForm1::QuickSearch1Click() {
+    edt_quickSearch.SetFocus();
+    edt_quickSearch.SelectAll();
+}
+
+void TForm1::edt_quickSearchSearch(const std::string& text) {
+    if (ContactData)
+        ContactData->DataSet().SetQuickSearch(text);
+}
+
+// Windows no longer ships a viewer for the help file's format, and no help file ships with the
+// program: one installed beside it is still shown; otherwise the user guide page opens in the browser.
 void TForm1::Contents1Click() {
-    app().HelpContext(0);
+    if (platform::FileExists(HelpPath()))
+        app().HelpContext(0);
+    else if (platform::FileExists(GuidePath()))
+        seam().OpenDocument(GuidePath());
+    else
+        seam().ShowMessage(Handle(), "The user guide " + GuidePath() + " is missing.", app().Title());
 }
 
 void TForm1::About1Click() {

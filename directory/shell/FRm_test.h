@@ -10,7 +10,9 @@
 #include "winui/PageControl.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
+#include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
+#include "winui/Timer.h"
 #include "winui/db/DBEdit.h"
 #include "winui/db/DBGrid.h"
 #include "winui/db/DBNavigator.h"
@@ -32,6 +34,8 @@ public:
     // Data.dat and the help file, in the program's folder.
     static std::string TablePath();
     static std::string HelpPath();
+    // The user guide page that ships beside the program, opened where there is no help file.
+    static std::string GuidePath();
     // Where Search puts the search window: left edges and bottom edges lined up.
     static POINT SearchWindowPlace(const winui::Form& main, const winui::Form& search);
 
@@ -45,6 +49,8 @@ public:
     void Cut1Click();
     void Paste1Click();
     void Search1Click();
+    void QuickSearch1Click();
+    void edt_quickSearchSearch(const std::string& text);
     void Contents1Click();
     void About1Click();
     void DBGrid1TitleClick(const std::string& fieldName);
@@ -89,7 +95,7 @@ public:
     winui::PopupMenu PopupMenu1;
     winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
     winui::MenuItem *Synchronize1, *SynchronizeNow1, *SyncSettings1;
-    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1;
+    winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N4, *QuickSearch1;
     winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
@@ -100,6 +106,8 @@ public:
     winui::SpeedButton SpeedButton2;
     winui::SpeedButton SpeedButton3;
     winui::SpeedButton AddCard;
+    // Narrows the grid as the user types, together with the search window's filter.
+    winui::SearchBox edt_quickSearch;
     winui::Panel Panel4;
     winui::Picture Image1;
     winui::Panel Panel3;
@@ -120,15 +128,31 @@ public:
     // Label1 ... Label19, in the order of the editors.
     std::vector<std::unique_ptr<winui::Label>> Labels;
 
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void BuildMenu();
     void BuildDetailPage();
     void OpenTable();
+    // Ends the contact being typed or imported by the table's rule; a record the table refuses stays with
+    // its text, and the user is told why. False then.
+    bool EndCurrentRecord();
+    // Saves, asking first when another copy of the program saved the file meanwhile. False when nothing
+    // was saved: the user chose not to, or the save failed and said why.
+    bool SaveTable();
+    // Before the work is left (reload, exit, log-off): ends the record, then asks whether to save changes
+    // and saves. False when going on would lose work the user meant to keep.
+    bool KeepWork();
     void SendToFocused(UINT msg);
 
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
     std::unique_ptr<TVNTRData> contactData_;
     std::vector<std::unique_ptr<winui::db::DBEdit>> editors_;
+    // Folds the table's texts for the quick search a slice at a time while the program is idle.
+    winui::Timer quickSearchPreparation_;
     winui::Form* searchWindow_ = nullptr;
     winui::Form* aboutWindow_ = nullptr;
+    // Windows is ending the session: the question was asked already, and nothing is asked or saved again.
+    bool sessionEnding_ = false;
 };

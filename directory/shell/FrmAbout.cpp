@@ -3,7 +3,6 @@
 #include "directory/shell/MakerLinks.h"
 #include "winui/Seam.h"
 
-
 namespace {
 
 const COLORREF kLinkBlue = RGB(0, 0, 255);
@@ -44,6 +43,9 @@ Tfrm_about::Tfrm_about()
                       .font = LinkFont(),
                       .alignment = winui::TextAlign::Center,
                       .onClick = [this] { Label5Click(); }}) {
+    // It has no buttons: Enter and Escape close it, as its close box does.
+    OnEnterKey = [this] { Close(); };
+    OnEscapeKey = [this] { Close(); };
     FormCreate();
 }
 

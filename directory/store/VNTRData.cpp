@@ -30,19 +30,35 @@ constexpr int kDisplayWidth = 20;
 constexpr std::size_t kIndexedFields = 18; // all but ExeName
 const std::string kDesc = "Desc";
 
-std::string KeepAsideNote(const std::string& fileName) {
+// The first of "<stem>", "<stem>2", ... "<stem>99" that names no file; empty when all do.
+std::string FreeName(const std::string& stem) {
     for (int n = 1; n <= 99; ++n) {
-        const std::string aside = fileName + ".damaged" + (n > 1 ? std::to_string(n) : "");
-        if (platform::FileExists(aside))
-            continue;
-        try {
-            platform::RenameFile(fileName, aside);
-            return "The file was kept as '" + aside + "'.";
-        } catch (const platform::Exception& e) {
-            return "The file could not be kept aside: " + e.Message();
-        }
+        const std::string name = stem + (n > 1 ? std::to_string(n) : "");
+        if (!platform::FileExists(name))
+            return name;
     }
-    return "The file could not be kept aside: too many damaged copies exist.";
+    return {};
+}
+
+std::string KeepAsideNote(const std::string& fileName) {
+    const std::string aside = FreeName(fileName + ".damaged");
+    if (aside.empty())
+        return "The file could not be kept aside: too many damaged copies exist.";
+    try {
+        platform::RenameFile(fileName, aside);
+        return "The file was kept as '" + aside + "'.";
+    } catch (const platform::Exception& e) {
+        return "The file could not be kept aside: " + e.Message();
+    }
+}
+
+// The version of the file now; a file that exists but cannot be looked at fails like one that cannot be read.
+platform::FileVersion VersionNow(const std::string& fileName) {
+    try {
+        return platform::VersionOf(fileName);
+    } catch (const platform::Exception& e) {
+        throw dataset::EDataFileError(e.Message());
+    }
 }
 
 // Renames an unusable table file to the first free "<file>.damaged", "<file>.damaged2", ... so that no later
@@ -51,18 +67,43 @@ std::string KeepAside(const std::string& message, const std::string& fileName) {
     return message + (message.ends_with('.') ? " " : ". ") + KeepAsideNote(fileName);
 }
 
+// A table converted as it loaded (docs/data-file.md) is first copied as it is to "<file>.1252" (or
+// "<file>.1252-2", ...), since the save replaces the last copy an older program can read.
+void KeepOldForm(const std::string& fileName, int codePage) {
+    if (!platform::FileExists(fileName))
+        return;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string copy =
+            fileName + "." + std::to_string(codePage) + (n > 1 ? "-" + std::to_string(n) : "");
+        if (platform::FileExists(copy))
+            continue;
+        try {
+            platform::KeepCopy(fileName, copy);
+            return;
+        } catch (const platform::Exception& e) {
+            throw dataset::EDataFileError("Cannot save '" + fileName +
+                                          "': its copy in the old form could not be kept: " + e.Message());
+        }
+    }
+    throw dataset::EDataFileError("Cannot save '" + fileName + "': too many copies in the old form exist");
+}
+
 } // namespace
 
 TVNTRData::TVNTRData(const std::string& fileName) : fileName_(fileName) {
     for (const ContactField& f : kSchema)
         fieldNames_.emplace_back(f.name);
-    if (!platform::FileExists(fileName_)) {
+    const platform::FileVersion before = VersionNow(fileName_);
+    if (!before.exists) {
         DefineFields();
         SetDisplayWidths();
+        version_ = before;
     } else {
         try {
             dataSet_.LoadFromFile(fileName_);
             SetDisplayWidths();
+            if (VersionNow(fileName_) == before)
+                version_ = before;
         } catch (const dataset::EDamagedFile& e) {
             throw dataset::EDamagedFile(KeepAside(e.Message(), fileName_));
         } catch (const dataset::EDataFileError&) {
@@ -106,9 +147,43 @@ bool TVNTRData::HasChanges() const {
 void TVNTRData::Save() {
     if (dataSet_.ChangeCount() == 0)
         return;
+    const platform::FileVersion now = VersionNow(fileName_);
+    if (now.exists && now != version_) {
+        const std::string aside = FreeName(fileName_ + ".other-copy");
+        throw EFileChanged("'" + fileName_ + "' was changed by another copy of the program since this copy " +
+                               (!version_ || version_->exists ? "loaded or saved it." : "started."),
+                           aside);
+    }
+    Write();
+}
+
+void TVNTRData::SaveKeepingOther(const std::string& asideName) {
+    if (dataSet_.ChangeCount() == 0)
+        return;
+    if (platform::FileExists(fileName_)) {
+        try {
+            platform::KeepCopy(fileName_, asideName);
+        } catch (const platform::Exception& e) {
+            throw dataset::EDataFileError("Cannot save '" + fileName_ + "': the other copy's version cannot be kept: " +
+                                          e.Message());
+        }
+    }
+    Write();
+}
+
+void TVNTRData::Write() {
+    if (dataSet_.FileCodePage() != dataSet_.CodePage() && !oldFormKept_) {
+        KeepOldForm(fileName_, dataSet_.FileCodePage());
+        oldFormKept_ = true;
+    }
     // Merged only once the file is written, so a failed write leaves the changes to be saved again.
-    dataSet_.SaveToFile(fileName_);
+    dataSet_.SaveToFile(fileName_, kBackups);
     dataSet_.MergeChangeLog();
+    try {
+        version_ = platform::VersionOf(fileName_);
+    } catch (const platform::Exception&) {
+        version_.reset();
+    }
 }
 
 void TVNTRData::ToggleSort(const std::string& fieldName) {

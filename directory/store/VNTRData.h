@@ -1,7 +1,22 @@
 #pragma once
 #include "dataset/DataSet.h"
+#include "platform/WholeFile.h"
+#include <optional>
 #include <string>
 #include <vector>
+
+// Raised by a save that finds the file on disk no longer the one this table loaded or last saved: another copy
+// of the program, here or on another PC, saved it in between. Nothing was written.
+class EFileChanged : public dataset::EDataFileError {
+public:
+    EFileChanged(std::string message, std::string asideName)
+        : EDataFileError(std::move(message)), asideName_(std::move(asideName)) {}
+    // A free name beside the file under which SaveKeepingOther would keep the other version.
+    const std::string& AsideName() const noexcept { return asideName_; }
+
+private:
+    std::string asideName_;
+};
 
 // The contact table: nineteen fields over one DataSet, kept in one file.
 class TVNTRData {
@@ -23,8 +38,14 @@ public:
     // True when posted changes are not saved yet; a record still being edited does not count.
     bool HasChanges() const;
     // Without changes does nothing. Otherwise ends a record, writes the file and then merges the change log,
-    // so a failed write raises and leaves the changes counted.
+    // so a failed write raises and leaves the changes counted. The file replaced is kept as the newest of
+    // kBackups backups beside it. Raises EFileChanged, writing nothing, when another copy changed the file. The first save of a table that
+    // was loaded from a Windows-1252 file first copies that file to "<file>.1252".
     void Save();
+    // Save over another copy's version, which is first kept under asideName (a second name of the file, so
+    // that there is a whole file of the table at every moment). A name that is taken fails the save.
+    void SaveKeepingOther(const std::string& asideName);
+    static constexpr int kBackups = 5;
     // A title click on `fieldName`: the sorted column (whose ascending or descending index is current)
     // reverses its direction; another column sorts in the current direction. A field without an index raises
     // and keeps the order.
@@ -34,10 +55,16 @@ private:
     void DefineFields();
     void SetDisplayWidths();
     void DefineIndexes();
+    void Write();
+
+    // The version of the file this table last loaded or saved; none when that is not known for certain (the
+    // file changed while it was read), so that any file found there counts as another copy's.
+    std::optional<platform::FileVersion> version_;
 
     dataset::DataSet dataSet_;
     std::string fileName_;
     std::vector<std::string> fieldNames_;
+    bool oldFormKept_ = false;
 };
 
 // The program's one contact table: owned by the main window, replaced by every reload; nullptr while none is open.

@@ -27,7 +27,8 @@ TVersion::TVersion(const std::string& FileName) {
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(FileName.c_str(), &handle);
     if (size == 0) {
-        winui::seam().ShowMessage(GetActiveWindow(), "No Version resource available.", winui::app().Title());
+        winui::seam().ShowInformation(GetActiveWindow(), "No Version resource available.",
+                                      winui::app().Title());
         return;
     }
     std::vector<char> block(size);

@@ -7,7 +7,12 @@
 #include "tests/support/TempDir.h"
 #include <gtest/gtest.h>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <set>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -19,6 +24,22 @@ TEST(CardStrings, EveryCarriableCharacterSurvivesTheMakerAndTheReader) {
     EXPECT_EQ(used, std::set<char>(TLightCrypt::PlainAlphabet.begin(), TLightCrypt::PlainAlphabet.end()))
         << "the fixture should use the whole alphabet";
     EXPECT_EQ(ImportedFields("fixtures/card.exe"), card.Fields);
+}
+
+// File names are UTF-8 like every text of the program; on Windows the A calls take them in the code page
+// the manifest declares, so the name on the disk is the one the user sees.
+TEST(CardStrings, ACardUnderANameInAnyScriptIsRead) {
+    const TempDir dir;
+    std::ifstream in("fixtures/card.exe", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string path = dir.Write("Карточка 山田 Łódź.exe", bytes);
+#ifdef _WIN32
+    wchar_t wide[MAX_PATH] = L"";
+    MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide, MAX_PATH);
+    EXPECT_NE(GetFileAttributesW(wide), INVALID_FILE_ATTRIBUTES)
+        << "the name on the disk is the UTF-16 of the name";
+#endif
+    EXPECT_EQ(ImportedFields(path), Description("fixtures/every-character.card").Fields);
 }
 
 TEST(CardStrings, EmptyFieldsReadAsEmpty) {

@@ -1,6 +1,7 @@
 // Files made by hand to break the reader. Every one must end in an EExeError or a clean "not
 // found", never in a crash, a hang or a read outside the file (the sanitizer build checks that).
 #include "directory/cards/ExeImage.h"
+#include "directory/cards/MenuResource.h"
 #include "directory/cards/ResourceItem.h"
 #include "directory/cards/ResourceList.h"
 #include "directory/cards/VCGResource.h"
@@ -189,8 +190,8 @@ TEST(HostileFile, ANameRunningPastTheEndIsRefused) {
     EXPECT_EQ(root.ItemAt(1).DisplayText(), "String");
 }
 
-TEST(HostileFile, AnUnpairedSurrogateBecomesTheDefaultCharacter) {
-    EXPECT_EQ(CardString(HandMadePe(OneBlockSection({u"", u"a\xD800z"}))), "found: a?z");
+TEST(HostileFile, AnUnpairedSurrogateBecomesTheReplacementCharacter) {
+    EXPECT_EQ(CardString(HandMadePe(OneBlockSection({u"", u"a\xD800z"}))), "found: a\uFFFDz");
 }
 
 TEST(HostileFile, ASectionCountPastTheTableIsRefusedOnlyWhenReached) {
@@ -265,6 +266,116 @@ TEST(HostileFile, IconGroups) {
     ByteImage notAList = GroupSection(1, true);
     notAList.Entry(0x80, 0, 1, 0xB0);
     EXPECT_EQ(GroupListing(notAList), "ResourceItem is not a list");
+}
+
+// A menu (type 4, name 1, language 0) whose template starts at 0x60.
+ByteImage MenuSection(const ByteImage& menu) {
+    ByteImage s;
+    s.Directory(0x00, 0, 1);
+    s.Entry(0x00, 0, 4, kSubDirectory | 0x18);
+    s.Directory(0x18, 0, 1);
+    s.Entry(0x18, 0, 1, kSubDirectory | 0x30);
+    s.Directory(0x30, 0, 1);
+    s.Entry(0x30, 0, 0, 0x48);
+    s.DataEntry(0x48, kSectionAddress + 0x60, static_cast<std::uint32_t>(menu.bytes.size()));
+    s.Grow(0x60);
+    s.bytes.insert(s.bytes.end(), menu.bytes.begin(), menu.bytes.end());
+    return s;
+}
+
+// depth popups, each inside the one before, around one item that ends every level.
+ByteImage NestedMenu(std::size_t depth) {
+    ByteImage menu(4);
+    for (std::size_t i = 0; i < depth; ++i) {
+        const std::size_t at = menu.bytes.size();
+        menu.U16(at, 0x0010 | 0x0080); // a popup, the last of its level
+        menu.U16(at + 2, 'P');
+        menu.U16(at + 4, 0);
+    }
+    const std::size_t at = menu.bytes.size();
+    menu.U16(at, 0x0080);
+    menu.U16(at + 2, 7);
+    menu.U16(at + 4, 'x');
+    menu.U16(at + 6, 0);
+    return menu;
+}
+
+std::string MenuListing(std::size_t depth) {
+    const TempFile temp(HandMadePe(MenuSection(NestedMenu(depth))));
+    TExeImage image(temp.Path());
+    try {
+        auto& menu = dynamic_cast<TMenuResource&>(image.ResourceRoot().ItemAt(0).SubList().ItemAt(0));
+        const std::vector<std::string> lines = menu.ToTextList();
+        return std::to_string(lines.size()) + " lines, the deepest: " + lines[depth * 2];
+    } catch (const EExeError& error) {
+        return error.Message();
+    }
+}
+
+TEST(HostileFile, MenusNestOnlySoDeep) {
+    EXPECT_EQ(MenuListing(3), "10 lines, the deepest:       MENUITEM \"x\", 7");
+    EXPECT_EQ(MenuListing(64).substr(0, 9), "193 lines");
+    EXPECT_EQ(MenuListing(65), "The menu nests deeper than 64 levels");
+    // A 144 KB menu whose listing would take gigabytes.
+    EXPECT_EQ(MenuListing(24000), "The menu nests deeper than 64 levels");
+}
+
+// Thousands of names below type 10 that all point at one name of 65,535 characters, each leading
+// to the same data.
+ByteImage SharedNameSection(std::uint32_t names) {
+    ByteImage s;
+    const std::size_t languages = 0x18 + 16 + 8 * names, data = languages + 24, name = data + 16;
+    s.Directory(0x00, 0, 1);
+    s.Entry(0x00, 0, 10, kSubDirectory | 0x18);
+    s.Directory(0x18, names, 0);
+    for (std::uint32_t i = 0; i < names; ++i)
+        s.Entry(0x18, i, kSubDirectory | static_cast<std::uint32_t>(name),
+                kSubDirectory | static_cast<std::uint32_t>(languages));
+    s.Directory(languages, 0, 1);
+    s.Entry(languages, 0, 0, static_cast<std::uint32_t>(data));
+    s.DataEntry(data, kSectionAddress + static_cast<std::uint32_t>(name), 4);
+    s.String(name, std::u16string(0xFFFF, u'n'));
+    return s;
+}
+
+TEST(HostileFile, ASharedLongNameIsHandedOutOnlyUpToALimit) {
+    const TempFile temp(HandMadePe(SharedNameSection(12000)));
+    TExeImage image(temp.Path());
+    TResourceList& names = image.ResourceRoot().ItemAt(0).SubList();
+    ASSERT_EQ(names.ItemCount(), 12000);
+    EXPECT_EQ(names.ItemAt(0).DisplayText(), std::string(0xFFFF, 'n'));
+    std::size_t shown = 1;
+    std::string refusal;
+    for (int i = 1; i < names.ItemCount() && refusal.empty(); ++i) {
+        try {
+            names.ItemAt(i).DisplayText();
+            ++shown;
+        } catch (const EExeError& error) {
+            refusal = error.Message();
+        }
+    }
+    EXPECT_EQ(refusal, "The resources hold too much text");
+    EXPECT_EQ(shown, TExeImage::kMaxText / 0xFFFF);
+}
+
+// The card import asks every block for each of its strings: thousands of names sharing one block
+// of long strings must not make it copy them thousands of times over.
+TEST(HostileFile, ABlockOfLongStringsSharedByThousandsOfNamesEndsTheImport) {
+    ByteImage s;
+    const std::uint32_t names = 30000;
+    const std::size_t languages = 0x18 + 16 + 8 * names, data = languages + 24, block = data + 16;
+    s.Directory(0x00, 0, 1);
+    s.Entry(0x00, 0, 6, kSubDirectory | 0x18);
+    s.Directory(0x18, 0, names);
+    for (std::uint32_t i = 0; i < names; ++i)
+        s.Entry(0x18, i, 876, kSubDirectory | static_cast<std::uint32_t>(languages));
+    s.Directory(languages, 0, 1);
+    s.Entry(languages, 0, 0, static_cast<std::uint32_t>(data));
+    std::size_t end = block;
+    for (int i = 0; i < 16; ++i)
+        end = s.String(end, std::u16string(0xFFFF, u'c'));
+    s.DataEntry(data, kSectionAddress + static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(end - block));
+    EXPECT_EQ(CardString(HandMadePe(s)), "error: The resources hold too much text");
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST(AssortedTree, StringBlocksListTheirStrings) {
     EXPECT_TRUE(blocks.ItemAt(2).StringById((877 - 1) * 16, text));
     EXPECT_EQ(text, "first of 877");
     EXPECT_TRUE(blocks.ItemAt(0).StringById(1, text));
-    EXPECT_EQ(text, "caf\xe9 ?") << "converted to the code page";
+    EXPECT_EQ(text, "café 中") << "converted to UTF-8";
     EXPECT_FALSE(blocks.ItemAt(1).StringById(14001, text)) << "an empty string is not found";
 }
 

@@ -3,7 +3,7 @@
 
 usage: compare_strings.py <folder for pefile> <folder for resdump> <file>... -- <resdump command...>
 For each block below the string type, in file order, the first language entry's strings, each
-converted to Windows-1252 with '?' for what it cannot represent, as '<id>,  "<text>"' lines.
+in UTF-8 with U+FFFD for an unpaired surrogate, as '<id>,  "<text>"' lines.
 """
 import subprocess
 import sys
@@ -13,23 +13,6 @@ try:
 except ImportError:
     print("python3-pefile is not installed: skipped")
     sys.exit(77)
-
-# Windows-1252 maps its five unassigned bytes to the C1 controls of the same number.
-C1_PASSTHROUGH = {0x81, 0x8D, 0x8F, 0x90, 0x9D}
-
-
-def to_ansi(text):
-    out = bytearray()
-    for ch in text:
-        if ord(ch) in C1_PASSTHROUGH:
-            out.append(ord(ch))
-            continue
-        try:
-            out += ch.encode("cp1252")
-        except UnicodeEncodeError:
-            out += b"?"
-    return bytes(out)
-
 
 def pefile_lines(path):
     pe = pefile.PE(path, fast_load=True)
@@ -51,7 +34,7 @@ def pefile_lines(path):
                 if n:
                     text = units.decode("utf-16-le", "surrogatepass")
                     text = "".join(c if not 0xD800 <= ord(c) <= 0xDFFF else "\ufffd" for c in text)
-                    lines.append(b"%d,  \"%s\"" % ((block.id - 1) * 16 + i, to_ansi(text)))
+                    lines.append(b"%d,  \"%s\"" % ((block.id - 1) * 16 + i, text.encode("utf-8")))
     return lines
 
 

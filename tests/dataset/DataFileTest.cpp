@@ -4,6 +4,7 @@
 #include "platform/DateTime.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,9 +49,11 @@ protected:
 };
 
 TEST_F(DataFileTest, EverythingWrittenLoadsUnchanged) {
+    // Every ASCII character but zero, then characters of two, three and four bytes.
     std::string everyByte;
-    for (int b = 1; b <= 255; ++b)
+    for (int b = 1; b < 0x80; ++b)
         everyByte += static_cast<char>(b);
+    everyByte += "Łukasz Ζωή Дворжак 山田太郎 \xF0\x9F\x98\x80";
     DataSet ds;
     ds.AddFieldDef({"Bytes", FieldType::String, 255, false});
     ds.AddFieldDef({"Short", FieldType::String, 3, false});
@@ -66,7 +69,7 @@ TEST_F(DataFileTest, EverythingWrittenLoadsUnchanged) {
     } rows[] = {
         {everyByte, "abc", when, "x"},
         {"", "", 0, std::string(65535, 'm')},
-        {"plain", "\xFF\x01", before1899, "y"},
+        {"plain", "山\x01田", before1899, "y"},
     };
     for (const auto& r : rows) {
         ds.Append();
@@ -89,7 +92,8 @@ TEST_F(DataFileTest, EverythingWrittenLoadsUnchanged) {
         EXPECT_EQ(back.Fields(f).Size(), ds.Fields(f).Size());
         EXPECT_EQ(back.Fields(f).Required(), ds.Fields(f).Required());
     }
-    EXPECT_EQ(back.CodePage(), 1252);
+    EXPECT_EQ(back.CodePage(), 65001);
+    EXPECT_EQ(back.FileCodePage(), 65001);
     EXPECT_EQ(back.IndexName(), "");
     EXPECT_EQ(back.ChangeCount(), 0);
     ASSERT_EQ(back.RecordCount(), 3);
@@ -103,6 +107,37 @@ TEST_F(DataFileTest, EverythingWrittenLoadsUnchanged) {
     }
     back.SaveToFile(dir.File("again.dat"));
     EXPECT_EQ(ReadBytes(dir.File("again.dat")), ReadBytes(path)) << "a load and a save change nothing";
+}
+
+// Every table made before the programs spoke UTF-8 is in Windows-1252: it loads converted, and the next save
+// writes the new form.
+TEST_F(DataFileTest, AWindows1252FileLoadsConvertedAndIsSavedAsUtf8) {
+    DataSet old;
+    old.SetCodePage(1252);
+    CreateTestTable(old);
+    AddRow(old, {"M\xFCller", "\xC9mile \x80", "\xC5lesund", "\x81\x9F"}); // the largest value: 10 bytes
+    AddRow(old, {"Oakes"});
+    old.SaveToFile(path);
+    ASSERT_EQ(ReadBytes(path).substr(10, 2), "\xE4\x04"); // 1252
+
+    DataSet ds;
+    ds.LoadFromFile(path);
+    EXPECT_EQ(ds.CodePage(), 65001);
+    EXPECT_EQ(ds.FileCodePage(), 1252);
+    ds.First();
+    EXPECT_EQ(ds.Fields(0).Text(), "Müller");
+    EXPECT_EQ(ds.Fields(1).Text(), "Émile €");
+    EXPECT_EQ(ds.Fields(2).Text(), "Ålesund");
+    EXPECT_EQ(ds.Fields(3).Text(), "\u0081Ÿ");
+    EXPECT_EQ(ds.RowText(1, 0), "Oakes");
+
+    ds.SaveToFile(path);
+    EXPECT_EQ(ds.FileCodePage(), 65001);
+    EXPECT_EQ(ReadBytes(path).substr(10, 2), "\xE9\xFD"); // 65001
+    DataSet back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.FileCodePage(), 65001);
+    EXPECT_EQ(back.RowText(0, 1), "Émile €");
 }
 
 TEST_F(DataFileTest, EveryCutAndEveryDamagedByteIsRefusedNamingTheFile) {
@@ -196,6 +231,23 @@ TEST_F(CraftedFileTest, EachFaultIsNamed) {
     EXPECT_EQ(Refusal(patched(38, "\x40")), "record 1 runs past the end of the data");
     EXPECT_EQ(Refusal(patched(43, "\4")), "record 1 runs past the end of the data");
     EXPECT_EQ(Refusal(inserted(45, "xyz")), "3 bytes follow the last record");
+    EXPECT_EQ(Refusal(patched(10, "\xE3\x04")),
+              "its texts are in the code page 1251, which this program does not read");
+    EXPECT_EQ(Refusal(patched(40, "\xE9")), "record 1, field 'Name': the text is not valid UTF-8");
+    EXPECT_EQ(Refusal(patched(10, "\xE4\x04")), "loaded"); // the same bytes read as 1252
+}
+
+// Five characters of any script fill a field of size 5, whatever their bytes.
+TEST_F(CraftedFileTest, SizesCountCharacters) {
+    const auto named = [&](const std::string& name) {
+        std::string b = good;
+        b[38] = static_cast<char>(name.size());
+        b.replace(40, 3, name);
+        return b;
+    };
+    EXPECT_EQ(Refusal(named("山田太郎子")), "loaded");
+    EXPECT_EQ(Refusal(named("\xF0\x9F\x98\x80Ζωή!")), "loaded");
+    EXPECT_EQ(Refusal(named("山田太郎子供")), "record 1, field 'Name': 6 characters exceed the size 5");
 }
 
 TEST_F(CraftedFileTest, DateValuesAreChecked) {
@@ -211,6 +263,16 @@ TEST_F(CraftedFileTest, DateValuesAreChecked) {
               "record 1, field 'When': the date-time is out of range"); // NaN
     EXPECT_EQ(Refusal(withDate(std::string("\0\0\0\0\0\0\x59\x41", 8))),
               "record 1, field 'When': the date-time is out of range"); // 6.5 million days
+
+    // -0.0, as another tool may write it, is 0.0 once loaded, and is saved so.
+    WriteBytes(path, WithChecksum(withDate(std::string("\0\0\0\0\0\0\0\x80", 8))));
+    DataSet ds;
+    ds.LoadFromFile(path);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ds.Fields(1).AsDateTime()), 0u);
+    ds.Edit();
+    ds.Fields(0).SetText("abd");
+    ds.SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path).substr(45, 8), std::string(8, '\0'));
 }
 
 TEST_F(DataFileTest, AFileThatCannotBeOpenedIsNotCalledDamaged) {

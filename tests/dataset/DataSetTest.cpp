@@ -57,17 +57,35 @@ TEST_F(DataSetTest, StoredOrderWithoutIndexAndCaseInsensitiveIndexesBothWays) {
     EXPECT_EQ(Column(ds), (Strings{"Cole", "adams", "Baker", "Adams", "baker"}));
 }
 
-TEST_F(DataSetTest, AccentedLettersFoldInCodePage1252) {
-    AddRow(ds, {"\xE9mile"}); // émile
-    AddRow(ds, {"\xC9MILE"}); // ÉMILE
-    AddRow(ds, {"Zed"});
+TEST(DataSetWestern, AccentedLettersFoldInCodePage1252) {
+    DataSet ds;
+    ds.SetCodePage(1252);
+    CreateTestTable(ds);
+    for (const char* name : {"\xE9mile", "Zed", "\xC9MILE", "adams"}) // émile, ÉMILE
+        AddRow(ds, {name});
     ds.AddIndex("Name", "LastName", {.caseInsensitive = true});
     ds.SetIndexName("Name");
-    const Strings names = Column(ds);
-    ASSERT_EQ(names.size(), 8u);
-    EXPECT_EQ(names[5], "Zed");
-    EXPECT_EQ(names[6], "\xE9mile");
-    EXPECT_EQ(names[7], "\xC9MILE");
+    EXPECT_EQ(Column(ds), (Strings{"adams", "Zed", "\xE9mile", "\xC9MILE"}));
+}
+
+// A UTF-8 table orders as people read names: accents after their letter, case and apostrophes ignored,
+// both ways and as records come and go.
+TEST(DataSetCollated, NamesOrderAsPeopleReadThem) {
+    DataSet ds;
+    CreateTestTable(ds);
+    for (const char* name : {"Zimmer", "O'Neil", "Émile", "Oakes", "emile", "Łukasz", "Lukas", "Ζωή"})
+        AddRow(ds, {name});
+    ds.AddIndex("Name", "LastName", {.caseInsensitive = true});
+    ds.AddIndex("NameDesc", "LastName", {.descending = true, .caseInsensitive = true});
+    ds.SetIndexName("Name");
+    EXPECT_EQ(Column(ds), (Strings{"emile", "Émile", "Lukas", "Łukasz", "Oakes", "O'Neil", "Zimmer", "Ζωή"}));
+    AddRow(ds, {"Ålesund"});
+    ds.First();
+    ds.Next();
+    ds.Delete(); // emile
+    EXPECT_EQ(Column(ds), (Strings{"Ålesund", "Émile", "Lukas", "Łukasz", "Oakes", "O'Neil", "Zimmer", "Ζωή"}));
+    ds.SetIndexName("NameDesc");
+    EXPECT_EQ(Column(ds), (Strings{"Ζωή", "Zimmer", "O'Neil", "Oakes", "Łukasz", "Lukas", "Émile", "Ålesund"}));
 }
 
 TEST_F(DataSetTest, IndexSwitchKeepsTheCurrentRecordAndUnknownNameKeepsTheIndex) {
@@ -335,6 +353,31 @@ TEST_F(DataSetTest, StringsAreCutToTheirSizeAndAtAZeroByte) {
     EXPECT_EQ(ds.FieldByName("City").Text(), "ab");
     ds.Post();
     EXPECT_EQ(ds.RowText(0, 3), std::string(10, '7'));
+}
+
+// A field's size counts characters of any script; a cut never splits one, and a text that is not UTF-8
+// cannot reach the table (the file would refuse it).
+TEST_F(DataSetTest, SizesCountCharactersAndACutNeverSplitsOne) {
+    const struct {
+        const char* field;
+        std::string text, stored;
+    } cases[] = {
+        {"Zip", "山田太郎山田太郎山田太郎", "山田太郎山田太郎山田"},
+        {"Zip", "Ζωή Παπαδοπούλου", "Ζωή Παπαδο"},
+        {"Zip", "\xF0\x9F\x98\x80" + std::string(12, 'x'), "\xF0\x9F\x98\x80" + std::string(9, 'x')},
+        {"LastName", std::string(20, 'a') + "é", std::string(20, 'a')},
+        {"LastName",
+         "Wr\xF3"
+         "blewski",
+         "Wr\uFFFDblewski"},                  // a Windows-1252 byte
+        {"City", "\xE5\xB1", "\uFFFD\uFFFD"}, // a cut character
+    };
+    for (const auto& c : cases) {
+        ds.Edit();
+        ds.FieldByName(c.field).SetText(c.text);
+        EXPECT_EQ(ds.FieldByName(c.field).Text(), c.stored) << c.text;
+        ds.Cancel();
+    }
 }
 
 TEST_F(DataSetTest, DateFieldParsesItsTextAndRefusesOthers) {

@@ -19,6 +19,14 @@ protected:
         AddRow(ds, {"J", "O'Neil", "Paris", "*"});
         AddRow(ds, {"", "Zed", "Rome", "JO*"});
     }
+    std::string Rejection(const std::string& text) {
+        try {
+            ds.SetFilter(text);
+        } catch (const EFilterError& e) {
+            return e.what();
+        }
+        return "accepted";
+    }
     Strings Passing(const std::string& text) {
         ds.SetFilter(text);
         ds.SetFiltered(true);
@@ -90,14 +98,22 @@ TEST_F(FilterTest, RejectedTextsSayWhatAndWhere) {
         {"LastName = 'x' ANDCity = 'y'", "AND or OR expected at position 16"},
         {"LastName <> 'x'", "'=' expected after field 'LastName' at position 10"},
     };
-    for (const Rejected& c : cases) {
-        try {
-            ds.SetFilter(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const EFilterError& e) {
-            EXPECT_STREQ(e.what(), c.message) << c.text;
-        }
-    }
+    for (const Rejected& c : cases)
+        EXPECT_EQ(Rejection(c.text), c.message) << c.text;
+}
+
+TEST_F(FilterTest, NamesInAnyScriptMatchAndPositionsCountCharacters) {
+    AddRow(ds, {"Łódź", "山田", "Ålesund", "ł"});
+    EXPECT_EQ(Passing("FirstName = '山田'"), Strings{"Łódź"});
+    EXPECT_EQ(Passing("LastName = 'Łó*' AND Zip = 'ł*'"), Strings{"Łódź"});
+    EXPECT_EQ(Passing("City = 'ålesund'"), Strings{}); // case-sensitive
+    const Rejected cases[] = {
+        {"LastName = 'Łódź' City = 'y'", "AND or OR expected at position 19"},
+        {"FirstName = '山田太郎", "Missing closing quote for the text at position 13"},
+        {"City = 'Ålesund' OR 山田 = 'x'", "Field name expected at position 21"},
+    };
+    for (const Rejected& c : cases)
+        EXPECT_EQ(Rejection(c.text), c.message) << c.text;
 }
 
 TEST_F(FilterTest, DeepNestingIsRefusedNotCrashed) {

@@ -7,7 +7,8 @@ using dataset::RecordId;
 
 namespace {
 
-// Random insertions and removals across many blocks, checked against a plain vector after every step.
+// Random insertions and removals across many blocks, checked against a plain vector after every step; Find is
+// asked from the start, so its map from id to block has to follow every split and emptied block.
 TEST(IdList, BehavesLikeAVectorAcrossBlockSplitsAndEmptiedBlocks) {
     std::mt19937 random(7);
     std::vector<RecordId> model(5000);
@@ -15,7 +16,9 @@ TEST(IdList, BehavesLikeAVectorAcrossBlockSplitsAndEmptiedBlocks) {
         model[i] = static_cast<RecordId>(i);
     IdList list;
     list.Assign(model);
+    EXPECT_EQ(list.Find(4999), 4999u);
     RecordId next = 100000;
+    std::vector<RecordId> removed;
     for (int step = 0; step < 6000; ++step) {
         const bool grow = model.empty() || (step < 3000 ? random() % 3 != 0 : random() % 3 == 0);
         if (grow) {
@@ -26,6 +29,7 @@ TEST(IdList, BehavesLikeAVectorAcrossBlockSplitsAndEmptiedBlocks) {
             list.Insert(at, next++);
         } else {
             const std::size_t at = random() % 4 == 0 ? random() % model.size() : 0;
+            removed.push_back(model[at]);
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
             list.Erase(at);
         }
@@ -34,8 +38,11 @@ TEST(IdList, BehavesLikeAVectorAcrossBlockSplitsAndEmptiedBlocks) {
             std::vector<RecordId> seen;
             list.ForEach([&](RecordId id) { seen.push_back(id); });
             ASSERT_EQ(seen, model) << "step " << step;
-            for (std::size_t i = 0; i < model.size(); i += 97)
+            for (std::size_t i = 0; i < model.size(); i += 97) {
                 ASSERT_EQ(list[i], model[i]);
+                ASSERT_EQ(list.Find(model[i]), i) << "step " << step;
+            }
+            ASSERT_EQ(list.Find(removed.empty() ? next : removed.back()), IdList::npos);
         }
     }
     while (!model.empty()) {

@@ -74,26 +74,42 @@ menu_closed() { ! menu_shown "$1"; }
 
 # menu <class> <keys opening the menu> <keys choosing an item...>
 menu() {
-  local class=$1 open=$2
+  local class=$1 open=$2 tries end
   shift 2
-  xdotool key "$open"
-  until_ok 5 "a menu of $class" menu_shown "$class"
+  # Now and then a key does not reach Wine while xdotool has changed the keyboard map for a character that is
+  # not on it: the opening key is pressed again, as a user would, at most three times.
+  for tries in 1 2 3; do
+    xdotool key "$open"
+    end=$(( $(now_ms) + 3000 ))
+    until menu_shown "$class" || (( $(now_ms) >= end )); do sleep 0.05; done
+    menu_shown "$class" && break
+  done
+  menu_shown "$class" || fail "a menu of $class did not show after three tries of $open"
   xdotool key "$@"
   until_ok 5 "closing of the menu of $class" menu_closed "$class"
 }
 
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 
-# popup <class> <window> <x> <y> <keys...>: left-clicks the spot, opens its popup menu there and
-# chooses with the keys.
-popup() {
+# right_popup <class> <window> <x> <y> [--shot name] <keys...>: opens the popup menu of the spot with
+# a right click alone and chooses with the keys; with --shot, a screenshot while the menu is up.
+right_popup() {
   local class=$1 win=$2 x=$3 y=$4
   shift 4
-  click "$win" "$x" "$y"
   click "$win" "$x" "$y" 3
   until_ok 5 "the popup menu of $class" menu_shown "$class"
+  if [ "$1" = --shot ]; then
+    shot "$2"
+    shift 2
+  fi
   xdotool key "$@"
   until_ok 5 "closing of the popup menu of $class" menu_closed "$class"
+}
+
+# popup <class> <window> <x> <y> <keys...>: left-clicks the spot, then opens its popup menu there.
+popup() {
+  click "$2" "$3" "$4"
+  right_popup "$@"
 }
 
 focus() { timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }

@@ -1,6 +1,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include "directory/store/VNTRData.h"
 #include "platform/WholeFile.h"
 #include "tests/exchange/TrickyContacts.h"
@@ -148,8 +149,8 @@ TEST_F(ContactImportTest, ValuesLongerThanTheirFieldAreCutBetweenCharacters) {
     std::map<std::string, std::size_t> cut;
     Contact fitted = c;
     CutToFields(fitted, TableFields(table.DataSet()), cut);
-    EXPECT_EQ(CountCharacters(fitted[F::LastName]), 50u);
-    EXPECT_TRUE(IsUtf8(fitted[F::LastName]));
+    EXPECT_EQ(platform::Utf8Length(fitted[F::LastName]), 50u);
+    EXPECT_TRUE(platform::IsValidUtf8(fitted[F::LastName]));
     EXPECT_EQ(fitted[F::Zip], "1234567890");
     EXPECT_EQ(fitted[F::City], "Paris");
     EXPECT_EQ(cut, (std::map<std::string, std::size_t>{{"LastName", 1}, {"Zip", 1}}));

@@ -1,4 +1,5 @@
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include <gtest/gtest.h>
 
 using namespace exchange;
@@ -14,11 +15,11 @@ TEST(Utf8, TellsValidFromInvalid) {
         {"\xF4\x90\x80\x80", false}, {"\xE2\x82", false},        {"\x80", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsUtf8(c.bytes), c.valid) << c.bytes;
+        EXPECT_EQ(platform::IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
 TEST(Utf8, ConvertsWindows1252AndUnknownText) {
-    EXPECT_EQ(Utf8FromWindows1252("M\xFCller \x80 \x93q\x94 \x81"), "Müller € “q” \xC2\x81");
+    EXPECT_EQ(platform::Utf8FromWestern("M\xFCller \x80 \x93q\x94 \x81"), "Müller € “q” \xC2\x81");
     EXPECT_EQ(Utf8FromUnknown("M\xC3\xBCller"), "Müller");  // already UTF-8: kept
     EXPECT_EQ(Utf8FromUnknown("M\xFCller"), "Müller");      // not UTF-8: Windows-1252
     EXPECT_EQ(Utf8FromCharset("Gr\xFC\xDF", "ISO-8859-1"), "Grüß");
@@ -31,11 +32,11 @@ TEST(Utf8, ConvertsWindows1252AndUnknownText) {
 }
 
 TEST(Utf8, CutsBetweenCharacters) {
-    EXPECT_EQ(CutToCharacters("Müller", 2), "Mü");
-    EXPECT_EQ(CutToCharacters("€😀x", 2), "€😀");
-    EXPECT_EQ(CutToCharacters("short", 50), "short");
-    EXPECT_EQ(CutToCharacters("a\xFF" "b", 2), "a\xFF"); // a stray byte counts as one character
-    EXPECT_EQ(CountCharacters("Ελλάδα😀"), 7u);
+    EXPECT_EQ(platform::Utf8Prefix("Müller", 2, std::string_view::npos), "Mü");
+    EXPECT_EQ(platform::Utf8Prefix("€😀x", 2, std::string_view::npos), "€😀");
+    EXPECT_EQ(platform::Utf8Prefix("short", 50, std::string_view::npos), "short");
+    EXPECT_EQ(platform::Utf8Prefix("a\xFF" "b", 2, std::string_view::npos), "a\xFF"); // a stray byte counts as one character
+    EXPECT_EQ(platform::Utf8Length("Ελλάδα😀"), 7u);
 
     const std::string s = "ab€😀";                       // bytes: a b | E2 82 AC | F0 9F 98 80
     const std::size_t expected[] = {0, 1, 2, 2, 2, 5, 5, 5, 5, 9, 9};

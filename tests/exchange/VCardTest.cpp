@@ -1,4 +1,5 @@
 #include "directory/exchange/Utf8.h"
+#include "platform/Utf8.h"
 #include "directory/exchange/VCardReader.h"
 #include "directory/exchange/VCardWriter.h"
 #include "tests/exchange/TrickyContacts.h"
@@ -51,7 +52,7 @@ TEST(VCard, WritesFoldedCrLfLinesOfAtMost75BytesWithoutSplittingACharacter) {
         ASSERT_NE(end, std::string::npos);
         const std::string_view line(text.data() + start, end - start);
         EXPECT_LE(line.size(), 75u) << line;
-        EXPECT_TRUE(IsUtf8(line)) << line;
+        EXPECT_TRUE(platform::IsValidUtf8(line)) << line;
         EXPECT_EQ(line.find('\n'), std::string_view::npos);
         EXPECT_EQ(line.find('\r'), std::string_view::npos);
         folded += line.starts_with(' ');

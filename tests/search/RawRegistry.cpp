@@ -6,8 +6,13 @@
 namespace raw {
 namespace {
 
+// UTF-8, whatever the process's code page, so a test states exactly what the registry holds.
 std::wstring wide(std::string_view text) {
-    return std::wstring(text.begin(), text.end());
+    std::wstring units(text.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), units.data(),
+                                      static_cast<int>(units.size()));
+    units.resize(static_cast<std::size_t>(n));
+    return units;
 }
 
 void check(LSTATUS status, const char* what) {
@@ -26,13 +31,24 @@ std::ostream& operator<<(std::ostream& out, const Value& value) {
 
 std::vector<BYTE> utf16(std::string_view text, bool terminated) {
     std::vector<BYTE> bytes;
-    for (char c : text) {
-        bytes.push_back(static_cast<BYTE>(c));
-        bytes.push_back(0);
+    for (wchar_t unit : wide(text)) {
+        bytes.push_back(static_cast<BYTE>(unit & 0xFF));
+        bytes.push_back(static_cast<BYTE>(unit >> 8));
     }
     if (terminated)
         bytes.insert(bytes.end(), {0, 0});
     return bytes;
+}
+
+std::string utf8(const std::vector<BYTE>& data) {
+    std::wstring units;
+    for (std::size_t b = 0; b + 1 < data.size() && (data[b] || data[b + 1]); b += 2)
+        units += static_cast<wchar_t>(data[b] | data[b + 1] << 8);
+    std::string text(units.size() * 3, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, units.data(), static_cast<int>(units.size()), text.data(),
+                                      static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
 }
 
 std::vector<BYTE> dword(DWORD value) {
@@ -65,8 +81,12 @@ void set(const std::string& path, const std::string& name, DWORD type, const std
     check(RegCreateKeyExW(HKEY_LOCAL_MACHINE, wide(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                           nullptr),
           "RegCreateKeyExW");
+    // Wine stores a string's terminator that it finds in memory right after the data, so the data is written
+    // from a buffer that goes on with other bytes: what is stored depends on the data alone.
+    std::vector<BYTE> buffer = data;
+    buffer.insert(buffer.end(), {0xFF, 0xFF});
     LSTATUS status =
-        RegSetValueExW(key, wide(name).c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+        RegSetValueExW(key, wide(name).c_str(), 0, type, buffer.data(), static_cast<DWORD>(data.size()));
     RegCloseKey(key);
     check(status, "RegSetValueExW");
 }

@@ -17,8 +17,10 @@ struct Value {
 };
 std::ostream& operator<<(std::ostream& out, const Value& value);
 
-// ASCII text in the registry's own form; terminated adds the zero character.
+// UTF-8 text in the registry's own form (UTF-16); terminated adds the zero character.
 std::vector<BYTE> utf16(std::string_view text, bool terminated = false);
+// Registry text back in UTF-8, up to its first zero character.
+std::string utf8(const std::vector<BYTE>& data);
 std::vector<BYTE> dword(DWORD value);
 Value text(std::string_view characters);
 

@@ -2,6 +2,7 @@
 #include "directory/shell/FRm_test.h"
 #include "RawRegistry.h"
 #include "RecordingSeam.h"
+#include "tests/support/UserInput.h"
 #include "winui/Application.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -106,10 +107,7 @@ protected:
         Strings items;
         for (DWORD i = 0; i < n; ++i) {
             auto item = raw::get(key, "SearchString" + std::to_string(i));
-            std::string text;
-            for (std::size_t b = 0; item && b + 1 < item->data.size(); b += 2)
-                text += static_cast<char>(item->data[b]);
-            items.push_back(text);
+            items.push_back(item ? raw::utf8(item->data) : std::string());
         }
         return items;
     }
@@ -246,21 +244,42 @@ TEST_F(SearchWindowTest, FindWithAnEmptyStringShowsEverythingAndRemembersTheEmpt
     EXPECT_EQ(w.cmb_string.Count(), 3);
 }
 
+// The registry holds the history as real UTF-16, so another program (regedit) reads it, and the next start
+// shows it as typed.
+TEST_F(SearchWindowTest, AStringWithANameInAnyScriptIsKeptAcrossARestart) {
+    dataset::DataSet& data = ContactData->DataSet();
+    data.Append();
+    data.FieldByName("LastName").SetText("山田");
+    data.FieldByName("City").SetText("Łódź");
+    data.Post();
+    Open();
+    const std::string typed = "LastName='山田' AND City='Łódź'";
+    Find(typed);
+    EXPECT_EQ(VisibleLastNames(), (Strings{"山田"}));
+    EXPECT_EQ(raw::get(key, "SearchString0"), raw::text(typed));
+    window.reset();
+    Tfrm_search2& again = Open();
+    ASSERT_EQ(again.cmb_string.Count(), 3);
+    EXPECT_EQ(again.cmb_string.Item(0), typed);
+    EXPECT_TRUE(seam.Log().empty());
+}
+
 TEST_F(SearchWindowTest, AStringDifferingOnlyInCaseFiltersAsTypedAndLeavesTheHistory) {
     // Letters outside ASCII too: the comparison follows the user's locale.
-    raw::set(key, "SearchString", REG_DWORD, raw::dword(2));
+    raw::set(key, "SearchString", REG_DWORD, raw::dword(3));
     raw::set(key, "SearchString0", REG_SZ, raw::utf16("City='Lyon'"));
-    raw::set(key, "SearchString1", REG_SZ, raw::utf16("City='\xE5r'")); // a small a with a ring
+    raw::set(key, "SearchString1", REG_SZ, raw::utf16("City='år'"));
+    raw::set(key, "SearchString2", REG_SZ, raw::utf16("City='Θεσσαλονίκη'"));
     Tfrm_search2& w = Open();
-    for (const char* typed : {"City='LYON'", "City='\xC5R'"}) {
+    for (const char* typed : {"City='LYON'", "City='ÅR'", "City='ΘΕΣΣΑΛΟΝΊΚΗ'"}) {
         Find(typed);
         EXPECT_EQ(ContactData->DataSet().Filter(), typed);
         EXPECT_TRUE(ContactData->DataSet().Filtered());
         EXPECT_TRUE(VisibleLastNames().empty()) << typed; // the filter itself heeds case
-        EXPECT_EQ(w.cmb_string.Count(), 2) << typed;
+        EXPECT_EQ(w.cmb_string.Count(), 3) << typed;
     }
     EXPECT_TRUE(seam.Log().empty());
-    EXPECT_EQ(StoredStrings(), (Strings{"City='Lyon'", "City='\xE5r'"}));
+    EXPECT_EQ(StoredStrings(), (Strings{"City='Lyon'", "City='år'", "City='Θεσσαλονίκη'"}));
 }
 
 TEST_F(SearchWindowTest, AStringMatchingNothingEmptiesTheGridWithoutAMessageAndJoinsTheHistory) {
@@ -358,7 +377,7 @@ TEST_F(SearchWindowTest, AddCriteriaBuildsTheSearchStringThatFindThenApplies) {
     Click(w.Sp_add);
     w.cmb_field.SetItemIndex(w.cmb_field.IndexOf("Zip"));
     Click(w.Sp_add);
-    EXPECT_EQ(w.cmb_string.Text(), "City='' " + std::string(" OR ") + "Zip='' ");
+    EXPECT_EQ(w.cmb_string.Text(), "City='' OR Zip=''");
     EXPECT_EQ(w.edt_find.Text(), w.cmb_string.Text());
     EXPECT_EQ(w.cmb_string.Count(), 2);
 
@@ -418,6 +437,51 @@ TEST_F(SearchWindowTest, AnErrorOfAnAltLetterActionIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(data.State(), dataset::DataSetState::Edit);
     data.RemoveObserver(editor);
     data.Cancel();
+}
+
+// Typed keys, as the user presses them in the shown window.
+TEST_F(SearchWindowTest, EnterFindsEscapeHidesAndTheArrowsMoveTheAndOrChoice) {
+    Tfrm_search2& w = Open();
+    w.Show();
+    SetForegroundWindow(w.Handle());
+    w.cmb_string.SetFocus();
+    w.cmb_string.SetText("City='Lyon'");
+    user::Keys({VK_RETURN});
+    EXPECT_TRUE(ContactData->DataSet().Filtered());
+    EXPECT_EQ(VisibleLastNames(), (Strings{"Johnson", "Martin"}));
+    EXPECT_EQ(w.cmb_string.Item(0), "City='Lyon'");
+
+    // The arrows go round the AND/OR group, choosing as they go.
+    w.rad_and.SetFocus();
+    const std::pair<WORD, winui::RadioButton*> steps[] = {
+        {VK_DOWN, &w.rad_OR}, {VK_DOWN, &w.rad_and}, {VK_UP, &w.rad_OR}, {VK_RIGHT, &w.rad_and}};
+    for (const auto& [key, chosen] : steps) {
+        user::Keys({key});
+        winui::RadioButton* other = chosen == &w.rad_OR ? &w.rad_and : &w.rad_OR;
+        EXPECT_TRUE(chosen->Checked() && chosen->Focused() && !other->Checked()) << chosen->Text();
+    }
+
+    user::Keys({VK_ESCAPE});
+    EXPECT_FALSE(w.Visible());
+    EXPECT_TRUE(seam.Log().empty());
+}
+
+// A table that could not be opened at start leaves the field list empty until one opens.
+TEST_F(SearchWindowTest, TheFieldListFillsOnceATableIsOpen) {
+    CloseTable();
+    Tfrm_search2& w = Open();
+    EXPECT_EQ(w.cmb_field.Count(), 0);
+    OpenTable();
+    w.Show();
+    SetForegroundWindow(w.Handle());
+    user::Settle();
+    EXPECT_EQ(w.cmb_field.Count(), 19);
+    EXPECT_EQ(w.cmb_field.Item(0), "LastName");
+    w.Hide();
+    SetForegroundWindow(w.Handle());
+    w.Show();
+    user::Settle();
+    EXPECT_EQ(w.cmb_field.Count(), 19);
 }
 
 TEST_F(SearchWindowTest, StayOnTopKeepsTheWindowAboveOrdinaryWindowsUntilCleared) {
@@ -483,8 +547,8 @@ TEST_F(SearchWindowTest, ClosingHidesAndKeepsTheState) {
     EXPECT_FALSE(w.Visible());
     ASSERT_NE(w.Handle(), nullptr);
     w.Show();
-    EXPECT_EQ(w.cmb_string.Text(), "City='Bonn' OR Zip='' ");
-    EXPECT_EQ(w.edt_find.Text(), "City='Bonn' OR Zip='' ");
+    EXPECT_EQ(w.cmb_string.Text(), "City='Bonn' OR Zip=''");
+    EXPECT_EQ(w.edt_find.Text(), "City='Bonn' OR Zip=''");
     EXPECT_TRUE(w.rad_OR.Checked());
     EXPECT_FALSE(w.chk_stay.Checked());
     EXPECT_FALSE(w.StayOnTop());

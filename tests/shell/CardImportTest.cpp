@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/cardgen/CardDescription.h"
 #include <fstream>
+#include <shlobj.h>
 
 namespace {
 
@@ -82,26 +83,131 @@ TEST_F(CardImportTest, WhatIsNoCardIsToldAndLeavesTheTableAsItWas) {
     EXPECT_EQ(Table().RecordCount(), 0);
 }
 
-TEST_F(CardImportTest, AnExecutableWithoutResourcesLeavesAnEmptyNewRecord) {
-    Drop({Fixture("import-no-resources.exe")});
-    EXPECT_EQ(seam.Log(), Log{kNotACard});
-    EXPECT_EQ(Table().State(), DataSetState::Insert);
-    EXPECT_EQ(ContactTexts(), kNoTexts);
-    EXPECT_EQ(form->DBEdt_ExeName->Text(), "");
-
+// A failed import leaves no record behind, so the next import or a save cannot post one that holds only
+// the path of what was dropped.
+TEST_F(CardImportTest, WhatGivesNoContactLeavesNoRecordBehind) {
+    for (const char* name : {"import-no-resources.exe", "import-empty.exe"}) {
+        seam.Clear();
+        Drop({Fixture(name)});
+        EXPECT_EQ(seam.Log(), Log{kNotACard}) << name;
+        EXPECT_EQ(Table().State(), DataSetState::Browse) << name;
+        EXPECT_EQ(ContactTexts(), kNoTexts) << name;
+        EXPECT_EQ(form->DBEdt_ExeName->Text(), "") << name;
+    }
     Drop({Fixture("import-sample.exe")});
-    Table().Post();
-    EXPECT_EQ(Table().RecordCount(), 1) << "the empty record was dropped, not posted";
+    PressKeys({VK_CONTROL, 'S'});
+    TVNTRData saved(TForm1::TablePath());
+    ASSERT_EQ(saved.DataSet().RecordCount(), 1);
+    EXPECT_EQ(saved.DataSet().FieldByName("ExeName").Text(), Fixture("import-sample.exe"));
 }
 
-TEST_F(CardImportTest, ACardOfEmptyStringsKeepsOnlyItsPath) {
-    const std::string path = Fixture("import-empty.exe");
+// The imported contact is part of the work before it is validated: Save posts it.
+TEST_F(CardImportTest, AnImportedCardIsSavedByCtrlSWithoutValidate) {
+    Drop({Fixture("import-sample.exe")});
+    PressKeys({VK_CONTROL, 'S'});
+    EXPECT_TRUE(seam.Log().empty());
+    EXPECT_FALSE(ContactData->HasChanges());
+    TVNTRData saved(TForm1::TablePath());
+    ASSERT_EQ(saved.DataSet().RecordCount(), 1);
+    EXPECT_EQ(saved.DataSet().FieldByName("LastName").Text(), "Dupont");
+}
+
+TEST_F(CardImportTest, AnImportThatFailsForAnotherReasonThanTheCardSaysWhy) {
+    // A card another program holds open, sharing nothing.
+    const std::string held = winui::app().ExeFolder() + "held.exe";
+    ASSERT_TRUE(CopyFileA(Fixture("import-sample.exe").c_str(), held.c_str(), FALSE));
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Drop({held});
+    CloseHandle(holder);
+    DeleteFileA(held.c_str());
+    EXPECT_EQ(seam.Log(), Log{"Message: The file '" + held +
+                              "' cannot be opened (it may be in use by another program), so no card was imported."});
+    EXPECT_EQ(Table().State(), DataSetState::Browse);
+
+    // The contact being edited holds a date the table refuses: it stays as it is.
+    PostContact({{"LastName", "Before"}});
+    Table().Edit();
+    form->DBEdt_MeetingDate->SetEditText("no date");
+    seam.Clear();
+    Drop({Fixture("import-sample.exe")});
+    EXPECT_EQ(seam.Log(), Log{"Message: No card was imported: the contact being edited cannot be kept: "
+                              "'no date' is not a valid date and time"});
+    EXPECT_EQ(Table().State(), DataSetState::Edit);
+    EXPECT_EQ(form->DBEdt_MeetingDate->Text(), "no date");
+    EXPECT_EQ(form->DBEdt_LastName->Text(), "Before");
+}
+
+TEST_F(MainWindowTest, ACardDroppedWithoutATableSaysThatNoTableIsOpen) {
+    WriteFile(TForm1::TablePath(), "held");
+    HANDLE holder = CreateFileA(TForm1::TablePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Start();
+    CloseHandle(holder);
+    ASSERT_EQ(ContactData, nullptr);
+    seam.Clear();
+    Drop({Fixture("import-sample.exe")});
+    EXPECT_EQ(seam.Log(), Log{"Message: No card was imported: No contact table is open: reload once Data.dat "
+                              "can be read."});
+}
+
+// A path the contact cannot keep whole is told; the card's fields are imported all the same.
+TEST_F(CardImportTest, ACardPathLongerThanItsFieldIsToldAndTheFieldsImported) {
+    // Paths of the A calls end before 260 characters: a folder that makes the card's path 258 long.
+    const std::string base = winui::app().ExeFolder() + "long-";
+    const std::string name = "\\card.exe";
+    const std::string folder = base + std::string(258 - base.size() - name.size(), 'x');
+    const std::string path = folder + name;
+    ASSERT_EQ(path.size(), 258u);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(Fixture("import-sample.exe").c_str(), path.c_str(), FALSE));
     Drop({path});
-    EXPECT_EQ(seam.Log(), Log{kNotACard});
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+    ASSERT_EQ(seam.Log().size(), 1u);
+    EXPECT_EQ(seam.Log()[0], "Message: The card's path is longer than the 255 characters a contact can keep, so "
+                             "\"Show me the card\" will not find the card later. Its fields were imported; the "
+                             "path kept is cut:\n" + path);
     EXPECT_EQ(Table().State(), DataSetState::Insert);
-    EXPECT_EQ(ContactTexts(), kNoTexts);
-    EXPECT_EQ(form->DBEdt_ExeName->Text(), path);
-    EXPECT_EQ(form->DBEdt_MeetingDate->Text(), "");
+    Table().Post();
+    ExpectCard(Description("sample.card"), path.substr(0, 255));
+}
+
+// While a box of the program is open the window is disabled: a drop is let go, nothing imported under it.
+int dropsTried = 0;
+std::vector<std::string> stateDuringDrop;
+
+void CALLBACK DropIntoTheOpenBox(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = FindWindowA("#32770", nullptr);
+    if (!box || !IsWindowVisible(box))
+        return;
+    KillTimer(nullptr, id);
+    ++dropsTried;
+    SendDrop(GetWindow(box, GW_OWNER), {MainWindowTest::Fixture("import-sample.exe")});
+    stateDuringDrop.push_back(std::to_string(static_cast<int>(ContactData->DataSet().State())) + " " +
+                              std::to_string(ContactData->DataSet().RecordCount()));
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(CardImportTest, DropsWhileABoxIsOpenAreRefused) {
+    winui::Seam* recording = winui::installSeam(nullptr); // the real boxes
+    dropsTried = 0;
+    stateDuringDrop.clear();
+    // The save question of Reload, then the message of a file that is no card.
+    PostContact({{"LastName", "Unsaved"}});
+    SetTimer(nullptr, 0, 50, DropIntoTheOpenBox);
+    Command(*form->Refreh1);
+    TempFile text("no card");
+    SetTimer(nullptr, 0, 50, DropIntoTheOpenBox);
+    Drop({text.Path()});
+    winui::installSeam(recording);
+    EXPECT_EQ(dropsTried, 2);
+    const std::string browse = std::to_string(static_cast<int>(DataSetState::Browse));
+    EXPECT_EQ(stateDuringDrop, (Log{browse + " 1", browse + " 0"}));
+    EXPECT_EQ(Table().State(), DataSetState::Browse);
+    EXPECT_EQ(Table().RecordCount(), 0);
+    EXPECT_TRUE(IsWindowEnabled(form->Handle()));
 }
 
 TEST_F(CardImportTest, OfThreeCardsDroppedAtOnceOnlyTheLastIsImported) {
@@ -171,7 +277,7 @@ TEST_F(CardImportTest, TheCardFileIsClosedAfterwardsWhetherItWasACardOrNot) {
 // The file dialog of "Add a card" is cancelled every time.
 class CancellingSeam : public winui::RecordingSeam {
 public:
-    std::optional<std::string> ChooseFile(HWND, const std::string& title) override {
+    std::optional<std::string> ChooseFile(HWND, const std::string& title, const std::string&) override {
         titles.push_back(title);
         return std::nullopt;
     }
@@ -216,6 +322,29 @@ TEST_F(CardImportTest, ClearDetailBlanksTheContactAndDatesItToday) {
     EXPECT_EQ(ContactTexts(), kNoTexts);
     EXPECT_EQ(form->DBEdt_MeetingDate->Text(), platform::DateToText(platform::Today()));
     EXPECT_EQ(form->DBEdt_ExeName->Text(), Fixture("import-full.exe"));
+}
+
+// The dialog opens in the user's documents the first time, then in the folder the last card came
+// from, which the user's own settings keep.
+TEST_F(CardImportTest, AddACardOpensWhereTheLastCardCameFrom) {
+    const char* const userKey = "Software\\ZezadodezeVantoro";
+    RegDeleteTreeA(HKEY_CURRENT_USER, userKey);
+    char documents[MAX_PATH] = "";
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    const std::string fixtures = winui::app().ExeFolder() + "fixtures";
+    for (const std::string& opened : {std::string(documents), fixtures}) {
+        seam.AnswerChooseFile(Fixture("import-sample.exe"));
+        Command(*form->AddaCard1);
+        EXPECT_EQ(seam.ChooseFileFolder(), opened);
+        Table().Cancel();
+    }
+    char kept[MAX_PATH] = "";
+    DWORD size = sizeof kept;
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\ZezadodezeVantoro\\VantoroDir", "LastCardFolder",
+                           RRF_RT_REG_SZ, nullptr, kept, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(kept, fixtures);
+    RegDeleteTreeA(HKEY_CURRENT_USER, userKey);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/UserInput.h"
 #include "winui/Clipboard.h"
 
 namespace {
@@ -22,24 +23,24 @@ protected:
     void SetUp() override {
         StartedMainWindowTest::SetUp();
         PostContact({{"LastName", "Alpha"},
-                    {"FirstName", "Ada"},
-                    {"Company", "Engines Ltd"},
-                    {"Phone", "555-0100"},
-                    {"DirectPhone", "555-0199"},
-                    {"Fax", "555-0101"},
-                    {"Title", "Analyst"},
-                    {"Address", "12 Square Road"},
-                    {"City", "London"},
-                    {"Zip", "W1"},
-                    {"Country", "England"},
-                    {"Mail", "ada@example.com"},
-                    {"Paget", "555-0102"},
-                    {"HomePage", "www.example.com"},
-                    {"ExeName", kMovedCard}});
+                     {"FirstName", "Ada"},
+                     {"Company", "Engines Ltd"},
+                     {"Phone", "555-0100"},
+                     {"DirectPhone", "555-0199"},
+                     {"Fax", "555-0101"},
+                     {"Title", "Analyst"},
+                     {"Address", "12 Square Road"},
+                     {"City", "London"},
+                     {"Zip", "W1"},
+                     {"Country", "England"},
+                     {"Mail", "ada@example.com"},
+                     {"Paget", "555-0102"},
+                     {"HomePage", "www.example.com"},
+                     {"ExeName", kMovedCard}});
         PostContact({{"LastName", "Beta"}, {"FirstName", "Bob"}});
         PostContact({{"LastName", "Gamma"},
-                    {"HomePage", "javascript:alert(1)"},
-                    {"Mail", "g@example.com?attach=C:\\x"}});
+                     {"HomePage", "javascript:alert(1)"},
+                     {"Mail", "g@example.com?attach=C:\\x"}});
         seam.Clear();
     }
 
@@ -53,6 +54,15 @@ protected:
         PostMessageA(grid, WM_LBUTTONUP, 0, at);
         SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
         winui::app().ProcessMessages();
+    }
+    // A right click on a row's first cell, with the real mouse and without a left click first, and the
+    // popup menu's item chosen by its letter.
+    void RightClickRowAndChoose(int row, WORD letter) {
+        HWND grid = form->DBGrid1.Handle();
+        RECT cell{};
+        cell.left = LVIR_BOUNDS;
+        SendMessageA(grid, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+        user::RightClickAndChoose(grid, cell.left + 4, (cell.top + cell.bottom) / 2, letter);
     }
     void KeyDown(WORD key) {
         SendMessageA(form->DBGrid1.Handle(), WM_KEYDOWN, key, 0);
@@ -85,6 +95,24 @@ TEST_F(ContactWindowTest, APopupItemsFollowTheClickedRecord) {
         Popup(),
         (std::vector<PopupItem>{
             {"&Copy Data", true}, {"&Mail to", false}, {"&Visit ", false}, {"&Show me the card", true}}));
+}
+
+// The popup is about the contact the user right-clicked, not the one clicked before.
+TEST_F(ContactWindowTest, ThePopupDescribesAndActsOnTheRightClickedContact) {
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    ClickRow(0);
+    RightClickRowAndChoose(1, 'C');
+    EXPECT_EQ(Value("LastName"), "Beta");
+    EXPECT_EQ(winui::ClipboardText(form->Handle()), "Bob Beta\r\n\r\n\r\n");
+    EXPECT_EQ(
+        Popup(),
+        (std::vector<PopupItem>{
+            {"&Copy Data", true}, {"&Mail to", false}, {"&Visit ", false}, {"&Show me the card", true}}));
+    RightClickRowAndChoose(0, 'M');
+    RightClickRowAndChoose(2, 'M');
+    EXPECT_EQ(seam.Log(),
+              (Log{"Open: mailto:ada@example.com", "Open: mailto:g@example.com%3Fattach=C:%5Cx"}));
 }
 
 TEST_F(ContactWindowTest, TheGridTakingTheFocusRefreshesTheMenu) {

@@ -1,6 +1,8 @@
 #include "tests/support/MainWindowFixture.h"
 #include "platform/DateTime.h"
+#include "tests/support/UserInput.h"
 #include "winui/Tooltip.h"
+#include <functional>
 
 using namespace winui;
 using db::DBEdit;
@@ -210,6 +212,37 @@ TEST_F(MainWindowTest, MeetingDateLeftEmptyOrUnreadableBecomesToday) {
     EXPECT_NE(date.Text(), today);
 }
 
+// A refused text keeps its page: the List tab, clicked or by Alt+L, leaves the Detail page, the
+// text and the focus as they are, so that no key goes into an editor nobody sees.
+TEST_F(MainWindowTest, ARefusedMeetingDateKeepsTheDetailPageAndTheFocus) {
+    Start();
+    AddContact("Smith", "Ann");
+    DBEdit& date = *form->DBEdt_MeetingDate;
+    date.SetFocus();
+    SendMessageA(date.Handle(), EM_SETSEL, 0, -1);
+    user::Keys({'X'});
+    RECT tab{};
+    SendMessageA(form->PageControl1.Handle(), TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&tab));
+    const auto clickList = [&] {
+        user::Click(form->PageControl1.Handle(), (tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    };
+    const auto altL = [] { user::Keys({VK_MENU, 'L'}); };
+    for (const auto& leave : {std::function<void()>(clickList), std::function<void()>(altL)}) {
+        seam.Clear();
+        leave();
+        user::Settle();
+        EXPECT_EQ(seam.Log().size(), 1u);
+        EXPECT_EQ(form->PageControl1.ActivePage(), &form->tab_detail);
+        EXPECT_TRUE(date.Focused());
+        EXPECT_EQ(date.Text(), "x");
+    }
+    // Corrected, the page changes and the focus leaves the hidden page.
+    user::Keys({VK_BACK});
+    altL();
+    EXPECT_EQ(form->PageControl1.ActivePage(), &form->tab_List);
+    EXPECT_FALSE(IsChild(form->tab_detail.Handle(), GetFocus()));
+}
+
 TEST_F(MainWindowTest, TitleClicksChangeTheOrderShown) {
     Start();
     for (const char* name : {"Clark", "adams", "Brown"})
@@ -265,11 +298,21 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(next, f.DBEdt_MeetingDate->Handle());
 }
 
-TEST_F(MainWindowTest, HelpContentsAsksForTopicZero) {
+// A help file beside the program is shown at its contents; without one, the user guide page opens.
+TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
     Start();
+    const std::string help = TForm1::HelpPath(), guide = TForm1::GuidePath();
+    DeleteFileA(help.c_str());
+    DeleteFileA(guide.c_str());
     Command(*form->Contents1);
-    EXPECT_EQ(seam.Log(),
-              (std::vector<std::string>{"Help: " + app().ExeFolder() + "VantoroDirectory.hlp#0"}));
+    WriteFile(guide, "<!DOCTYPE html>");
+    Command(*form->Contents1);
+    WriteFile(help, "help");
+    Command(*form->Contents1);
+    DeleteFileA(help.c_str());
+    DeleteFileA(guide.c_str());
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: The user guide " + guide + " is missing.",
+                                                    "Open: " + guide, "Help: " + help + "#0"}));
 }
 
 TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {

@@ -43,7 +43,7 @@ TEST(VersionTest, AFileWithoutVersionIsToldAndLeftEmpty) {
     for (const std::string& file : {path, app().ExeFolder() + "missing.exe"}) {
         RecordingSeam seam;
         TVersion v(file);
-        EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: No Version resource available."}));
+        EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Information: No Version resource available."}));
         EXPECT_EQ(v.ProductName + v.ProductVersion + v.LegalCopyright + v.CompanyName, "");
     }
 }

@@ -20,3 +20,13 @@ inline std::array<std::string, 14> ImportedFields(const std::string& card) {
         fields[i] = crypt.Decrypt(reader.GetString(CardStringId[i].Id));
     return fields;
 }
+
+// What the card's Copy must place on the clipboard: the eight card texts in card line order (company
+// first, then the owner), separated by line breaks, the empty ones included.
+inline std::string CardLinesText(const CardDescription& card) {
+    constexpr std::size_t lineOrder[] = {1, 0, 2, 3, 4, 5, 6, 7}; // indexes into CardTextNames
+    std::string text;
+    for (std::size_t i : lineOrder)
+        text += (i == lineOrder[0] ? "" : "\r\n") + card.Texts[i];
+    return text;
+}

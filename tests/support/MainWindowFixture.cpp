@@ -26,7 +26,8 @@ TForm1& MainWindowTest::Restart() {
 void MainWindowTest::RemoveTableFiles() {
     const std::string table = TForm1::TablePath();
     DeleteFileA(table.c_str());
-    for (const char* suffix : {".damaged", ".damaged2"})
+    for (const char* suffix : {".damaged", ".damaged2", ".other-copy", ".other-copy2", ".backup1", ".backup2",
+                               ".backup3", ".backup4", ".backup5"})
         DeleteFileA((table + suffix).c_str());
 }
 
@@ -54,6 +55,23 @@ void MainWindowTest::Click(Control& control) {
 
 void MainWindowTest::Command(const MenuItem& item) {
     SendMessageA(form->Handle(), WM_COMMAND, item.Id(), 0);
+}
+
+void MainWindowTest::PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> strokes;
+    const auto stroke = [&](WORD key, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flags;
+        strokes.push_back(input);
+    };
+    for (WORD key : keys)
+        stroke(key, 0);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
+        stroke(*key, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(strokes.size()), strokes.data(), sizeof(INPUT));
+    app().ProcessMessages();
 }
 
 void MainWindowTest::PostContact(std::initializer_list<std::pair<const char*, const char*>> values) {

@@ -44,6 +44,9 @@ protected:
     void Type(winui::Control& control, const std::string& text);
     void Click(winui::Control& control);
     void Command(const winui::MenuItem& item);
+    // Real key strokes through the system's input queue, as a user's keyboard sends them: the keys are
+    // pressed in order and released in reverse, then the window handles what came.
+    void PressKeys(std::initializer_list<WORD> keys);
     LRESULT Drop(const std::vector<std::string>& paths) { return SendDrop(form->Handle(), paths); }
     std::string GridText(int row, int column);
     void ClickTitle(int column);

@@ -1,4 +1,6 @@
 #include "RecordingSeam.h"
+#include "tests/viewer/CardPopup.h"
+#include "tests/support/UserInput.h"
 #include "tools/cardgen/CardBitmap.h"
 #include "tools/cardgen/CardDescription.h"
 #include "viewer/Data.h"
@@ -45,14 +47,7 @@ protected:
         winui::app().ProcessMessages();
     }
 
-    // The menu as the popup shows it: a fresh HMENU from the items.
-    std::string ShownCaption(winui::MenuItem& item) {
-        winui::UniqueMenu menu = form.PopupMenu1.Build(false);
-        char text[256] = {};
-        if (!GetMenuStringA(menu.Get(), item.Id(), text, sizeof text, MF_BYCOMMAND))
-            return "(not in the menu)";
-        return text;
-    }
+    std::string ShownCaption(winui::MenuItem& item) { return ::ShownCaption(form, item); }
     UINT ShownState(winui::MenuItem& item) {
         winui::UniqueMenu menu = form.PopupMenu1.Build(false);
         return GetMenuState(menu.Get(), item.Id(), MF_BYCOMMAND);
@@ -183,6 +178,23 @@ TEST_F(FrmViewerTest, LinksOfTheAboutPageOpenTheirOwnTextAndStayOnThePage) {
     EXPECT_NE(seam.Log()[0], "Open: mailto:" + SampleText("CardMail"));
 }
 
+// With the real mouse: a press that slips off a link, or onto one, is no click at all.
+TEST_F(FrmViewerTest, APressAndReleaseOnDifferentPartsOfTheAboutPageDoNothing) {
+    Choose(form.About1);
+    SetForegroundWindow(form.Handle());
+    const int gapRow = form.Label2.Top() + form.Label2.Height() + 2;
+    const HWND link = form.Label5.Handle();
+    const int linkMiddle = form.Label5.Width() / 2;
+    user::Drag(form.Handle(), {10, gapRow}, link, {linkMiddle, 5});
+    user::Drag(link, {linkMiddle, 5}, form.Handle(), {10, gapRow});
+    EXPECT_TRUE(OnAboutPage());
+    EXPECT_TRUE(seam.Log().empty()) << seam.Log()[0];
+    user::Click(link, linkMiddle, 5);
+    EXPECT_EQ(seam.Log(), std::vector<std::string>{"Open: mailto:" + form.Label5.Caption()});
+    user::Click(form.Handle(), 10, gapRow);
+    EXPECT_FALSE(OnAboutPage());
+}
+
 TEST_F(FrmViewerTest, OnlyTheLinksShowTheHandCursor) {
     Choose(form.About1);
     const HCURSOR hand = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
@@ -203,21 +215,8 @@ TEST_F(FrmViewerTest, LeftClickOnTheCardDoesNothing) {
     EXPECT_TRUE(seam.Log().empty());
 }
 
-void CALLBACK EndTheMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-
 TEST_F(FrmViewerTest, RightClickOnThePictureOpensThePopupMenu) {
-    // The real popup: the first item is chosen with the keyboard; a timer ends the menu should it hang.
-    PostMessageA(form.Handle(), WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageA(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
-    const UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndTheMenu);
-    POINT at{50, 50};
-    ClientToScreen(form.Image1.Handle(), &at);
-    SendMessageA(form.Image1.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Image1.Handle()),
-                 MAKELPARAM(at.x, at.y));
-    KillTimer(nullptr, guard);
+    ChooseFromPopup(form, 1); // About...
     EXPECT_TRUE(OnAboutPage());
 }
 

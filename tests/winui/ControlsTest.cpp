@@ -1,4 +1,5 @@
 #include "RecordingSeam.h"
+#include "tests/support/UserInput.h"
 #include "winui/Application.h"
 #include "winui/ComboBox.h"
 #include "winui/Edit.h"
@@ -40,11 +41,39 @@ TEST_F(ControlsTest, LabelSizesItselfToItsTextAndFont) {
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
 }
 
-TEST_F(ControlsTest, LabelClick) {
-    int clicks = 0;
-    Label label(form, {.bounds = {10, 10, 0, 0}, .caption = "mail", .onClick = [&] { ++clicks; }});
-    SendMessageA(label.Handle(), WM_LBUTTONUP, 0, 0);
-    EXPECT_EQ(clicks, 1);
+// Real presses and releases: the system routes them to the window under the pointer, or to the
+// one that holds the mouse.
+TEST_F(ControlsTest, AClickIsAPressAndAReleaseOnTheSameControl) {
+    std::string clicked;
+    form.OnClick = [&] { clicked += "form "; };
+    Label link(form, {.bounds = {10, 10, 0, 0}, .caption = "mail", .onClick = [&] { clicked += "link "; }});
+    Picture picture(form, {.bounds = {200, 10, 60, 40}, .onClick = [&] { clicked += "picture "; }});
+    Label plain(form, {.bounds = {10, 100, 0, 0}, .caption = "plain text"});
+    SetForegroundWindow(form.Handle());
+    const HWND f = form.Handle(), l = link.Handle(), p = picture.Handle();
+    struct Case {
+        HWND pressOn;
+        HWND releaseOn;
+        const char* clicks;
+    };
+    const Case cases[] = {
+        {l, l, "link "}, {p, p, "picture "}, {f, f, "form "}, {plain.Handle(), plain.Handle(), "form "},
+        {f, l, ""},      {l, f, ""},         {f, p, ""},      {p, f, ""},
+        {l, p, ""},      {p, l, ""},
+    };
+    for (const Case& c : cases) {
+        clicked.clear();
+        user::Drag(c.pressOn, {3, 3}, c.releaseOn, {3, 3});
+        EXPECT_EQ(clicked, c.clicks) << "pressed on " << c.pressOn << ", released on " << c.releaseOn;
+    }
+    // Out and back in while the button is down still clicks, as a button does.
+    clicked.clear();
+    user::MoveTo(l, 3, 3);
+    user::Press();
+    user::MoveTo(f, 150, 150);
+    user::MoveTo(l, 3, 3);
+    user::Release();
+    EXPECT_EQ(clicked, "link ");
 }
 
 TEST_F(ControlsTest, CentredLabelDrawsItsTextInTheMiddle) {
@@ -96,9 +125,10 @@ TEST_F(ControlsTest, FocusEventsFollowTheFocus) {
 TEST_F(ControlsTest, MemoLines) {
     Memo memo(form, {.bounds = {10, 10, 200, 100}, .lines = {"Ann Smith", "Acme"}});
     EXPECT_EQ(memo.Text(), "Ann Smith\r\nAcme");
-    memo.AddLine("");
-    memo.AddLine("Paris");
-    EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"Ann Smith", "Acme", "", "Paris"}));
+    const std::vector<std::string> withEmptyEnds = {"", "Acme", "", "Paris", ""};
+    memo.SetLines(withEmptyEnds);
+    EXPECT_EQ(memo.Text(), "\r\nAcme\r\n\r\nParis\r\n");
+    EXPECT_EQ(memo.Lines(), withEmptyEnds);
     memo.SetText("one\r\n");
     EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"one", ""}));
     memo.Clear();
@@ -167,6 +197,7 @@ TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
     EXPECT_EQ(canvas.Width(), 120);
     EXPECT_EQ(canvas.Height(), 80);
     EXPECT_EQ(canvas.Pixel(5, 5), RGB(255, 255, 255));
+    UpdateWindow(picture.Handle());
     canvas.SetPixel(5, 5, RGB(10, 20, 30));
     canvas.SetPixel(119, 79, RGB(0, 0, 255));
     canvas.SetPixel(500, 500, RGB(0, 0, 0));
@@ -175,7 +206,8 @@ TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
     EXPECT_EQ(canvas.Pixel(500, 500), CLR_INVALID);
     EXPECT_EQ(&picture.Canvas(), &canvas);
 
-    // What the window shows is the canvas.
+    // What the window shows is the canvas, once it is told that the canvas changed.
+    canvas.Changed();
     UpdateWindow(picture.Handle());
     HDC dc = GetDC(picture.Handle());
     EXPECT_EQ(GetPixel(dc, 5, 5), RGB(10, 20, 30));
@@ -226,6 +258,72 @@ TEST_F(ControlsTest, HintsAreShownOnlyWhenAsked) {
     EXPECT_EQ(kept.Hint(), "Refresh The Data.");
     kept.SetHint(kept.Hint(), true);
     EXPECT_EQ(form.Hints().TextOf(kept.Handle()), "Refresh The Data.");
+}
+
+// The hint window shows this control's hint now.
+bool HintShown(Form& form, Control& control) {
+    char text[200] = "";
+    GetWindowTextA(form.Hints().Handle(), text, sizeof text);
+    return IsWindowVisible(form.Hints().Handle()) && control.Hint() == text;
+}
+
+bool tipSeenInMenu = true;
+void CALLBACK LookAndEndMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    tipSeenInMenu = IsWindowVisible(menuOwner) != FALSE;
+    EndMenu();
+}
+
+// A hint is the pointer's; it goes when another window takes over or a menu opens from the keys.
+TEST_F(ControlsTest, AHintGoesWhenAnotherWindowOrAMenuComesUp) {
+    Edit edit(form, {.bounds = {10, 10, 100, 21}, .hint = "Right Click!"});
+    PopupMenu popup;
+    popup.Add({.caption = "&Copy"});
+    edit.SetPopupMenu(&popup);
+    SetForegroundWindow(form.Handle());
+    edit.SetFocus();
+
+    user::MoveTo(edit.Handle(), 50, 10);
+    ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
+    Form other({.caption = "Other", .bounds = {300, 300, 200, 100}});
+    other.Show();
+    SetForegroundWindow(other.Handle());
+    user::Settle();
+    EXPECT_FALSE(IsWindowVisible(form.Hints().Handle()));
+    other.Hide();
+    SetForegroundWindow(form.Handle());
+    edit.SetFocus();
+
+    user::MoveTo(form.Handle(), 300, 300);
+    user::MoveTo(edit.Handle(), 50, 10);
+    ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
+    menuOwner = form.Hints().Handle();
+    SetTimer(nullptr, 0, 300, LookAndEndMenu);
+    user::Keys({VK_SHIFT, VK_F10});
+    EXPECT_FALSE(tipSeenInMenu);
+}
+
+// The list of a combo box comes up under the box, where the box's hint would show.
+TEST_F(ControlsTest, NoHintCoversADroppedDownList) {
+    ComboBox box(form, {.bounds = {10, 10, 150, 21},
+                        .style = ComboStyle::DropDownList,
+                        .items = {"LastName", "FirstName", "Company", "City"},
+                        .hint = "Choose a field"});
+    SetForegroundWindow(form.Handle());
+    // Clicked before the hint had time to show, and after.
+    for (bool hintFirst : {false, true}) {
+        user::MoveTo(form.Handle(), 300, 300);
+        user::MoveTo(box.Handle(), 60, 10);
+        if (hintFirst)
+            ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, box); }));
+        user::Press();
+        user::Release();
+        ASSERT_TRUE(SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0));
+        EXPECT_FALSE(user::SettleUntil([&] { return IsWindowVisible(form.Hints().Handle()) != FALSE; }, 1500))
+            << (hintFirst ? "after the hint showed" : "before the hint showed");
+        SendMessageA(box.Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+        user::Settle();
+    }
 }
 
 } // namespace

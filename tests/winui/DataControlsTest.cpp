@@ -1,12 +1,16 @@
 #include "RecordingSeam.h"
 #include "tests/support/ListViewText.h"
+#include "tests/support/UserInput.h"
+#include "winui/Clipboard.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
+#include "winui/Tooltip.h"
 #include "winui/db/DBEdit.h"
 #include "winui/db/DBGrid.h"
 #include "winui/db/DBNavigator.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using namespace winui;
@@ -40,9 +44,7 @@ protected:
         SetForegroundWindow(form.Handle());
         source.SetDataSet(table.get());
     }
-    std::string GridText(int row, int column) {
-        return ListViewText(grid.Handle(), row, column);
-    }
+    std::string GridText(int row, int column) { return ListViewText(grid.Handle(), row, column); }
     void Type(Control& c, const std::string& text) {
         for (char ch : text)
             SendMessageA(c.Handle(), WM_CHAR, static_cast<unsigned char>(ch), 1);
@@ -107,6 +109,21 @@ TEST_F(DataControlsTest, TypingEditsTheRecordAndLeavingWritesTheField) {
     EXPECT_EQ(grid.Selected(), 2);
 }
 
+// Characters as the keyboard sends them, through the message loop: each one a UTF-16 unit. The editor's limit
+// counts those units (measured under Wine), so a field of 10 takes 10 characters of any script of the basic
+// plane.
+TEST_F(DataControlsTest, TypedCharactersOfAnyScriptFillTheFieldToItsSize) {
+    name.SetFocus();
+    SendMessageA(name.Handle(), EM_SETSEL, 0, -1);
+    for (wchar_t ch : std::wstring(L"\u5c71\u7530\u592a\u90ce \u0396\u03c9\u03ae \u0141\u00f3d\u017a"))
+        PostMessageW(name.Handle(), WM_CHAR, ch, 1);
+    app().ProcessMessages();
+    EXPECT_EQ(name.Text(), "山田太郎 Ζωή Ł");
+    nav.BtnClick(NavButton::Post);
+    EXPECT_EQ(table->Fields(0).Text(), "山田太郎 Ζωή Ł");
+    EXPECT_EQ(GridText(table->CurrentRow(), 0), "山田太郎 Ζωή Ł");
+}
+
 TEST_F(DataControlsTest, PostCollectsTheTextOfTheFocusedEditor) {
     name.SetFocus();
     SendMessageA(name.Handle(), EM_SETSEL, 0, -1);
@@ -129,6 +146,152 @@ TEST_F(DataControlsTest, RefusedTextKeepsTheFocusAndSkipsOnExit) {
     EXPECT_FALSE(exited);
     EXPECT_EQ(met.Text(), "not a date");
     EXPECT_TRUE(table->Fields(1).IsNull());
+}
+
+// A contact that is only being looked at, with something to undo in its editor: a letter typed
+// and posted. Every way a user changes the editor's text must put the record into editing first,
+// or the text could never be written (and leaving the editor would be refused).
+TEST_F(DataControlsTest, EveryWayOfChangingTheTextEditsTheRecordFirst) {
+    SetForegroundWindow(form.Handle());
+    auto all = [&] { name.SelectAll(); };
+    auto end = [&] { SendMessageA(name.Handle(), EM_SETSEL, 100, 100); };
+    auto send = [&](UINT msg) { return [&, msg] { SendMessageA(name.Handle(), msg, 0, 0); }; };
+    struct Case {
+        const char* way;
+        std::function<void()> select;
+        std::function<void()> change;
+        enum { Typed, Undone, Pasted, Emptied } result;
+    };
+    const Case cases[] = {
+        {"typing", end, [] { user::Keys({'Q'}); }, Case::Typed},
+        {"Backspace", end, [] { user::Keys({VK_BACK}); }, Case::Undone},
+        {"Ctrl+Z", end,
+         [] {
+             user::Keys({VK_CONTROL, 'Z'});
+         },
+         Case::Undone},
+        {"WM_UNDO", end, send(WM_UNDO), Case::Undone},
+        {"EM_UNDO", end, send(EM_UNDO), Case::Undone},
+        {"Ctrl+V", all,
+         [] {
+             user::Keys({VK_CONTROL, 'V'});
+         },
+         Case::Pasted},
+        {"Shift+Insert", all,
+         [] {
+             user::Keys({VK_SHIFT, VK_INSERT});
+         },
+         Case::Pasted},
+        {"Ctrl+X", all,
+         [] {
+             user::Keys({VK_CONTROL, 'X'});
+         },
+         Case::Emptied},
+        {"Shift+Delete", all,
+         [] {
+             user::Keys({VK_SHIFT, VK_DELETE});
+         },
+         Case::Emptied},
+        {"Delete", all, [] { user::Keys({VK_DELETE}); }, Case::Emptied},
+        {"Edit menu's Paste (WM_PASTE)", all, send(WM_PASTE), Case::Pasted},
+        {"Edit menu's Cut (WM_CUT)", all, send(WM_CUT), Case::Emptied},
+        {"context menu's Undo", end, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'U'); },
+         Case::Undone},
+        {"context menu's Cut", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'T'); },
+         Case::Emptied},
+        {"context menu's Paste", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'P'); },
+         Case::Pasted},
+        {"context menu's Delete", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'D'); },
+         Case::Emptied},
+    };
+    for (const Case& c : cases) {
+        name.SetFocus();
+        end();
+        Type(name, "!");
+        nav.BtnClick(NavButton::Post);
+        ASSERT_EQ(table->State(), DataSetState::Browse) << c.way;
+        const std::string posted = name.Text();
+        const std::string wanted[] = {posted + "q", posted.substr(0, posted.size() - 1), "Pasted", ""};
+        SetClipboardText(form.Handle(), "Pasted");
+
+        c.select();
+        c.change();
+        EXPECT_EQ(table->State(), DataSetState::Edit) << c.way;
+        EXPECT_EQ(name.Text(), wanted[c.result]) << c.way;
+        met.SetFocus();
+        app().ProcessMessages();
+        EXPECT_TRUE(seam.Log().empty()) << c.way << ": " << seam.Log()[0];
+        EXPECT_TRUE(met.Focused()) << c.way;
+        EXPECT_EQ(table->Fields(0).Text(), wanted[c.result]) << c.way;
+        seam.Clear();
+        table->Cancel();
+        table->Edit();
+        table->Fields(0).SetText("adams");
+        table->Post();
+    }
+}
+
+// Nothing to undo changes nothing, so the record stays as it was.
+TEST_F(DataControlsTest, AnUndoWithNothingToUndoLeavesTheRecordAlone) {
+    name.SetFocus();
+    SendMessageA(name.Handle(), WM_UNDO, 0, 0);
+    EXPECT_EQ(table->State(), DataSetState::Browse);
+}
+
+// The colours a window shows on the screen, row by row.
+std::vector<COLORREF> ShownPixels(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    HDC screen = GetDC(window);
+    HDC copy = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ previous = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+            pixels.push_back(GetPixel(copy, x, y));
+    SelectObject(copy, previous);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+// A navigator stretched or shrunk with its window shows what a full repaint of it shows: every
+// glyph whole, in the middle of its button.
+TEST_F(DataControlsTest, ANavigatorResizedWithItsWindowIsRedrawnWhole) {
+    user::MoveTo(form.Handle(), 5, 390); // away from the buttons, which light up under the pointer
+    for (int width : {400, 180, 330}) {
+        nav.SetSize(width, 25);
+        user::Settle();
+        const std::vector<COLORREF> afterResize = ShownPixels(nav.Handle());
+        RedrawWindow(nav.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        user::Settle();
+        EXPECT_TRUE(afterResize == ShownPixels(nav.Handle())) << "at a width of " << width;
+    }
+}
+
+// The pointer resting on a button shows its hint, also on a button that is disabled now.
+TEST_F(DataControlsTest, NavigatorButtonsShowTheirHintsEnabledOrNot) {
+    SetForegroundWindow(form.Handle());
+    const HWND tip = form.Hints().Handle();
+    auto tipText = [&] {
+        char text[100] = "";
+        GetWindowTextA(tip, text, sizeof text);
+        return std::string(text);
+    };
+    ASSERT_FALSE(nav.Button(NavButton::First).Enabled());
+    ASSERT_TRUE(nav.Button(NavButton::Next).Enabled());
+    for (NavButton button : {NavButton::First, NavButton::Next, NavButton::Post}) {
+        user::MoveTo(form.Handle(), 5, 390);
+        user::SettleUntil([&] { return !IsWindowVisible(tip); });
+        SpeedButton& b = nav.Button(button);
+        user::MoveTo(b.Handle(), b.Width() / 2, b.Height() / 2);
+        EXPECT_TRUE(user::SettleUntil([&] { return IsWindowVisible(tip) != FALSE; })) << b.Hint();
+        EXPECT_EQ(tipText(), b.Hint());
+    }
 }
 
 TEST_F(DataControlsTest, NavigatorButtonsFollowTheState) {
@@ -170,6 +333,38 @@ TEST_F(DataControlsTest, ANewTableReplacesTheOldOne) {
     source.SetDataSet(table.get());
     EXPECT_EQ(grid.RowCount(), 1);
     EXPECT_EQ(name.Text(), "Jones");
+}
+
+// Typing in the grid goes by the sorted column, accents and case ignored; a program asking the list view in
+// UTF-16 (LVM_FINDITEMW, which an owner-data list view answers through its owner) gets the same answer.
+TEST_F(DataControlsTest, TypingFindsByTheSortedColumn) {
+    for (const char* more : {"Émile", "Eve", "Ed"}) {
+        table->Append();
+        table->Fields(0).SetText(more);
+        table->Post();
+    }
+    table->First(); // adams, Brown, Ed, Émile, Eve, Smith
+    grid.SetFocus();
+    const auto press = [&](WPARAM key) {
+        PostMessageA(grid.Handle(), WM_KEYDOWN, key, 1);
+        PostMessageA(grid.Handle(), WM_KEYUP, key, 0xC0000001);
+        app().ProcessMessages();
+        return table->RowText(table->CurrentRow(), 0);
+    };
+    EXPECT_EQ(press('E'), "Ed");
+    EXPECT_EQ(press('E'), "Émile");
+    EXPECT_EQ(press('E'), "Eve");
+    EXPECT_EQ(press('E'), "Ed");
+    EXPECT_EQ(grid.Selected(), table->CurrentRow());
+
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARTIAL | LVFI_WRAP;
+    find.psz = L"\u00E9m"; // ém
+    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 3);
+    find.psz = L"sm";
+    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)), 5);
+    find.psz = L"zz";
+    EXPECT_EQ(SendMessageW(grid.Handle(), LVM_FINDITEMW, 0, reinterpret_cast<LPARAM>(&find)), -1);
 }
 
 } // namespace

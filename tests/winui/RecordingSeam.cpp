@@ -17,6 +17,10 @@ void RecordingSeam::ShowMessage(HWND, const std::string& text, const std::string
     log_.push_back("Message: " + text);
 }
 
+void RecordingSeam::ShowInformation(HWND, const std::string& text, const std::string&) {
+    log_.push_back("Information: " + text);
+}
+
 bool RecordingSeam::Confirm(HWND, const std::string& text, const std::string&) {
     log_.push_back("Confirm: " + text);
     if (confirms_.empty()) {
@@ -28,8 +32,10 @@ bool RecordingSeam::Confirm(HWND, const std::string& text, const std::string&) {
     return answer;
 }
 
-std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& title) {
+std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& title,
+                                                     const std::string& folder) {
     log_.push_back("ChooseFile: " + title);
+    chooseFileFolder_ = folder;
     if (files_.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title;
         return std::nullopt;
@@ -41,14 +47,14 @@ std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& ti
 
 std::optional<std::string> RecordingSeam::ChooseFileOfType(HWND owner, const std::string& title,
                                                            const std::string&) {
-    std::optional<std::string> path = ChooseFile(owner, title);
+    std::optional<std::string> path = ChooseFile(owner, title, {});
     log_.back() = "ChooseFileOfType: " + title;
     return path;
 }
 
 std::optional<std::string> RecordingSeam::ChooseSaveFile(HWND owner, const std::string& title,
                                                          const std::string&, const std::string&, int& type) {
-    std::optional<std::string> path = ChooseFile(owner, title);
+    std::optional<std::string> path = ChooseFile(owner, title, {});
     log_.back() = "ChooseSaveFile: " + title;
     if (path && !types_.empty()) {
         type = types_.front();

@@ -7,10 +7,10 @@
 namespace winui {
 
 // A seam for tests: records every request as one line ("Confirm: Do you want to save ?",
-// "Message: ...", "Open: ...", "Help: file#0", "ChooseFile: title") and answers questions from a
-// script. A question without a scripted answer fails the test and is answered No / cancelled. Also
-// "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and "ChooseForEach: caption".
-// Installed while it lives.
+// "Message: ...", "Information: ...", "Open: ...", "Help: file#0", "ChooseFile: title") and
+// answers questions from a script. A question without a scripted answer fails the test and is answered No /
+// cancelled. Also "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and
+// "ChooseForEach: caption". Installed while it lives.
 class RecordingSeam : public Seam {
 public:
     RecordingSeam();
@@ -34,8 +34,12 @@ public:
 
     void OpenDocument(const std::string& target) override;
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override;
+    void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override;
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override;
-    std::optional<std::string> ChooseFile(HWND owner, const std::string& title) override;
+    std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
+                                          const std::string& folder) override;
+    // The folder the last file dialog opened in.
+    const std::string& ChooseFileFolder() const { return chooseFileFolder_; }
     std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
                                                 const std::string& filter) override;
     std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title, const std::string& filter,
@@ -55,6 +59,7 @@ private:
     std::deque<std::pair<int, bool>> asks_;
     std::deque<std::pair<std::vector<std::pair<int, int>>, bool>> choices_;
     std::vector<std::string> log_;
+    std::string chooseFileFolder_;
 };
 
 } // namespace winui

@@ -1,10 +1,32 @@
 #include "tools/cardgen/CardDescription.h"
 #include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The characters of a line or part of one; refuses the line at the first byte that is not UTF-8.
+template <class Fail> std::vector<platform::Utf8Char> Characters(std::string_view line, Fail&& fail) {
+    std::vector<platform::Utf8Char> characters;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::optional<platform::Utf8Char> c = platform::Utf8CharAt(line, at);
+        if (!c) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(line[at]));
+            fail("not UTF-8 text: the byte " + std::string(byte) + " after \"" +
+                 std::string(line.substr(0, at)) + "\"; save the description as UTF-8");
+        }
+        characters.push_back(*c);
+        at += c->spelling.size();
+    }
+    return characters;
+}
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -21,19 +43,18 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string Describe(char c) {
-    char text[32];
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code < 0x7F)
-        std::snprintf(text, sizeof text, "'%c'", c);
-    else
-        std::snprintf(text, sizeof text, "the byte 0x%02X", code);
-    return text;
+bool IsControl(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
 }
 
-bool IsControl(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7F;
+// A character as the user typed it, with its number; a control character, which shows as nothing,
+// by its number alone.
+std::string Describe(const platform::Utf8Char& c) {
+    char number[16];
+    std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c.code));
+    if (IsControl(c.code))
+        return std::string(number) + ", a control character";
+    return Quoted(c.spelling) + " (" + number + ")";
 }
 
 } // namespace
@@ -45,9 +66,12 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (number == 1 && line.starts_with(ByteOrderMark))
+            line.erase(0, ByteOrderMark.size());
         auto fail = [&](const std::string& what) {
             throw CardDescriptionError(std::string(source) + ":" + std::to_string(number) + ": " + what);
         };
+        Characters(line, fail); // the whole line, so that a stray byte in a comment is found too
         const std::string_view text = Trimmed(line);
         if (text.empty() || text.front() == '#')
             continue;
@@ -59,29 +83,33 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
 
         std::string* target = nullptr;
         std::size_t index = 0;
+        std::string stored;
         const auto field = std::find_if(CardStringId.begin(), CardStringId.end(),
                                         [&](const TCardString& s) { return s.Field == name; });
         const auto shown = std::find(CardTextNames.begin(), CardTextNames.end(), name);
         if (field != CardStringId.end()) {
             index = static_cast<std::size_t>(field - CardStringId.begin());
             target = &card.Fields[index];
-            const auto bad = value.find_first_not_of(TLightCrypt::PlainAlphabet);
-            if (bad != std::string_view::npos)
-                fail(std::string(name) + ": a card cannot carry " + Describe(value[bad]));
+            for (const platform::Utf8Char& c : Characters(value, fail))
+                if (c.code >= 0x80 ||
+                    TLightCrypt::PlainAlphabet.find(static_cast<char>(c.code)) == std::string_view::npos)
+                    fail(std::string(name) + ": a card cannot carry " + Describe(c));
+            stored = value;
         } else if (shown != CardTextNames.end()) {
             const auto offset = static_cast<std::size_t>(shown - CardTextNames.begin());
             index = CardStringId.size() + offset;
             target = &card.Texts[offset];
-            const auto bad = std::find_if(value.begin(), value.end(), IsControl);
-            if (bad != value.end())
-                fail(std::string(name) + ": a card text cannot hold " + Describe(*bad));
+            for (const platform::Utf8Char& c : Characters(value, fail))
+                if (IsControl(c.code))
+                    fail(std::string(name) + ": a card text cannot hold " + Describe(c));
+            stored = value;
         } else {
             fail(Quoted(name) + " is not a card field or card text");
         }
         if (given[index])
             fail(std::string(name) + " is given twice");
         given[index] = true;
-        *target = value;
+        *target = std::move(stored);
     }
     return card;
 }

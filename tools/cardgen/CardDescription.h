@@ -23,8 +23,10 @@ struct CardDescription {
     std::array<std::string, CardTextNames.size()> Texts;
 };
 
-// Reads a description: one "Name = text" per line, with a card field's name or a card text's;
-// blank lines and lines starting with '#' are ignored, and blanks around the name and the text
-// are dropped. Every character of a field must be one the cipher can carry; a card text may hold
-// any character of the code page but control characters. source names the input in messages.
+// Reads a description: UTF-8 text (a byte order mark allowed), one "Name = text" per line, with a
+// card field's name or a card text's; blank lines and lines starting with '#' are ignored, and
+// blanks around the name and the text are dropped. Every character of a field must be one the
+// cipher can carry; a card text may hold any character but control characters, and is kept in
+// UTF-8, the card program's code page. A refusal names the line, the field and the character as typed.
+// source names the input in messages.
 CardDescription ParseCardDescription(std::istream& in, std::string_view source);

@@ -7,17 +7,27 @@ namespace {
 // Posted to itself: the focus goes back to an editor whose text was refused once the focus change is over.
 const UINT kRefocus = WM_APP + 1;
 
-// The characters an edit control receives for Ctrl+V and Ctrl+X, which it takes as paste and cut.
+// The characters an edit control receives for Ctrl+V, Ctrl+X and Ctrl+Z, which it takes as paste, cut
+// and undo.
 const WPARAM kCtrlV = 0x16;
 const WPARAM kCtrlX = 0x18;
+const WPARAM kCtrlZ = 0x1A;
 
-bool changesText(UINT msg, WPARAM wParam) {
+// Every way a user changes an editor's text: typing, the keyboard's undo, cut, paste and delete,
+// and the messages the Edit menu and the editor's own context menu send.
+bool changesText(HWND edit, UINT msg, WPARAM wParam) {
     switch (msg) {
     case WM_CHAR:
         // Other control characters (Ctrl+C, Enter, Tab, ...) do not edit.
-        return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX;
+        return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX ||
+               wParam == kCtrlZ;
     case WM_KEYDOWN:
-        return wParam == VK_DELETE;
+        // Delete, Shift+Delete (cut) and Shift+Insert (paste), which the editor handles without a message.
+        return wParam == VK_DELETE || (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0);
+    case WM_UNDO:
+    case EM_UNDO:
+        // An undo with nothing to undo changes nothing, so it does not start editing the record.
+        return SendMessageA(edit, EM_CANUNDO, 0, 0) != 0;
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
@@ -69,6 +79,7 @@ void DBEdit::ShowField() {
     if (modified_ && editing)
         return;
     modified_ = false;
+    refused_ = false;
     std::string text = field ? field->Text() : std::string();
     // Setting the same text again would move the caret under the user's hands.
     if (text != Text()) {
@@ -102,16 +113,38 @@ void DBEdit::UpdateField() {
         return;
     field->SetText(Text());
     modified_ = false;
+    refused_ = false;
     ShowField();
+}
+
+bool DBEdit::AcceptInput() {
+    // Refused as the focus left it just now: the user has been told, and the focus is on its way back.
+    if (refused_ && !Focused())
+        return false;
+    try {
+        UpdateField();
+        return true;
+    } catch (...) {
+        Refuse();
+        return false;
+    }
+}
+
+void DBEdit::Refuse() {
+    refused_ = true;
+    app().ShowException();
+    PostMessageA(Handle(), kRefocus, 0, 0);
 }
 
 LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kRefocus) {
-        SetFocus();
-        SelectAll();
+        if (IsWindowVisible(Handle())) {
+            SetFocus();
+            SelectAll();
+        }
         return 0;
     }
-    if (changesText(msg, wParam) && !BeginEdit()) {
+    if (changesText(Handle(), msg, wParam) && !BeginEdit()) {
         MessageBeep(MB_OK);
         return 0;
     }
@@ -119,8 +152,10 @@ LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool DBEdit::OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !showing_)
+    if (msg == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && !showing_) {
         modified_ = true;
+        refused_ = false;
+    }
     return Edit::OnReflected(msg, wParam, lParam, result);
 }
 
@@ -128,8 +163,7 @@ void DBEdit::DoExit() {
     try {
         UpdateField();
     } catch (...) {
-        app().ShowException();
-        PostMessageA(Handle(), kRefocus, 0, 0);
+        Refuse();
         return;
     }
     Edit::DoExit();

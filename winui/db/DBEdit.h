@@ -4,10 +4,11 @@
 
 namespace winui::db {
 
-// A single-line editor of one field of the current record. Typing starts editing the record; the
-// text goes into the field when the editor loses the focus and when the dataset ends or posts the
-// record. A text the field refuses shows the field's error, and the focus stays in the editor
-// (OnExit does not run then).
+// A single-line editor of one field of the current record. Every change of its text by the user
+// (typing, undo, cut, paste, delete, from the keyboard or a menu) first puts the record into
+// editing; the text goes into the field when the editor loses the focus and when the dataset ends
+// or posts the record. A text the field refuses shows the field's error, and the focus stays in
+// the editor (OnExit does not run then), which is not hidden while it holds the text.
 class DBEdit : public Edit, private DataLink {
 public:
     struct Args {
@@ -29,6 +30,8 @@ public:
     void SetEditText(const std::string& text);
     // Writes a changed text into the field now; raises when the field refuses it.
     void UpdateField();
+    // Writes a changed text now; false, with the field's error shown, when the field refuses it.
+    bool AcceptInput() override;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -45,12 +48,16 @@ private:
 
     // Puts the record into editing before a key or paste changes the text; false when it cannot be edited.
     bool BeginEdit();
+    // The field refused the text: tells why, and takes the focus back once the focus change is over.
+    void Refuse();
     void ShowField();
 
     DataSource& source_;
     std::string dataField_;
     bool modified_ = false;
     bool showing_ = false;
+    // The field refused the text when the editor lost the focus, and the user has not changed it since.
+    bool refused_ = false;
 };
 
 } // namespace winui::db

@@ -39,6 +39,13 @@ void DBGrid::RowSelected(int row) {
     }
 }
 
+int DBGrid::FindText(const std::string& text, int from) {
+    dataset::DataSet* ds = source_.DataSet();
+    if (!source_.Active() || ds->State() == dataset::DataSetState::Insert)
+        return -1;
+    return ds->FindPrefix(text, from);
+}
+
 void DBGrid::Rebuild() {
     std::vector<std::string> names;
     std::vector<Column> columns;

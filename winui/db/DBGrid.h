@@ -7,7 +7,9 @@ namespace winui::db {
 // The dataset as a grid: one column per field in field order, titled with the field's name and
 // as wide as its display width in characters. The current record is the selected row, kept in
 // view; a record being inserted shows as a row where it is inserted. Selecting a row moves the
-// dataset there. Rows are read only when shown.
+// dataset there. Rows are read only when shown. Typing finds the next row whose value in the column the
+// rows are sorted by begins with what was typed, case and accents ignored (nothing while a record is being
+// inserted).
 class DBGrid : public ListGrid, private DataLink {
 public:
     DBGrid(Control& parent, DataSource& source, const Args& args);
@@ -19,6 +21,7 @@ public:
 protected:
     std::string CellTextOf(int row, int column) override;
     void RowSelected(int row) override;
+    int FindText(const std::string& text, int from) override;
 
 private:
     void ActiveChanged() override;

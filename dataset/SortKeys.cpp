@@ -1,0 +1,76 @@
+#include "dataset/SortKeys.h"
+#include "dataset/Collation.h"
+#include "dataset/Record.h"
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace dataset {
+namespace {
+
+// A key's length is kept in 16 bits; a collation key of a very long value is cut, which orders such values by
+// their first several thousand characters only.
+constexpr std::size_t kMaxKeyBytes = 65535;
+
+} // namespace
+
+void SortKeys::Set(RecordId id, std::string_view value) {
+    if (id >= start_.size()) {
+        start_.resize(std::max<std::size_t>(id + 1, start_.size() * 3 / 2), 0);
+        length_.resize(start_.size(), 0);
+    }
+    liveBytes_ -= length_[id];
+    if (bytes_.size() + kDateBytes + value.size() > 2 * liveBytes_ + 65536)
+        Compact();
+    const std::size_t start = bytes_.size();
+    if (type_ == FieldType::DateTime) {
+        if (!value.empty()) {
+            // +0.0 makes -0 the same key as 0, as the numbers are equal.
+            const auto bits = std::bit_cast<std::uint64_t>(DecodeDate(value) + 0.0);
+            const std::uint64_t ordered = (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
+            for (int shift = 56; shift >= 0; shift -= 8)
+                bytes_.push_back(static_cast<unsigned char>(ordered >> shift));
+        }
+    } else if (collate_) {
+        static std::string key; // kept from value to value, which saves its allocation
+        key.clear();
+        AppendCollationKey(key, value);
+        bytes_.insert(bytes_.end(), key.begin(), key.begin() + std::min(key.size(), kMaxKeyBytes));
+    } else if (fold_) {
+        for (char c : value)
+            bytes_.push_back((*fold_)[static_cast<unsigned char>(c)]);
+    } else {
+        bytes_.insert(bytes_.end(), value.begin(), value.end());
+    }
+    start_[id] = static_cast<std::uint32_t>(start);
+    length_[id] = static_cast<std::uint16_t>(bytes_.size() - start);
+    liveBytes_ += length_[id];
+}
+
+void SortKeys::Drop(RecordId id) {
+    if (id < length_.size()) {
+        liveBytes_ -= length_[id];
+        length_[id] = 0;
+    }
+}
+
+void SortKeys::Compact() {
+    std::vector<unsigned char> packed;
+    packed.reserve(2 * liveBytes_ + 65536);
+    for (std::size_t id = 0; id < start_.size(); ++id) {
+        const std::uint32_t start = static_cast<std::uint32_t>(packed.size());
+        packed.insert(packed.end(), bytes_.begin() + start_[id], bytes_.begin() + start_[id] + length_[id]);
+        start_[id] = start;
+    }
+    bytes_ = std::move(packed);
+}
+
+int CompareKeys(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+} // namespace dataset

@@ -1,0 +1,83 @@
+#include "directory/shell/FRm_test.h"
+#include "winui/Application.h"
+#include "winui/Seam.h"
+
+using namespace winui;
+
+namespace {
+
+const char* const kSaveQuestion = "Do you want to save ?";
+
+} // namespace
+
+bool TForm1::EndCurrentRecord() {
+    if (!ContactData)
+        return true;
+    try {
+        ContactData->DataSet().EndRecord();
+        return true;
+    } catch (const dataset::EDataSetError& e) {
+        seam().ShowMessage(Handle(), "The contact being edited cannot be kept: " + e.Message(), app().Title());
+        return false;
+    }
+}
+
+bool TForm1::SaveTable() {
+    try {
+        try {
+            ContactData->Save();
+        } catch (const EFileChanged& e) {
+            const std::string question = e.Message() + "\n\nKeep your version? The other copy's version is first kept as '" +
+                                         e.AsideName() + "'.\nAnswer No to save nothing now.";
+            if (!seam().Confirm(Handle(), question, app().Title()))
+                return false;
+            ContactData->SaveKeepingOther(e.AsideName());
+        }
+        return true;
+    } catch (const dataset::EDataFileError& e) {
+        seam().ShowMessage(Handle(), e.Message(), app().Title());
+        return false;
+    }
+}
+
+bool TForm1::KeepWork() {
+    if (!ContactData)
+        return true;
+    if (!EndCurrentRecord())
+        return false;
+    if (!ContactData->HasChanges() || !seam().Confirm(Handle(), kSaveQuestion, app().Title()))
+        return true;
+    return SaveTable();
+}
+
+void TForm1::FormClose(CloseAction& action) {
+    if (!sessionEnding_ && !KeepWork())
+        action = CloseAction::None;
+}
+
+void TForm1::LoadDataClick() {
+    if (!KeepWork())
+        return;
+    ContactData = nullptr;
+    contactData_.reset();
+    OpenTable();
+}
+
+void TForm1::SaveDataClick() {
+    if (ContactData && EndCurrentRecord())
+        SaveTable();
+}
+
+// Logging off or shutting down asks as closing does; refusing keeps the session while work would be lost.
+// The end itself (the program is ended once WM_ENDSESSION returns) asks and saves nothing more.
+LRESULT TForm1::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_QUERYENDSESSION:
+        return KeepWork() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        sessionEnding_ = wParam != FALSE;
+        return 0;
+    default:
+        return Form::OnMessage(msg, wParam, lParam);
+    }
+}

@@ -1,0 +1,9 @@
+#include "platform/SystemSortKey.h"
+
+namespace platform {
+
+bool AppendSystemSortKey(std::string&, std::string_view) {
+    return false;
+}
+
+} // namespace platform

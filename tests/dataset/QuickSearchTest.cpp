@@ -1,0 +1,73 @@
+#include "TestTable.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class QuickSearchTest : public ::testing::Test {
+protected:
+    QuickSearchTest() {
+        CreateTestTable(ds);
+        AddRow(ds, {"Müller", "Hans", "Łódź"});
+        AddRow(ds, {"MÜLLER", "Eva", "Berlin"});
+        AddRow(ds, {"Muller-Smith", "Ann", "Oslo"});
+        AddRow(ds, {"Dvořák", "Antonín", "Praha"});
+    }
+    Names Search(const std::string& text) {
+        ds.SetQuickSearch(text);
+        return Column(ds);
+    }
+
+    dataset::DataSet ds;
+};
+
+TEST_F(QuickSearchTest, EveryWordMustOccurInSomeFieldCaseAndAccentsIgnored) {
+    EXPECT_EQ(Search("muller"), (Names{"Müller", "MÜLLER", "Muller-Smith"}));
+    EXPECT_EQ(Search("lodz MULLER"), Names{"Müller"});
+    EXPECT_EQ(Search("  hans   łódź "), Names{"Müller"});
+    EXPECT_EQ(Search("antonin dvorak"), Names{"Dvořák"});
+    EXPECT_EQ(Search("hans berlin"), Names{});  // two records, not one
+    EXPECT_EQ(Search("hanslodz"), Names{});     // a word never spans two fields
+    EXPECT_EQ(Search(" "), (Names{"Müller", "MÜLLER", "Muller-Smith", "Dvořák"}));
+    EXPECT_FALSE(ds.Filtered());
+}
+
+TEST_F(QuickSearchTest, TypingOnNarrowsAndDeletingWidensAgain) {
+    EXPECT_EQ(Search("m").size(), 3u);
+    EXPECT_EQ(Search("mul").size(), 3u);
+    EXPECT_EQ(Search("mul ber"), Names{"MÜLLER"});
+    EXPECT_EQ(Search("mul"), (Names{"Müller", "MÜLLER", "Muller-Smith"}));
+    EXPECT_EQ(Search("mux"), Names{});
+    EXPECT_EQ(Search(""), (Names{"Müller", "MÜLLER", "Muller-Smith", "Dvořák"}));
+    // A record posted while narrowed is there when the letters are taken back.
+    EXPECT_EQ(Search("mu").size(), 3u);
+    EXPECT_EQ(Search("mull").size(), 3u);
+    AddRow(ds, {"Mulder"});
+    EXPECT_EQ(Search("mul"), (Names{"Müller", "MÜLLER", "Muller-Smith", "Mulder"}));
+    EXPECT_EQ(Search("mull").size(), 3u);
+    EXPECT_EQ(Search("mu").size(), 4u);
+}
+
+TEST_F(QuickSearchTest, WorksTogetherWithTheFilterAndFollowsEdits) {
+    ds.SetFilter("City = 'Oslo' OR City = 'Praha'");
+    ds.SetFiltered(true);
+    EXPECT_EQ(Search("muller"), Names{"Muller-Smith"});
+    ds.SetFiltered(false);
+    EXPECT_EQ(Column(ds), (Names{"Müller", "MÜLLER", "Muller-Smith"}));
+
+    EXPECT_EQ(Search("praha"), Names{"Dvořák"});
+    ds.Edit();
+    ds.FieldByName("City").SetText("Brno");
+    ds.Post();
+    EXPECT_EQ(Column(ds), Names{});
+    EXPECT_EQ(Search("brno"), Names{"Dvořák"});
+    ds.Append();
+    ds.FieldByName("LastName").SetText("Brnovic");
+    ds.Post();
+    EXPECT_EQ(Column(ds), (Names{"Dvořák", "Brnovic"}));
+    ds.Delete();
+    EXPECT_EQ(Column(ds), Names{"Dvořák"});
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "directory/search/frmSearch2.h"
+#include "directory/shell/FrmAbout.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/UserInput.h"
+
+using namespace winui;
+
+namespace {
+
+// The three windows as the program makes and wires them at start.
+class OwnedWindowsTest : public StartedMainWindowTest {
+protected:
+    void SetUp() override {
+        StartedMainWindowTest::SetUp();
+        search = std::make_unique<Tfrm_search2>();
+        form->SetSearchWindow(search.get());
+        about = std::make_unique<Tfrm_about>();
+        form->SetAboutWindow(about.get());
+    }
+    void TearDown() override {
+        if (IsWindow(form->Handle())) {
+            form->SetSearchWindow(nullptr);
+            form->SetAboutWindow(nullptr);
+        }
+        about.reset();
+        search.reset();
+    }
+    void ShowSearch() {
+        Command(*form->Search1);
+        SetForegroundWindow(search->Handle());
+        search->cmb_string.SetFocus();
+        user::Settle();
+    }
+
+    std::unique_ptr<Tfrm_search2> search;
+    std::unique_ptr<Tfrm_about> about;
+};
+
+TEST_F(OwnedWindowsTest, SearchGoesAndComesBackWithTheMainWindow) {
+    ShowSearch();
+    EXPECT_EQ(GetWindow(search->Handle(), GW_OWNER), form->Handle());
+    ShowWindow(form->Handle(), SW_MINIMIZE);
+    user::Settle(300);
+    EXPECT_FALSE(IsWindowVisible(search->Handle()));
+    ShowWindow(form->Handle(), SW_RESTORE);
+    user::Settle(300);
+    EXPECT_TRUE(IsWindowVisible(search->Handle()));
+}
+
+// Another program's window brought to the top stays below the search window while Stay On Top
+// is ticked.
+TEST_F(OwnedWindowsTest, StayOnTopKeepsTheOwnedSearchWindowAboveOtherWindows) {
+    ShowSearch();
+    ASSERT_TRUE(search->chk_stay.Checked());
+    Form other({.caption = "Another program", .bounds = {0, 0, 400, 300}});
+    other.Show();
+    SetForegroundWindow(other.Handle());
+    SetWindowPos(other.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    user::Settle();
+    bool searchAbove = false;
+    for (HWND h = GetWindow(search->Handle(), GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+        searchAbove = searchAbove || h == other.Handle();
+    EXPECT_TRUE(searchAbove);
+}
+
+// The main window's shortcuts answer in the search window too.
+TEST_F(OwnedWindowsTest, TheMenuShortcutsWorkInTheSearchWindow) {
+    PostContact({{"LastName", "Smith"}});
+    ShowSearch();
+    user::Keys({VK_CONTROL, 'S'});
+    EXPECT_FALSE(ContactData->HasChanges());
+    EXPECT_NE(ReadFile(TForm1::TablePath()).find("Smith"), std::string::npos);
+    user::Keys({VK_F1});
+    EXPECT_EQ(seam.Log(),
+              std::vector<std::string>{"Message: The user guide " + TForm1::GuidePath() + " is missing."});
+    user::Keys({VK_CONTROL, 'Q'});
+    EXPECT_FALSE(IsWindow(form->Handle()));
+}
+
+// The about window closes with Escape and with Enter, and is never left behind the main window,
+// which it disables while it is up.
+WORD aboutKey = 0;
+HWND aboutOwner = nullptr;
+HWND aboutWindow = nullptr;
+bool aboutAboveMain = false;
+void CALLBACK PressKeyInAbout(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SetForegroundWindow(aboutOwner); // a click on the disabled main window brings it forward
+    aboutAboveMain = false;
+    for (HWND h = GetWindow(aboutWindow, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+        aboutAboveMain = aboutAboveMain || h == aboutOwner;
+    SetForegroundWindow(aboutWindow);
+    user::SendKeys({aboutKey});
+}
+
+void CALLBACK CloseStuckAbout(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageA(aboutWindow, WM_CLOSE, 0, 0);
+}
+
+TEST_F(OwnedWindowsTest, AboutIsTheMainWindowsOwnAndClosesWithEscapeOrEnter) {
+    aboutOwner = form->Handle();
+    aboutWindow = about->Handle();
+    EXPECT_EQ(GetWindow(about->Handle(), GW_OWNER), form->Handle());
+    for (WORD key : {WORD{VK_ESCAPE}, WORD{VK_RETURN}}) {
+        aboutKey = key;
+        SetTimer(nullptr, 0, 300, PressKeyInAbout);
+        UINT_PTR guard = SetTimer(nullptr, 0, 3000, CloseStuckAbout);
+        const DWORD shown = GetTickCount();
+        Command(*form->About1);
+        KillTimer(nullptr, guard);
+        EXPECT_LT(GetTickCount() - shown, 2500u) << "key " << key << " did not close it";
+        EXPECT_TRUE(aboutAboveMain) << "key " << key;
+        EXPECT_TRUE(form->Enabled());
+    }
+}
+
+} // namespace

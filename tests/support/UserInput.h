@@ -1,0 +1,136 @@
+#pragma once
+#include "winui/Application.h"
+#include <windows.h>
+#include <initializer_list>
+#include <vector>
+
+// Mouse and keyboard input as a user makes it: the system's own pointer and buttons through SendInput, so
+// that the system decides which window each press and release reaches, as it does for a real mouse. Every
+// call handles the messages the input brings before it returns.
+namespace user {
+
+// Handles every message that arrives within the next milliseconds.
+inline void Settle(DWORD milliseconds = 100) {
+    const DWORD end = GetTickCount() + milliseconds;
+    for (DWORD now = GetTickCount(); static_cast<LONG>(end - now) > 0; now = GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+        winui::app().ProcessMessages();
+    }
+}
+
+// Handles messages until the condition holds, for at most the milliseconds given; whether it held.
+template <typename Condition> bool SettleUntil(Condition holds, DWORD milliseconds = 2000) {
+    const DWORD end = GetTickCount() + milliseconds;
+    while (!holds()) {
+        if (static_cast<LONG>(end - GetTickCount()) <= 0)
+            return false;
+        Settle(20);
+    }
+    return true;
+}
+
+inline void Send(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+    Settle();
+}
+
+// Moves the pointer to a point of the window's client area, and waits until the system has it
+// there: Wine hears back of each pointer move from X later, and a late echo of an earlier one
+// must not place the next press.
+inline void MoveTo(HWND window, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    for (int tries = 0; tries < 20; ++tries) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+        Settle(50);
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == at.x && now.y == at.y)
+            return;
+    }
+}
+
+inline void Press() {
+    Send(MOUSEEVENTF_LEFTDOWN);
+}
+inline void Release() {
+    Send(MOUSEEVENTF_LEFTUP);
+}
+inline void Click(HWND window, int x, int y) {
+    MoveTo(window, x, y);
+    Press();
+    Release();
+}
+// Presses over one point and releases over another, as a hand that slips does.
+inline void Drag(HWND from, POINT start, HWND to, POINT end) {
+    MoveTo(from, start.x, start.y);
+    Press();
+    MoveTo(to, end.x, end.y);
+    Release();
+}
+// Press and release go in together, as from a quick hand: a list view follows a press in a loop of
+// its own until the release comes.
+inline void RightClick(HWND window, int x, int y) {
+    MoveTo(window, x, y);
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    Settle();
+}
+
+// Presses the keys in order and lets them go in the reverse order: {VK_CONTROL, 'Z'} is Ctrl+Z.
+// They go to the window with the focus, as typed keys do. This one leaves the messages to whoever
+// handles them next (a menu that is up, for instance).
+inline void SendKeys(std::initializer_list<WORD> chord) {
+    std::vector<INPUT> inputs;
+    for (WORD key : chord) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+    }
+    for (auto key = std::rbegin(chord); key != std::rend(chord); ++key) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *key;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+inline void Keys(std::initializer_list<WORD> chord) {
+    SendKeys(chord);
+    Settle();
+}
+
+// A menu that comes up is modal: its item is chosen by typing the item's letter once it is up,
+// and a menu still up after three seconds is closed, so that a test never hangs in one.
+inline WORD menuLetter = 0;
+inline void CALLBACK TypeMenuLetter(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    SendKeys({menuLetter});
+}
+inline void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    EndMenu();
+}
+// Right-clicks the point and chooses the item of the popup menu that comes up by its letter.
+inline void RightClickAndChoose(HWND window, int x, int y, WORD letter) {
+    menuLetter = letter;
+    SetTimer(nullptr, 0, 300, TypeMenuLetter);
+    UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+    RightClick(window, x, y);
+    KillTimer(nullptr, guard);
+}
+
+} // namespace user

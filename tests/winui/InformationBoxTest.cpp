@@ -1,0 +1,43 @@
+#include "winui/Seam.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// What the real box showed, read once it is up; then Enter closes it as the user would.
+struct Shown {
+    bool found = false;
+    HICON icon = nullptr;
+    std::string text;
+};
+Shown shown;
+
+BOOL CALLBACK ReadPart(HWND part, LPARAM) {
+    char text[256] = "";
+    GetWindowTextA(part, text, sizeof text);
+    if ((GetWindowLongA(part, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        shown.icon = reinterpret_cast<HICON>(SendMessageA(part, STM_GETICON, 0, 0));
+    else if (shown.text.empty() && text[0] && GetDlgCtrlID(part) != IDOK)
+        shown.text = text;
+    return TRUE;
+}
+
+void CALLBACK ReadAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = FindWindowA("#32770", "Version");
+    if (!box)
+        return;
+    KillTimer(nullptr, id);
+    shown.found = true;
+    EnumChildWindows(box, ReadPart, 0);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST(InformationBoxTest, CarriesTheInformationIcon) {
+    SetTimer(nullptr, 0, 50, ReadAndClose);
+    winui::seam().ShowInformation(nullptr, "No Version resource available.", "Version");
+    ASSERT_TRUE(shown.found);
+    EXPECT_EQ(shown.text, "No Version resource available.");
+    EXPECT_EQ(shown.icon, LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_INFORMATION)));
+}
+
+} // namespace
