@@ -1,6 +1,7 @@
 #include "directory/sync/HttpClient.h"
 #include "directory/sync/AddressBook.h"
 #include <wincrypt.h>
+#include <exception>
 
 namespace carddav {
 namespace {
@@ -34,17 +35,25 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
-// WSAETIMEDOUT: Wine 8 reports a timeout with the socket's own error rather than WinHTTP's.
+// Wine 8 reports some faults with the socket's own error rather than WinHTTP's: WSAETIMEDOUT for a timeout,
+// WSAECONNRESET and WSAECONNABORTED for a connection the server closed or reset.
 constexpr DWORD kSocketTimeout = 10060;
+constexpr DWORD kSocketReset = 10054;
+constexpr DWORD kSocketAborted = 10053;
 
-[[noreturn]] void Failed(const HttpRequest& request, const char* what) {
-    const DWORD code = GetLastError();
+bool ConnectionCut(DWORD code) {
+    return code == ERROR_WINHTTP_CONNECTION_ERROR || code == kSocketReset || code == kSocketAborted;
+}
+
+[[noreturn]] void Failed(const HttpRequest& request, const char* what, DWORD code = GetLastError()) {
     std::string why;
     switch (code) {
     case ERROR_WINHTTP_TIMEOUT:
     case kSocketTimeout: why = "the server did not answer in time"; break;
     case ERROR_WINHTTP_CANNOT_CONNECT: why = "the server cannot be reached"; break;
-    case ERROR_WINHTTP_CONNECTION_ERROR: why = "the connection was cut"; break;
+    case ERROR_WINHTTP_CONNECTION_ERROR:
+    case kSocketReset:
+    case kSocketAborted: why = "the connection was cut"; break;
     case ERROR_WINHTTP_NAME_NOT_RESOLVED: why = "the server's name is not known"; break;
     case ERROR_WINHTTP_SECURE_FAILURE:
     case ERROR_WINHTTP_SECURE_INVALID_CA:
@@ -96,6 +105,28 @@ HttpClient::HttpClient(std::string user, std::string password, int timeoutMs)
 }
 
 HttpResponse HttpClient::Send(const HttpRequest& request) {
+    bool cutWhileSending = false;
+    try {
+        return SendOnce(request, cutWhileSending);
+    } catch (const SyncError&) {
+        // A server that refuses the login may answer before it has read a request's body, then close the
+        // connection with the body unread (radicale does): the connection is reset under the client, which never
+        // sees the answer. The same address asked again without a body tells whether that was a refusal.
+        if (!cutWhileSending || request.body.empty())
+            throw;
+        const std::exception_ptr cut = std::current_exception();
+        try {
+            bool again = false;
+            HttpResponse probe = SendOnce({"OPTIONS", request.url, {}, {}}, again);
+            if (probe.status == 401 || probe.status == 403)
+                return probe;
+        } catch (const SyncError&) {
+        }
+        std::rethrow_exception(cut);
+    }
+}
+
+HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSending) {
     const std::wstring url = Wide(request.url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
@@ -132,8 +163,11 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
     const BOOL sent = WinHttpSendRequest(handle.Get(), wideHeaders.c_str(), static_cast<DWORD>(wideHeaders.size()),
                                          const_cast<char*>(request.body.data()), bodySize, bodySize, 0);
     std::fill(wideHeaders.begin(), wideHeaders.end(), L'\0');
-    if (!sent || !WinHttpReceiveResponse(handle.Get(), nullptr))
-        Failed(request, "Sending the request");
+    if (!sent || !WinHttpReceiveResponse(handle.Get(), nullptr)) {
+        const DWORD code = GetLastError();
+        cutWhileSending = ConnectionCut(code);
+        Failed(request, "Sending the request", code);
+    }
     HttpResponse response;
     DWORD status = 0, size = sizeof status;
     WinHttpQueryHeaders(handle.Get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,

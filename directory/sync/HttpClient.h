@@ -24,13 +24,17 @@ struct HttpResponse {
 
 // HTTP through WinHTTP, with the system's proxy settings and certificate checks. The password goes only into
 // the Authorization header of each request (Basic), never anywhere else. Raises SyncError for a request that
-// gets no answer (no server, a timeout, a connection cut, a certificate refused).
+// gets no answer (no server, a timeout, a connection cut, a certificate refused). A request with a body whose
+// connection is cut before the answer is followed by a bodyless OPTIONS of the same address: a refused login
+// there (401, 403) is the answer.
 class HttpClient {
 public:
     HttpClient(std::string user, std::string password, int timeoutMs = 30000);
     HttpResponse Send(const HttpRequest& request);
 
 private:
+    HttpResponse SendOnce(const HttpRequest& request, bool& cutWhileSending);
+
     platform::Unique<HINTERNET, &WinHttpCloseHandle> session_;
     std::string authorization_;
     int timeoutMs_;

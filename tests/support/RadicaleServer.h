@@ -7,18 +7,22 @@
 #include <string>
 
 // The CardDAV server the ctest fixture "radicale" started on 127.0.0.1 for the tests (tests/sync/radicale).
-// VNTR_RADICALE names its folder, which holds its URL once it answers.
-inline std::string RadicaleUrl() {
+// VNTR_RADICALE names its folder, which holds its URL once it answers. The second server of the fixture, which
+// takes one user with one password only, has the folder of that name with "-auth", and in it "users", the line
+// "<user>:<password>" it checks the login against.
+inline std::string RadicaleFile(const std::string& name, bool withPassword = false) {
     const char* dir = std::getenv("VNTR_RADICALE");
     if (!dir)
         return {};
-    std::string path = std::string("Z:") + dir + "/url"; // the folder as Wine shows it
+    std::string path = std::string("Z:") + dir + (withPassword ? "-auth/" : "/") + name; // as Wine shows it
     std::replace(path.begin(), path.end(), '/', '\\');
     std::ifstream in(path);
-    std::string url;
-    std::getline(in, url);
-    return url;
+    std::string line;
+    std::getline(in, line);
+    return line;
 }
+
+inline std::string RadicaleUrl(bool withPassword = false) { return RadicaleFile("url", withPassword); }
 
 // A new, empty address book at `url`: the status of the extended MKCOL, 201 when made.
 inline int MakeAddressBook(carddav::HttpClient& http, const std::string& url) {

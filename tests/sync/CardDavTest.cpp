@@ -356,3 +356,87 @@ TEST_F(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     EXPECT_EQ(counts.deletedHere, 1u);
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kAda, Person("Cy", "Twombly", "")}));
 }
+
+namespace {
+
+// A file's bytes, empty when it is not there.
+std::string Bytes(const std::string& path) {
+    if (!platform::FileExists(path))
+        return {};
+    const platform::FileBytes bytes = platform::ReadWholeFile(path);
+    return std::string(bytes.data.get(), bytes.size);
+}
+
+} // namespace
+
+// The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message that
+// does not show it, and changes nothing here or there; the next sync with the right one finishes.
+TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRightOneFinishes) {
+    const std::string server = RadicaleUrl(true);
+    ASSERT_FALSE(server.empty()) << "no server with a password: VNTR_RADICALE is not set by the fixture";
+    const std::string login = RadicaleFile("users", true);
+    const std::size_t colon = login.find(':');
+    ASSERT_NE(colon, std::string::npos);
+    const std::string user = login.substr(0, colon), password = login.substr(colon + 1);
+    const std::string url = server + "/" + user + "/book-" + std::to_string(GetCurrentProcessId()) + "/";
+    HttpClient right(user, password), wrong(user, "not-" + password + "-at-all");
+    ASSERT_EQ(MakeAddressBook(wrong, url), 401);
+    ASSERT_EQ(MakeAddressBook(right, url), 201);
+
+    Directory a;
+    a.Add(kAda);
+    const std::string statePath = SyncStatePath(a.data->FileName());
+    const auto syncAs = [&](HttpClient& http) {
+        CardDavBook book(http, url);
+        return Synchronize(*a.data, book, [](const Contact&, const Contact&) {
+            ADD_FAILURE() << "an unexpected conflict";
+            return true;
+        });
+    };
+    const auto serverCards = [&] {
+        CardDavBook book(right, url);
+        std::string token;
+        return book.List(token).size();
+    };
+    const auto refused = [&] {
+        const std::string table = Bytes(a.data->FileName()), state = Bytes(statePath);
+        try {
+            syncAs(wrong);
+            ADD_FAILURE() << "a wrong password synchronized";
+        } catch (const SyncError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("refused the user name or the password"), std::string::npos) << message;
+            EXPECT_EQ(message.find("not-" + password), std::string::npos) << message;
+        }
+        EXPECT_EQ(Bytes(a.data->FileName()), table);
+        EXPECT_EQ(Bytes(statePath), state);
+    };
+
+    // A first sync: nothing is sent, no state is kept.
+    refused();
+    EXPECT_FALSE(platform::FileExists(statePath));
+    EXPECT_EQ(serverCards(), 0u);
+    EXPECT_EQ(syncAs(right).uploaded, 1u);
+    EXPECT_EQ(serverCards(), 1u);
+
+    // A later one, with a change on each side.
+    a.Add(kBob);
+    {
+        CardDavBook other(right, url);
+        ASSERT_FALSE(other.Put(other.Path() + "cy.vcf",
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
+                               "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
+                               {})
+                         .empty());
+    }
+    refused();
+    EXPECT_EQ(serverCards(), 2u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda}));
+    const SyncCounts finished = syncAs(right);
+    EXPECT_EQ(finished.uploaded, 1u);
+    EXPECT_EQ(finished.downloaded, 1u);
+    EXPECT_EQ(serverCards(), 3u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, Person("Cy", "Twombly", "cy@example.org")}));
+    const SyncCounts idle = syncAs(right);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+}
