@@ -21,6 +21,9 @@ private:
     HttpResponse Send(const std::string& method, const std::string& url, std::string body,
                       std::vector<std::pair<std::string, std::string>> headers = {});
     std::string UrlOf(const std::string& href) const;
+    // One sync-collection report from `syncToken` (empty: every card) applied to `listing`; false when the
+    // server cannot answer it so.
+    bool SyncReport(ServerListing& listing, std::string& syncToken, bool initial);
 
     HttpClient& http_;
     std::string url_;
