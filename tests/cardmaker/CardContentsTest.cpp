@@ -1,4 +1,5 @@
 #include "directory/cardmaker/CardContents.h"
+#include "tests/support/CardFields.h"
 #include "viewer/CardResources.h"
 #include <gtest/gtest.h>
 
@@ -6,27 +7,9 @@ namespace {
 
 using Fields = std::array<std::string, 14>;
 
-// Company, FirstName, LastName, Title, Mail, Address, Phone, Fax, Paget, Zip, City, State, Country, HomePage
-Fields HelenasFields() {
-    return {"Northfold Lighting Ltd",
-            "Helena",
-            "Marsh",
-            "Sales Director",
-            "helena.marsh@example.com",
-            "12 Quarry Lane",
-            "+44 1632 960123",
-            "",
-            "",
-            "EB4 7QT",
-            "Eastbridge",
-            "Westshire",
-            "United Kingdom",
-            "http://www.example.com/northfold/"};
-}
-
 TEST(CardContents, TheTextsAreSuggestedFromTheFieldsAsTheSampleCardShowsThem) {
     EXPECT_EQ(
-        cardmaker::SuggestedTexts(HelenasFields()),
+        cardmaker::SuggestedTexts(kHelenasFields),
         (std::array<std::string, 8>{"Helena Marsh", "Northfold Lighting Ltd", "Sales Director",
                                     "12 Quarry Lane", "Eastbridge, Westshire", "EB4 7QT  United Kingdom",
                                     "helena.marsh@example.com", "http://www.example.com/northfold/"}));
@@ -76,7 +59,7 @@ TEST(CardContents, RefusesWhatACardCannotCarryByNameAndCharacterAsTyped) {
         }
     }
     CardDescription fine;
-    fine.Fields = HelenasFields();
+    fine.Fields = kHelenasFields;
     fine.Texts = cardmaker::SuggestedTexts(fine.Fields);
     fine.Texts[0] = "Hel\xC3\xA9na \xD0\x9C"; // any script in a text
     const CardResources resources = cardmaker::CardContents(fine, picture, "p.bmp");

@@ -9,28 +9,13 @@ namespace {
 
 using Fields = std::array<std::string, 14>;
 
-// Company, FirstName, LastName, Title, Mail, Address, Phone, Fax, Paget, Zip, City, State, Country, HomePage
-const Fields kHelena = {"Northfold Lighting Ltd",
-                        "Helena",
-                        "Marsh",
-                        "Sales Director",
-                        "helena.marsh@example.com",
-                        "12 Quarry Lane",
-                        "+44 1632 960123",
-                        "+44 1632 960124",
-                        "07700 900456",
-                        "EB4 7QT",
-                        "Eastbridge",
-                        "Westshire",
-                        "United Kingdom",
-                        "http://www.example.com/northfold/"};
 
 class MakeCardTest : public StartedMainWindowTest {
 protected:
     void PostHelena() {
         Table().Insert();
-        for (std::size_t i = 0; i < kHelena.size(); ++i)
-            Table().FieldByName(CardStringId[i].Field).SetText(kHelena[i]);
+        for (std::size_t i = 0; i < kHelenasFields.size(); ++i)
+            Table().FieldByName(CardStringId[i].Field).SetText(kHelenasFields[i]);
         Table().Post();
     }
     // Characters typed on the keyboard into whatever has the focus, shifted where the layout says.
@@ -88,8 +73,8 @@ TEST_F(MakeCardTest, TheMenuOpensTheWindowOverTheCurrentContact) {
     SetTimer(nullptr, 0, 300, ReadAndCloseMaker);
     Command(*form->MakeCard1);
     ASSERT_EQ(shownTexts.size(), 22u);
-    for (std::size_t i = 0; i < kHelena.size(); ++i)
-        EXPECT_EQ(shownTexts[i], kHelena[i]) << CardStringId[i].Field;
+    for (std::size_t i = 0; i < kHelenasFields.size(); ++i)
+        EXPECT_EQ(shownTexts[i], kHelenasFields[i]) << CardStringId[i].Field;
     const std::vector<std::string> texts(shownTexts.begin() + 14, shownTexts.end());
     EXPECT_EQ(texts,
               (std::vector<std::string>{"Helena Marsh", "Northfold Lighting Ltd", "Sales Director",
@@ -140,7 +125,7 @@ TEST_F(MakeCardTest, ACardMadeInTheWindowImportsWithEveryFieldAsTypedAndShowsThe
     EXPECT_EQ(texts[4], "Eastbridge");
 
     // Into a fresh directory: every field as the window had it.
-    Fields expected = kHelena;
+    Fields expected = kHelenasFields;
     expected[3] = "Head of Sales";
     expected[11] = "West Shire";
     RemoveTableFiles();
@@ -161,7 +146,7 @@ TEST_F(MakeCardTest, MadeAgainFromTheEditedContactTheCardCarriesTheEditedFields)
         TFrm_MakeCard window(CurrentFields(), VNTR_TEMPLATE);
         ChoosePictureAndSave(window, card);
     }
-    EXPECT_EQ(ImportedFields(card), kHelena);
+    EXPECT_EQ(ImportedFields(card), kHelenasFields);
     Table().Edit();
     Table().FieldByName("City").SetText("Westbridge");
     Table().FieldByName("Phone").SetText("+44 1632 960999");
@@ -171,7 +156,7 @@ TEST_F(MakeCardTest, MadeAgainFromTheEditedContactTheCardCarriesTheEditedFields)
         EXPECT_EQ(window.edt_texts[4]->Text(), "Westbridge, Westshire");
         ChoosePictureAndSave(window, card);
     }
-    Fields edited = kHelena;
+    Fields edited = kHelenasFields;
     edited[10] = "Westbridge";
     edited[6] = "+44 1632 960999";
     EXPECT_EQ(ImportedFields(card), edited);
@@ -180,7 +165,7 @@ TEST_F(MakeCardTest, MadeAgainFromTheEditedContactTheCardCarriesTheEditedFields)
 }
 
 TEST_F(MakeCardTest, WhatTheCardCannotCarryIsToldAndNoCardIsWritten) {
-    Fields fields = kHelena;
+    Fields fields = kHelenasFields;
     fields[2] = "M\xC3\xBCller";
     TFrm_MakeCard window(fields, VNTR_TEMPLATE);
     const std::string card = folder.File("card.exe");
@@ -188,7 +173,7 @@ TEST_F(MakeCardTest, WhatTheCardCannotCarryIsToldAndNoCardIsWritten) {
     seam.AnswerChooseFile(VNTR_PICTURE);
     SendMessageA(window.btn_picture.Handle(), BM_CLICK, 0, 0);
     SendMessageA(window.btn_save.Handle(), BM_CLICK, 0, 0);
-    TFrm_MakeCard noTemplate(kHelena, folder.File("Viewer.exe"));
+    TFrm_MakeCard noTemplate(kHelenasFields, folder.File("Viewer.exe"));
     seam.AnswerChooseFile(folder.Write("notes.bmp", "no picture"));
     SendMessageA(noTemplate.btn_picture.Handle(), BM_CLICK, 0, 0);
     seam.AnswerChooseFile(VNTR_PICTURE);
