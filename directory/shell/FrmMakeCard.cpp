@@ -30,7 +30,6 @@ TFrm_MakeCard::TFrm_MakeCard(const std::array<std::string, 14>& fields, std::str
                          .font = {.face = "MS Sans Serif", .size = 8}}),
       lbl_fields(*this, {.bounds = {12, 12, 0, 0}, .caption = "Fields the directory imports:"}),
       lbl_texts(*this, {.bounds = {310, 12, 0, 0}, .caption = "Texts the card shows:"}),
-      // Fields and texts are made in between, in the order the Tab key goes.
       img_preview(*this,
                   {.bounds = {310, 232, 394, 173}, .hint = "The card's picture, as the card shows it"}),
       btn_picture(*this, {.bounds = {310, 414, 90, 25},
@@ -68,7 +67,7 @@ TFrm_MakeCard::TFrm_MakeCard(const std::array<std::string, 14>& fields, std::str
         edt_texts.push_back(std::make_unique<winui::Edit>(
             *this, winui::Edit::Args{.bounds = {390, top, 314, 21}, .text = suggested_[i]}));
     }
-    // The creation order is the Tab order: fields, texts, then the picture and the buttons.
+    // The Tab key goes through the fields and the texts first: the buttons, made before them, go last.
     for (HWND after : {btn_picture.Handle(), chk_scale.Handle(), btn_save.Handle(), btn_close.Handle()})
         SetWindowPos(after, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     OnEnter = [this] { btn_saveClick(); };
