@@ -1,9 +1,9 @@
 #include "viewer/FrmViewer.h"
 #include "CardTexts.h"
 #include "viewer/Data.h"
+#include "viewer/PaintCardPicture.h"
 #include "viewer/PictureDecoder.h"
 #include "winui/Application.h"
-#include "winui/Canvas.h"
 #include "winui/MenuCaption.h"
 #include "winui/Seam.h"
 #include <algorithm>
@@ -160,11 +160,7 @@ void TFrm_Visit::Lance(const std::string& target) {
 }
 
 void TFrm_Visit::DrawCardPicture() {
-    winui::Canvas& canvas = Image1.Canvas();
-    viewer::paintCardPicture({CardPicture, CardPictureLength}, [&canvas](int x, int y, std::uint32_t colour) {
-        canvas.SetPixel(x, y, colour);
-    });
-    canvas.Changed();
+    viewer::PaintCardPicture(Image1.Canvas(), {CardPicture, CardPictureLength});
 }
 
 void TFrm_Visit::SetClientSize(int width, int height) {
