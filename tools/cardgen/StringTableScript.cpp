@@ -1,5 +1,5 @@
 #include "tools/cardgen/StringTableScript.h"
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 
 std::string ScriptLiteral(std::string_view text) {

@@ -1,4 +1,4 @@
-#include "directory/exchange/Contact.h"
+#include "contact/Contact.h"
 #include <algorithm>
 
 namespace exchange {
