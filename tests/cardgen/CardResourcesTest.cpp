@@ -1,4 +1,4 @@
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "tools/cardgen/CardResources.h"
 #include "viewer/CardResources.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "tools/cardgen/CardDescription.h"
 #include <array>

@@ -1,5 +1,5 @@
 #include "tools/cardgen/CardDescription.h"
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/Utf8.h"
 #include <algorithm>

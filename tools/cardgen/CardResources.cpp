@@ -1,5 +1,5 @@
 #include "tools/cardgen/CardResources.h"
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "viewer/CardResources.h"
 
