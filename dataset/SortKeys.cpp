@@ -2,6 +2,7 @@
 #include "dataset/Collation.h"
 #include "dataset/Record.h"
 #include "platform/Parallel.h"
+#include "platform/SystemSortKey.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -63,7 +64,8 @@ void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std:
     for (RecordId id : ids)
         liveBytes_ -= length_[id];
     constexpr std::size_t kMinimumSlice = 1u << 15;
-    std::vector<std::vector<unsigned char>> slices(platform::MemorySlices());
+    std::vector<std::vector<unsigned char>> slices(
+        collate_ && !platform::SortKeysScaleAcrossThreads() ? 1 : platform::MemorySlices());
     std::vector<std::pair<std::size_t, std::size_t>> ranges(slices.size());
     // Each slice makes its keys apart, with starts counted in its own bytes; they are put one after another.
     platform::ForEachSlice(ids.size(), slices.size(), kMinimumSlice, [&](std::size_t s, std::size_t first, std::size_t last) {
