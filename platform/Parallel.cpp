@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -21,8 +22,13 @@ void ForEachSlice(std::size_t count, std::size_t slices, std::size_t minimum,
             errors[s] = std::current_exception();
         }
     };
-    for (std::size_t s = 1; s < slices; ++s)
-        threads.emplace_back(run, s);
+    for (std::size_t s = 1; s < slices; ++s) {
+        try {
+            threads.emplace_back(run, s);
+        } catch (const std::system_error&) {
+            run(s); // no thread to be had: the slice is done here
+        }
+    }
     run(0);
     for (std::thread& t : threads)
         t.join();
