@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 #include "platform/Exception.h"
+#include "platform/Parallel.h"
 #include "platform/SystemError.h"
 #include "platform/UniqueFile.h"
 #include <algorithm>
@@ -25,6 +26,14 @@ namespace {
 // Chunks small enough for one read or write call on every system.
 constexpr std::size_t kChunk = 1u << 24;
 
+// A large file is read in slices at once: most of a read's time is the system's work on the pages it fills,
+// which threads share out.
+constexpr std::size_t kMinimumReadSlice = 1u << 24;
+
+[[noreturn]] void BecameShorter(const std::string& path) {
+    throw Exception("Cannot read '" + path + "': the file became shorter while it was read");
+}
+
 } // namespace
 
 #ifdef _WIN32
@@ -47,15 +56,23 @@ FileBytes ReadWholeFile(const std::string& path) {
         throw Exception("Cannot read '" + path + "': the file is too large");
     FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size.QuadPart)),
                     static_cast<std::size_t>(size.QuadPart)};
-    for (std::size_t done = 0; done < bytes.size;) {
-        DWORD got = 0;
-        const auto want = static_cast<DWORD>(std::min(kChunk, bytes.size - done));
-        if (!ReadFile(file, bytes.data.get() + done, want, &got, nullptr))
-            Fail("Cannot read", path);
-        if (got == 0)
-            throw Exception("Cannot read '" + path + "': the file became shorter while it was read");
-        done += got;
-    }
+    ForEachSlice(bytes.size, MemorySlices(), kMinimumReadSlice, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t done = first; done < last;) {
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(std::uint64_t(done) & 0xFFFFFFFFu);
+            at.OffsetHigh = static_cast<DWORD>(std::uint64_t(done) >> 32);
+            DWORD got = 0;
+            const auto want = static_cast<DWORD>(std::min(kChunk, last - done));
+            if (!ReadFile(file, bytes.data.get() + done, want, &got, &at)) {
+                if (GetLastError() == ERROR_HANDLE_EOF)
+                    BecameShorter(path);
+                Fail("Cannot read", path);
+            }
+            if (got == 0)
+                BecameShorter(path);
+            done += got;
+        }
+    });
     return bytes;
 }
 
@@ -171,16 +188,19 @@ FileBytes ReadWholeFile(const std::string& path) {
         throw Exception("Cannot read '" + path + "': the file is too large");
     FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(st.st_size)),
                     static_cast<std::size_t>(st.st_size)};
-    for (std::size_t done = 0; done < bytes.size;) {
-        const ssize_t got = read(fd, bytes.data.get() + done, std::min(kChunk, bytes.size - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            Fail("Cannot read", path);
-        if (got == 0)
-            throw Exception("Cannot read '" + path + "': the file became shorter while it was read");
-        done += static_cast<std::size_t>(got);
-    }
+    ForEachSlice(bytes.size, MemorySlices(), kMinimumReadSlice, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t done = first; done < last;) {
+            const ssize_t got =
+                pread(fd, bytes.data.get() + done, std::min(kChunk, last - done), static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                Fail("Cannot read", path);
+            if (got == 0)
+                BecameShorter(path);
+            done += static_cast<std::size_t>(got);
+        }
+    });
     return bytes;
 }
 
