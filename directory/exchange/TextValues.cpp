@@ -80,32 +80,6 @@ std::string UnescapeText(std::string_view s) {
     return out;
 }
 
-void AppendEscaped(std::string& out, std::string_view s) {
-    std::size_t plain = 0; // the start of the text not yet appended
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c != '\\' && c != ',' && c != ';' && c != '\r' && c != '\n')
-            continue;
-        out.append(s.substr(plain, i - plain));
-        if (c == '\r' || c == '\n') {
-            out += "\\n";
-            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-        } else {
-            out += '\\';
-            out += c;
-        }
-        plain = i + 1;
-    }
-    out.append(s.substr(plain));
-}
-
-std::string EscapeText(std::string_view s) {
-    std::string out;
-    AppendEscaped(out, s);
-    return out;
-}
-
 std::string NormalBreaks(std::string s) {
     if (std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }))
         return s;

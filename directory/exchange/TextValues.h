@@ -21,9 +21,6 @@ std::vector<std::string_view> SplitEscaped(std::string_view s, char separator);
 
 // vCard text escapes: \\ \, \; \: and \n or \N for a line break; another backslash stays as it is.
 std::string UnescapeText(std::string_view s);
-// The other way, appended: backslash, comma, semicolon and every line break (CR LF, LF or CR) escaped.
-void AppendEscaped(std::string& out, std::string_view s);
-std::string EscapeText(std::string_view s);
 
 // Every line break (LF or CR alone, or CR LF) as CR LF, the form edit boxes show.
 std::string NormalBreaks(std::string s);

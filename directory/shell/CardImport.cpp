@@ -1,4 +1,3 @@
-#include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "directory/exchange/ContactFile.h"
 #include "directory/search/UserOptions.h"
@@ -32,11 +31,6 @@ DBEdit& EditorOfField(TForm1& form, std::string_view field) {
     throw platform::Exception("No detail editor shows the field " + std::string(field) + ".");
 }
 
-// A deciphered text ends at its first character of code 0: what the cipher cannot carry.
-std::string UpToZero(const std::string& text) {
-    return text.substr(0, text.find('\0'));
-}
-
 } // namespace
 
 // What is really not a card is told so; any other reason (the file cannot be opened, no table is open,
@@ -46,14 +40,11 @@ void TForm1::ImportCard(const std::string& path) {
     std::string refusal;
     bool started = false;
     try {
-        TLightCrypt crypt;
         TVCGResource card(path);
         if (!ContactData)
             throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
         // The strings are read first, for the question whether the owner is already there.
-        exchange::Contact owner;
-        for (const TCardString& cardString : CardStringId)
-            owner[*exchange::FieldNamed(cardString.Field)] = UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
+        exchange::Contact owner = exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); });
         owner[exchange::ContactField::ExeName] = path;
         const exchange::DuplicateAnswer answer = AskAboutCardOwner(owner);
         if (answer == exchange::DuplicateAnswer::Skip) {

@@ -8,6 +8,7 @@
 #include "directory/sync/ServerAddress.h"
 #include "directory/sync/Synchronize.h"
 #include "winui/ProgressBox.h"
+#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <memory>
 
@@ -62,7 +63,7 @@ void TForm1::SynchronizeClick() {
                                                              "Synchronizing with " + book.Url() + "...");
         const auto choose = [&](const Contact& local, const Contact& server) {
             bool unused = false;
-            const int answer = winui::seam().Ask(
+            const int answer = winui::questions().Ask(
                 Handle(),
                 "This contact was changed here and on the server since the last synchronization:\n    " +
                     exchange::ContactName(local) + "\n\n    (here   |   server)\n" + Differences(local, server) +

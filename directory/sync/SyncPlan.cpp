@@ -1,6 +1,6 @@
 #include "directory/sync/SyncPlan.h"
 #include "directory/exchange/DuplicateFinder.h"
-#include "directory/exchange/VCardWriter.h"
+#include "contact/VCardWriter.h"
 #include <algorithm>
 #include <functional>
 

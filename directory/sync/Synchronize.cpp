@@ -1,7 +1,7 @@
 #include "directory/sync/Synchronize.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/exchange/VCardReader.h"
-#include "directory/exchange/VCardWriter.h"
+#include "contact/VCardWriter.h"
 #include "directory/store/VNTRData.h"
 #include "directory/sync/CardUid.h"
 #include <chrono>

@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/exchange/Contact.h"
+#include "contact/Contact.h"
 #include <string>
 #include <string_view>
 
@@ -13,6 +13,10 @@ void AppendVCard(std::string& out, const Contact& contact, std::string_view uid 
 // A UID for a contact that is the same in every export of the same values: a UUID made from a hash of the
 // values and of `occurrence`, which tells apart contacts whose values are all alike.
 std::string ContactUid(const Contact& contact, std::size_t occurrence);
+
+// Appends a text value escaped: backslash, comma and semicolon with a backslash, every line break (CR LF, LF
+// or CR) as \n.
+void AppendEscaped(std::string& out, std::string_view s);
 
 // Appends one content line, folded: no line is longer than 75 bytes, and no character is split.
 void AppendFolded(std::string& out, std::string_view line);

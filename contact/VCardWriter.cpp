@@ -1,6 +1,5 @@
-#include "directory/exchange/VCardWriter.h"
-#include "directory/exchange/TextValues.h"
-#include "directory/exchange/Utf8.h"
+#include "contact/VCardWriter.h"
+#include "platform/Utf8.h"
 #include <cstdint>
 
 namespace exchange {
@@ -31,10 +30,30 @@ std::string FormattedName(const Contact& c) {
 
 } // namespace
 
+void AppendEscaped(std::string& out, std::string_view s) {
+    std::size_t plain = 0; // the start of the text not yet appended
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '\\' && c != ',' && c != ';' && c != '\r' && c != '\n')
+            continue;
+        out.append(s.substr(plain, i - plain));
+        if (c == '\r' || c == '\n') {
+            out += "\\n";
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+        } else {
+            out += '\\';
+            out += c;
+        }
+        plain = i + 1;
+    }
+    out.append(s.substr(plain));
+}
+
 void AppendFolded(std::string& out, std::string_view line) {
     std::size_t room = kLineBytes;
     while (line.size() > room) {
-        std::size_t cut = CharacterBoundaryAtOrBefore(line, room);
+        std::size_t cut = platform::CharacterBoundaryAtOrBefore(line, room);
         if (cut == 0)
             cut = room;
         out.append(line.substr(0, cut));
