@@ -56,6 +56,8 @@ public:
 private:
     friend class DataSet;
     Field(DataSet& owner, FieldDef def, int index);
+    // A string cut and made valid as SetText stores it.
+    void FitText(std::string& text) const;
 
     DataSet& owner_;
     FieldDef def_;

@@ -50,10 +50,12 @@ ContactImport::ContactImport(dataset::DataSet& table) : table_(table), fields_(t
     StoredOrder all(table_);
     records_ = static_cast<std::size_t>(table_.RecordCount());
     finder_.Reserve(records_);
+    std::vector<std::string_view> values;
     for (int row = 0; row < table_.RecordCount(); ++row) {
-        const auto text = [&](F f) { return table_.RowText(row, fields_.Index(f)); };
-        finder_.Add(KeysOf(text(F::FirstName), text(F::LastName), text(F::Company), text(F::Mail)),
-                    static_cast<std::size_t>(row));
+        table_.RowValues(row, values);
+        const auto text = [&](F f) { return values[static_cast<std::size_t>(fields_.Index(f))]; };
+        KeysOf(text(F::FirstName), text(F::LastName), text(F::Company), text(F::Mail), keys_);
+        finder_.Add(keys_, static_cast<std::size_t>(row));
     }
 }
 
@@ -61,14 +63,14 @@ bool ContactImport::Offer(Contact incoming) {
     if (offered_)
         Answer(DuplicateAnswer::AddNew); // an offer not answered was not asked about: it is new
     CutToFields(incoming, fields_, counts_.cut);
-    DuplicateKeys keys = KeysOf(incoming);
-    const std::optional<std::size_t> id = finder_.Find(keys);
+    KeysOf(incoming[F::FirstName], incoming[F::LastName], incoming[F::Company], incoming[F::Mail], keys_);
+    const std::optional<std::size_t> id = finder_.Find(keys_);
     if (!id) {
-        AddNew(std::move(incoming), std::move(keys));
+        AddNew(std::move(incoming), keys_);
         return false;
     }
     offered_ = Planned{std::move(incoming), std::nullopt};
-    offeredKeys_ = std::move(keys);
+    offeredKeys_ = keys_;
     offeredRepeats_ = *id;
     return true;
 }
@@ -96,7 +98,7 @@ void ContactImport::Answer(DuplicateAnswer answer) {
         ++counts_.skipped;
         break;
     case DuplicateAnswer::AddNew:
-        AddNew(std::move(offered.contact), std::move(offeredKeys_));
+        AddNew(std::move(offered.contact), offeredKeys_);
         break;
     case DuplicateAnswer::Update:
         if (offeredRepeats_ < records_) {
@@ -125,10 +127,10 @@ bool ContactImport::MoveToRepeated() {
     return true;
 }
 
-void ContactImport::AddNew(Contact contact, DuplicateKeys keys) {
+void ContactImport::AddNew(Contact&& contact, const DuplicateKeys& keys) {
     finder_.Add(keys, records_ + plannedOfNew_.size());
     plannedOfNew_.push_back(planned_.size());
-    planned_.push_back({std::move(contact), std::nullopt});
+    planned_.emplace_back(std::move(contact), std::nullopt);
 }
 
 ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::size_t)>& progress) {
@@ -155,17 +157,16 @@ ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::siz
             step();
         }
     }
-    // New records in the table's own order, where a post finds its row by the index.
-    table_.EndRecord();
-    for (const Planned& p : planned_) {
+    // New records all at once: the table takes them into its indexes together.
+    std::vector<std::vector<std::string>> added;
+    for (Planned& p : planned_) {
         if (p.record)
             continue;
-        table_.Append();
-        WriteContact(table_, fields_, p.contact);
-        table_.Post();
-        ++counts.added;
+        added.push_back(NewRecordValues(table_, fields_, std::move(p.contact)));
         step();
     }
+    counts.added = added.size();
+    table_.AppendRecords(std::move(added));
     planned_.clear();
     return counts;
 }

@@ -2,6 +2,7 @@
 #include "dataset/DataSet.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/exchange/DuplicateFinder.h"
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -53,17 +54,18 @@ private:
         Contact contact;
         std::optional<std::size_t> record; // the stored row it updates; nothing for a new record
     };
-    void AddNew(Contact contact, DuplicateKeys keys);
+    void AddNew(Contact&& contact, const DuplicateKeys& keys);
 
     dataset::DataSet& table_;
     TableFields fields_;
     DuplicateFinder finder_;
     std::size_t records_ = 0;               // ids below are rows of the stored order, the others new contacts
-    std::vector<Planned> planned_;
+    std::deque<Planned> planned_; // never moved as it grows
     std::vector<std::size_t> plannedOfNew_; // the planned entry of each new contact, by id - records_
     std::size_t mergedIntoNew_ = 0;         // updates of contacts this import adds
     std::optional<Planned> offered_;        // waiting for an answer
     DuplicateKeys offeredKeys_;
+    DuplicateKeys keys_; // of the contact being offered
     std::size_t offeredRepeats_ = 0;
     ImportCounts counts_;
 };

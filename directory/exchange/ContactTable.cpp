@@ -1,21 +1,13 @@
 #include "directory/exchange/ContactTable.h"
+#include "dataset/Record.h"
 #include "directory/exchange/Utf8.h"
-#include "platform/Utf8.h"
 #include "platform/DateTime.h"
-#include <cstdio>
+#include "platform/Utf8.h"
 
 namespace exchange {
 namespace {
 
 using F = ContactField;
-
-std::string DateOfValue(double value) {
-    const platform::DateTimeParts p = platform::DecodeDateTime(value);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-    return NormalDate(text);
-}
 
 double ValueOfDate(const std::string& normal) {
     const auto number = [&](std::size_t pos, std::size_t len) { return std::stoi(normal.substr(pos, len)); };
@@ -56,17 +48,39 @@ void CutToFields(Contact& out, const TableFields& fields, std::map<std::string, 
 }
 
 Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row) {
-    Contact c;
+    return RowReader(table, fields).Read(row);
+}
+
+const Contact& RowReader::Read(int row) {
+    table_.RowValues(row, values_);
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        std::string text = table.RowText(row, fields.Index(f));
-        if (f == F::MeetingDate && !text.empty()) {
-            const std::optional<double> value = platform::TryTextToDateTime(text);
-            text = value ? DateOfValue(*value) : std::string();
+        const std::string_view value = values_[static_cast<std::size_t>(fields_.Index(f))];
+        std::string& text = contact_[f];
+        if (f != F::MeetingDate) {
+            text.assign(value);
+            continue;
         }
-        c[f] = std::move(text);
+        text.clear();
+        if (!value.empty()) {
+            const platform::DateTimeParts p = platform::DecodeDateTime(dataset::DecodeDate(value));
+            AppendNormalDate(text, p.year, p.month, p.day, p.hour, p.minute, p.second);
+        }
     }
-    return c;
+    return contact_;
+}
+
+std::vector<std::string> NewRecordValues(const dataset::DataSet& table, const TableFields& fields, Contact contact) {
+    std::vector<std::string> values(static_cast<std::size_t>(table.FieldCount()));
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const F f = static_cast<F>(i);
+        std::string& value = values[static_cast<std::size_t>(fields.Index(f))];
+        if (f != F::MeetingDate)
+            value = std::move(contact[f]);
+        else if (!contact[f].empty())
+            value = dataset::EncodeDate(ValueOfDate(contact[f]));
+    }
+    return values;
 }
 
 void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace exchange {
 
@@ -26,6 +28,25 @@ void CutToFields(Contact& contact, const TableFields& fields, std::map<std::stri
 
 // The contact of a row as the table shows it (its current order and filter).
 Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row);
+
+// Reads row after row into one contact whose texts keep their storage, so a whole table is read without an
+// allocation per value.
+class RowReader {
+public:
+    RowReader(const dataset::DataSet& table, const TableFields& fields) : table_(table), fields_(fields) {}
+    // The contact of a row, as ContactOfRow; valid until the next Read.
+    const Contact& Read(int row);
+
+private:
+    const dataset::DataSet& table_;
+    const TableFields& fields_;
+    std::vector<std::string_view> values_;
+    Contact contact_;
+};
+
+// The values of a new record holding the contact, for DataSet::AppendRecords. The values must fit
+// (CutToFields).
+std::vector<std::string> NewRecordValues(const dataset::DataSet& table, const TableFields& fields, Contact contact);
 
 // Writes the values of `contact` that are not empty into the current record, which is being inserted or
 // edited: an update keeps what the contact does not say. The values must fit (CutToFields).

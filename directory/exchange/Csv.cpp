@@ -71,9 +71,18 @@ char DetectSeparator(std::string_view text) {
     return *best ? candidates[best - counts.begin()] : ',';
 }
 
+// The bytes that make a value be written in quotes.
+constexpr auto kNeedsQuotes = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {',', '"', '\r', '\n', ';', '\t'})
+        table[c] = true;
+    return table;
+}();
+
 bool NeedsQuotes(std::string_view v) {
-    return v.find_first_of(",\"\r\n;\t") != std::string_view::npos ||
-           (!v.empty() && (v.front() == ' ' || v.back() == ' '));
+    if (!v.empty() && (v.front() == ' ' || v.back() == ' '))
+        return true;
+    return std::any_of(v.begin(), v.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
 }
 
 void AppendValue(std::string& out, std::string_view v) {
@@ -82,11 +91,9 @@ void AppendValue(std::string& out, std::string_view v) {
         return;
     }
     out += '"';
-    for (char c : v) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
+    for (std::size_t quote; (quote = v.find('"')) != std::string_view::npos; v.remove_prefix(quote + 1))
+        out.append(v.data(), quote + 1) += '"';
+    out += v;
     out += '"';
 }
 
@@ -261,9 +268,9 @@ void AppendCsvRow(std::string& out, const Contact& contact) {
         if (i)
             out += ',';
         if (static_cast<F>(i) == F::MeetingDate) {
-            std::string date = contact.fields[i];
-            std::replace(date.begin(), date.end(), 'T', ' ');
-            AppendValue(out, date);
+            const std::size_t start = out.size();
+            AppendValue(out, contact.fields[i]);
+            std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), 'T', ' ');
         } else {
             AppendValue(out, contact.fields[i]);
         }

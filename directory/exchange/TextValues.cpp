@@ -1,5 +1,6 @@
 #include "directory/exchange/TextValues.h"
 #include <algorithm>
+#include <array>
 
 namespace exchange {
 
@@ -19,10 +20,12 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Trim(std::string_view s) {
-    const std::size_t start = s.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
 std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separator) {
@@ -41,52 +44,55 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separa
     return parts;
 }
 
-std::vector<std::string_view> SplitEscaped(std::string_view s, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\')
-            ++i;
-        else if (s[i] == separator) {
-            parts.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.push_back(s.substr(start));
-    return parts;
-}
-
-std::string UnescapeText(std::string_view s) {
-    if (s.find('\\') == std::string_view::npos)
-        return std::string(s);
-    std::string out;
-    out.reserve(s.size());
+void AppendUnescaped(std::string& out, std::string_view s) {
+    std::size_t plain = 0; // the start of the text not yet appended
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c != '\\' || i + 1 == s.size()) {
+        if (c != '\\' && c != '\r' && c != '\n')
+            continue;
+        out.append(s.data() + plain, i - plain);
+        plain = i + 1;
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                plain = ++i + 1;
+            continue;
+        }
+        if (i + 1 == s.size()) {
             out += c;
             continue;
         }
-        const char next = s[++i];
+        const char next = s[i + 1];
         if (next == 'n' || next == 'N')
             out += "\r\n";
         else if (next == '\\' || next == ',' || next == ';' || next == ':')
             out += next;
         else {
-            out += c;
-            out += next;
+            out += c; // not an escape: the backslash stays, and what follows is read as it is
+            continue;
         }
+        plain = ++i + 1;
     }
-    return out;
+    out.append(s.data() + plain, s.size() - plain);
 }
+
+namespace {
+// The bytes AppendEscaped writes otherwise, looked up once each rather than compared one by one.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'\\', ',', ';', '\r', '\n'})
+        table[c] = true;
+    return table;
+}();
+} // namespace
 
 void AppendEscaped(std::string& out, std::string_view s) {
     std::size_t plain = 0; // the start of the text not yet appended
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c != '\\' && c != ',' && c != ';' && c != '\r' && c != '\n')
+        if (!kNeedsEscape[static_cast<unsigned char>(c)])
             continue;
-        out.append(s.substr(plain, i - plain));
+        out.append(s.data() + plain, i - plain);
         if (c == '\r' || c == '\n') {
             out += "\\n";
             if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
@@ -97,7 +103,7 @@ void AppendEscaped(std::string& out, std::string_view s) {
         }
         plain = i + 1;
     }
-    out.append(s.substr(plain));
+    out.append(s.data() + plain, s.size() - plain);
 }
 
 std::string EscapeText(std::string_view s) {
