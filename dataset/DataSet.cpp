@@ -721,31 +721,42 @@ void DataSet::EndRecord() {
     d.Notify([](DataSetObserver& o) { o.StateChanged(); });
 }
 
-void DataSet::AppendRecords(std::vector<std::vector<std::string>> records) {
+void DataSet::AppendRecords(std::vector<std::unique_ptr<char[]>> records) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
     if (records.empty())
         return;
-    for (std::vector<std::string>& values : records) {
-        if (values.size() != d.fields.size())
-            throw EDataSetError("A record to add has " + std::to_string(values.size()) + " values for " +
-                                std::to_string(d.fields.size()) + " fields");
+    const int fieldCount = FieldCount();
+    for (std::unique_ptr<char[]>& record : records) {
+        bool fits = true;
+        const char* p = record.get();
         for (const auto& f : d.fields) {
-            std::string& value = values[static_cast<std::size_t>(f->Index())];
-            if (f->Type() == FieldType::String)
-                f->FitText(value);
-            else if (!value.empty() && (value.size() != kDateBytes || !DateInRange(DecodeDate(value))))
-                throw EDataSetError("The date-time of field '" + f->Name() + "' is out of range");
+            const std::string_view value(p + 2, LoadLe16(p));
+            p += 2 + value.size();
             if (f->Required() && value.empty())
                 throw EDataSetError("Field '" + f->Name() + "' must have a value");
+            if (f->Type() == FieldType::DateTime) {
+                if (!value.empty() && (value.size() != kDateBytes || !DateInRange(DecodeDate(value))))
+                    throw EDataSetError("The date-time of field '" + f->Name() + "' is out of range");
+                continue;
+            }
+            fits = fits && f->TextFits(value);
         }
+        if (fits)
+            continue;
+        // Rare: a value that SetText would have cut or mended.
+        std::vector<std::string> values = UnpackRecord(record.get(), fieldCount);
+        for (const auto& f : d.fields)
+            if (f->Type() == FieldType::String)
+                f->FitText(values[static_cast<std::size_t>(f->Index())]);
+        record = PackRecord(values);
     }
     const SortedOrder* order = d.Order();
     d.store.Reserve(records.size());
     RecordId id = 0;
-    for (const std::vector<std::string>& values : records) {
-        id = d.store.Add(PackRecord(values));
+    for (std::unique_ptr<char[]>& record : records) {
+        id = d.store.Add(std::move(record));
         d.natural.Insert(d.natural.size(), id);
         for (const auto& o : d.orders)
             if (o->Built())

@@ -153,13 +153,13 @@ public:
     // "Ends" a record being edited or inserted, as described above; no-op in browse state.
     void EndRecord();
     // Adds records after the last one as Append, a write of every value and Post would add them one by one,
-    // in one step: `records` holds each one's values by field, a string's text (stored as SetText stores it)
-    // and a date-time's EncodeDate bytes or nothing for null. The records get their ids in the order given,
-    // every index and the rows shown take them, and each counts as one change; observers hear of it once. A
-    // record being edited is ended first; the current record is the last one added. A record that does not
-    // have a value for every field, a date-time out of range or a required value missing raises before
-    // anything is added.
-    void AppendRecords(std::vector<std::vector<std::string>> records);
+    // in one step. `records` are packed as the table keeps them (dataset/Record.h: PackRecord), a value for
+    // every field: a string's text, stored as SetText stores it, and a date-time's EncodeDate bytes or nothing
+    // for null; the table takes them over. The records get their ids in the order given, every index and the
+    // rows shown take them, and each counts as one change; observers hear of it once. A record being edited is
+    // ended first; the current record is the last one added. A date-time out of range or a required value
+    // missing raises before anything is added.
+    void AppendRecords(std::vector<std::unique_ptr<char[]>> records);
 
     // --- Indexes (open table)
 

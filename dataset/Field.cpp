@@ -51,6 +51,16 @@ void Field::FitText(std::string& text) const {
         text.resize(platform::Utf8Prefix(text, size, kMaxValueBytes).size());
 }
 
+bool Field::TextFits(std::string_view text) const {
+    const auto size = static_cast<std::size_t>(def_.size);
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    if (owner_.impl_->codePage != platform::kUtf8CodePage)
+        return text.size() <= size;
+    return platform::IsValidUtf8(text) &&
+           (text.size() <= size || platform::Utf8Prefix(text, size, kMaxValueBytes).size() == text.size());
+}
+
 double Field::AsDateTime() const {
     if (def_.type != FieldType::DateTime)
         throw EDataSetError("Field '" + def_.name + "' is not a date-time");

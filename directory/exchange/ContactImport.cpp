@@ -157,12 +157,14 @@ ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::siz
             step();
         }
     }
-    // New records all at once: the table takes them into its indexes together.
-    std::vector<std::vector<std::string>> added;
+    // The new records all at once: the table takes them into its indexes together.
+    std::vector<std::unique_ptr<char[]>> added;
+    added.reserve(plannedOfNew_.size());
     for (Planned& p : planned_) {
         if (p.record)
             continue;
-        added.push_back(NewRecordValues(table_, fields_, std::move(p.contact)));
+        added.push_back(PackContact(table_, fields_, p.contact));
+        p.contact = {};
         step();
     }
     counts.added = added.size();

@@ -9,12 +9,15 @@ namespace {
 
 using F = ContactField;
 
-double ValueOfDate(const std::string& normal) {
-    const auto number = [&](std::size_t pos, std::size_t len) { return std::stoi(normal.substr(pos, len)); };
+// The value of a date in the form Contact keeps ("YYYY-MM-DD[THH:MM:SS]").
+double ValueOfDate(std::string_view normal) {
+    const auto number = [&](std::size_t pos) {
+        return (normal[pos] - '0') * 10 + (normal[pos + 1] - '0');
+    };
+    const int year = number(0) * 100 + number(2);
     if (normal.size() > 10)
-        return platform::EncodeDateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2),
-                                        number(17, 2));
-    return platform::EncodeDateTime(number(0, 4), number(5, 2), number(8, 2));
+        return platform::EncodeDateTime(year, number(5), number(8), number(11), number(14), number(17));
+    return platform::EncodeDateTime(year, number(5), number(8));
 }
 
 } // namespace
@@ -47,16 +50,14 @@ void CutToFields(Contact& out, const TableFields& fields, std::map<std::string, 
     }
 }
 
-Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row) {
-    return RowReader(table, fields).Read(row);
-}
+namespace {
 
-const Contact& RowReader::Read(int row) {
-    table_.RowValues(row, values_);
+// The contact of a record's stored values (DataSet::RowValues).
+void ReadValues(const std::vector<std::string_view>& values, const TableFields& fields, Contact& contact) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        const std::string_view value = values_[static_cast<std::size_t>(fields_.Index(f))];
-        std::string& text = contact_[f];
+        const std::string_view value = values[static_cast<std::size_t>(fields.Index(f))];
+        std::string& text = contact[f];
         if (f != F::MeetingDate) {
             text.assign(value);
             continue;
@@ -67,20 +68,32 @@ const Contact& RowReader::Read(int row) {
             AppendNormalDate(text, p.year, p.month, p.day, p.hour, p.minute, p.second);
         }
     }
+}
+
+} // namespace
+
+Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row) {
+    return RowReader(table, fields).Read(row);
+}
+
+const Contact& RowReader::Read(int row) {
+    table_.RowValues(row, values_);
+    ReadValues(values_, fields_, contact_);
     return contact_;
 }
 
-std::vector<std::string> NewRecordValues(const dataset::DataSet& table, const TableFields& fields, Contact contact) {
-    std::vector<std::string> values(static_cast<std::size_t>(table.FieldCount()));
+std::unique_ptr<char[]> PackContact(const dataset::DataSet& table, const TableFields& fields, const Contact& contact) {
+    std::vector<std::string_view> values(static_cast<std::size_t>(table.FieldCount()));
+    std::string date;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        std::string& value = values[static_cast<std::size_t>(fields.Index(f))];
+        std::string_view& value = values[static_cast<std::size_t>(fields.Index(f))];
         if (f != F::MeetingDate)
-            value = std::move(contact[f]);
+            value = contact[f];
         else if (!contact[f].empty())
-            value = dataset::EncodeDate(ValueOfDate(contact[f]));
+            value = date = dataset::EncodeDate(ValueOfDate(contact[f]));
     }
-    return values;
+    return dataset::PackRecord(values);
 }
 
 void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {

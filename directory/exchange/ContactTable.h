@@ -3,6 +3,7 @@
 #include "directory/exchange/Contact.h"
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,9 @@ private:
     Contact contact_;
 };
 
-// The values of a new record holding the contact, for DataSet::AppendRecords. The values must fit
-// (CutToFields).
-std::vector<std::string> NewRecordValues(const dataset::DataSet& table, const TableFields& fields, Contact contact);
+// A contact as a record packed the way the table keeps it (dataset/Record.h), for DataSet::AppendRecords. The
+// values must fit (CutToFields).
+std::unique_ptr<char[]> PackContact(const dataset::DataSet& table, const TableFields& fields, const Contact& contact);
 
 // Writes the values of `contact` that are not empty into the current record, which is being inserted or
 // edited: an update keeps what the contact does not say. The values must fit (CutToFields).

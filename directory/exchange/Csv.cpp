@@ -133,39 +133,49 @@ bool CsvReader::Record(std::vector<std::string>& values, std::size_t& line, bool
     closed = true;
     std::string value;
     bool quoted = false;
-    const auto append = [&](char c) {
+    const auto append = [&](std::size_t end) {
         if (value.size() < kMaxValue)
-            value += c;
+            value.append(text_.substr(pos_, std::min(end - pos_, kMaxValue - value.size())));
+        pos_ = end;
     };
+    // Runs of plain text are taken whole, up to the next byte that means something.
     while (pos_ < text_.size()) {
-        const char c = text_[pos_++];
         if (quoted) {
-            if (c == '"') {
-                if (pos_ < text_.size() && text_[pos_] == '"') {
-                    append('"');
-                    ++pos_;
-                } else {
-                    quoted = false;
-                }
+            const std::size_t quote = std::min(text_.find('"', pos_), text_.size());
+            lineNumber_ += static_cast<std::size_t>(
+                std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                           text_.begin() + static_cast<std::ptrdiff_t>(quote), '\n'));
+            append(quote);
+            if (pos_ == text_.size())
+                break;
+            ++pos_;
+            if (pos_ < text_.size() && text_[pos_] == '"') {
+                if (value.size() < kMaxValue)
+                    value += '"';
+                ++pos_;
             } else {
-                if (c == '\n')
-                    ++lineNumber_;
-                append(c);
+                quoted = false;
             }
             continue;
         }
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != '"' && text_[end] != separator_ && text_[end] != '\r' &&
+               text_[end] != '\n')
+            ++end;
+        append(end);
+        if (pos_ == text_.size())
+            break;
+        const char c = text_[pos_++];
         if (c == '"') {
             quoted = true;
         } else if (c == separator_) {
             values.push_back(std::move(value));
             value.clear();
-        } else if (c == '\r' || c == '\n') {
+        } else {
             if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
                 ++pos_;
             ++lineNumber_;
             break;
-        } else {
-            append(c);
         }
     }
     closed = !quoted;

@@ -1,6 +1,8 @@
 #include "directory/exchange/TextValues.h"
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace exchange {
 
@@ -44,12 +46,34 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separa
     return parts;
 }
 
+namespace {
+
+// Where the first of three bytes is in `s` from `from` on (its size when none is): eight bytes at a time, as
+// most values hold none of them.
+std::size_t FindAny(std::string_view s, std::size_t from, char a, char b, char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const auto hasByte = [](std::uint64_t word, char byte) {
+        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+        return (x - kOnes) & ~x & kHighs;
+    };
+    std::size_t at = from;
+    for (; at + 8 <= s.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + at, 8);
+        if (hasByte(word, a) | hasByte(word, b) | hasByte(word, c))
+            break;
+    }
+    while (at < s.size() && s[at] != a && s[at] != b && s[at] != c)
+        ++at;
+    return at;
+}
+
+} // namespace
+
 void AppendUnescaped(std::string& out, std::string_view s) {
     std::size_t plain = 0; // the start of the text not yet appended
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = FindAny(s, 0, '\\', '\r', '\n'); i < s.size(); i = FindAny(s, i + 1, '\\', '\r', '\n')) {
         const char c = s[i];
-        if (c != '\\' && c != '\r' && c != '\n')
-            continue;
         out.append(s.data() + plain, i - plain);
         plain = i + 1;
         if (c == '\r' || c == '\n') {
