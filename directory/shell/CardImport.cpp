@@ -37,6 +37,18 @@ std::string UpToZero(const std::string& text) {
     return text.substr(0, text.find('\0'));
 }
 
+// The card's owner as its strings give it. The card file is closed again before this returns, so that the
+// user may move or delete it while asked whether the owner is already there.
+exchange::Contact CardOwner(const std::string& path) {
+    TLightCrypt crypt;
+    TVCGResource card(path);
+    exchange::Contact owner;
+    for (const TCardString& cardString : CardStringId)
+        owner[*exchange::FieldNamed(cardString.Field)] = UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
+    owner[exchange::ContactField::ExeName] = path;
+    return owner;
+}
+
 } // namespace
 
 // What is really not a card is told so; any other reason (the file cannot be opened, no table is open,
@@ -46,15 +58,10 @@ void TForm1::ImportCard(const std::string& path) {
     std::string refusal;
     bool started = false;
     try {
-        TLightCrypt crypt;
-        TVCGResource card(path);
+        // The strings are read first, for the question whether the owner is already there.
+        const exchange::Contact owner = CardOwner(path);
         if (!ContactData)
             throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
-        // The strings are read first, for the question whether the owner is already there.
-        exchange::Contact owner;
-        for (const TCardString& cardString : CardStringId)
-            owner[*exchange::FieldNamed(cardString.Field)] = UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
-        owner[exchange::ContactField::ExeName] = path;
         const exchange::DuplicateAnswer answer = AskAboutCardOwner(owner);
         if (answer == exchange::DuplicateAnswer::Skip) {
             FocusAfterImport();
