@@ -160,11 +160,11 @@ ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::siz
     // The new records all at once: the table takes them into its indexes together.
     std::vector<std::unique_ptr<char[]>> added;
     added.reserve(plannedOfNew_.size());
+    ContactPacker packer(table_, fields_);
     for (Planned& p : planned_) {
         if (p.record)
             continue;
-        added.push_back(PackContact(table_, fields_, p.contact));
-        p.contact = {};
+        added.push_back(packer.Pack(p.contact));
         step();
     }
     counts.added = added.size();

@@ -82,18 +82,19 @@ const Contact& RowReader::Read(int row) {
     return contact_;
 }
 
-std::unique_ptr<char[]> PackContact(const dataset::DataSet& table, const TableFields& fields, const Contact& contact) {
-    std::vector<std::string_view> values(static_cast<std::size_t>(table.FieldCount()));
-    std::string date;
+ContactPacker::ContactPacker(const dataset::DataSet& table, const TableFields& fields)
+    : fields_(fields), values_(static_cast<std::size_t>(table.FieldCount())) {}
+
+std::unique_ptr<char[]> ContactPacker::Pack(const Contact& contact) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        std::string_view& value = values[static_cast<std::size_t>(fields.Index(f))];
+        std::string_view& value = values_[static_cast<std::size_t>(fields_.Index(f))];
         if (f != F::MeetingDate)
             value = contact[f];
-        else if (!contact[f].empty())
-            value = date = dataset::EncodeDate(ValueOfDate(contact[f]));
+        else
+            value = contact[f].empty() ? std::string_view() : (date_ = dataset::EncodeDate(ValueOfDate(contact[f])));
     }
-    return dataset::PackRecord(values);
+    return dataset::PackRecord(values_);
 }
 
 void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {

@@ -45,9 +45,18 @@ private:
     Contact contact_;
 };
 
-// A contact as a record packed the way the table keeps it (dataset/Record.h), for DataSet::AppendRecords. The
-// values must fit (CutToFields).
-std::unique_ptr<char[]> PackContact(const dataset::DataSet& table, const TableFields& fields, const Contact& contact);
+// Packs contacts as records the way the table keeps them (dataset/Record.h), for DataSet::AppendRecords, with
+// one buffer for all. The values must fit (CutToFields).
+class ContactPacker {
+public:
+    ContactPacker(const dataset::DataSet& table, const TableFields& fields);
+    std::unique_ptr<char[]> Pack(const Contact& contact);
+
+private:
+    const TableFields& fields_;
+    std::vector<std::string_view> values_; // by field of the table
+    std::string date_;
+};
 
 // Writes the values of `contact` that are not empty into the current record, which is being inserted or
 // edited: an update keeps what the contact does not say. The values must fit (CutToFields).

@@ -2,6 +2,7 @@
 #include "dataset/SearchFold.h"
 #include "directory/exchange/TextValues.h"
 #include <functional>
+#include <stdexcept>
 
 namespace exchange {
 
@@ -54,9 +55,15 @@ std::optional<std::size_t> DuplicateFinder::Find(const DuplicateKeys& keys) cons
     return std::nullopt;
 }
 
+namespace {
+std::uint32_t HashOf(std::string_view key) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+}
+} // namespace
+
 void DuplicateFinder::KeyIndex::Reserve(std::size_t keys) {
     std::size_t slots = 16;
-    while (slots / 4 * 3 < keys)
+    while (slots / 2 < keys)
         slots *= 2;
     if (slots > slots_.size())
         Grow(slots);
@@ -74,7 +81,7 @@ void DuplicateFinder::KeyIndex::Grow(std::size_t slots) {
         }
 }
 
-std::size_t DuplicateFinder::KeyIndex::SlotOf(std::string_view key, std::size_t hash) const {
+std::size_t DuplicateFinder::KeyIndex::SlotOf(std::string_view key, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& s = slots_[at];
@@ -84,13 +91,16 @@ std::size_t DuplicateFinder::KeyIndex::SlotOf(std::string_view key, std::size_t 
 }
 
 void DuplicateFinder::KeyIndex::Add(std::string_view key, std::size_t id) {
-    if ((used_ + 1) * 4 > slots_.size() * 3)
+    if ((used_ + 1) * 2 > slots_.size())
         Grow(slots_.empty() ? 16 : slots_.size() * 2);
-    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::uint32_t hash = HashOf(key);
     Slot& s = slots_[SlotOf(key, hash)];
     if (s.id != kFree)
         return;
-    s = {hash, id, bytes_.size(), key.size()};
+    if (id >= kFree || bytes_.size() + key.size() >= kFree)
+        throw std::length_error("Too many contacts to tell apart");
+    s = {hash, static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(bytes_.size()),
+         static_cast<std::uint32_t>(key.size())};
     bytes_ += key;
     ++used_;
 }
@@ -98,8 +108,8 @@ void DuplicateFinder::KeyIndex::Add(std::string_view key, std::size_t id) {
 std::optional<std::size_t> DuplicateFinder::KeyIndex::Find(std::string_view key) const {
     if (slots_.empty())
         return std::nullopt;
-    const Slot& s = slots_[SlotOf(key, std::hash<std::string_view>{}(key))];
-    return s.id != kFree ? std::optional(s.id) : std::nullopt;
+    const Slot& s = slots_[SlotOf(key, HashOf(key))];
+    return s.id != kFree ? std::optional<std::size_t>(s.id) : std::nullopt;
 }
 
 } // namespace exchange

@@ -1,6 +1,7 @@
 #pragma once
 #include "directory/exchange/Contact.h"
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,18 +41,18 @@ private:
         std::optional<std::size_t> Find(std::string_view key) const;
 
     private:
-        static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
-        struct Slot {
-            std::size_t hash = 0;
-            std::size_t id = kFree;
-            std::size_t start = 0; // of the key in bytes_
-            std::size_t length = 0;
+        static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+        struct Slot { // four to a cache line
+            std::uint32_t hash = 0;
+            std::uint32_t id = kFree;
+            std::uint32_t start = 0; // of the key in bytes_
+            std::uint32_t length = 0;
         };
         // The slot holding `key`, or the free one where it would go.
-        std::size_t SlotOf(std::string_view key, std::size_t hash) const;
+        std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
         void Grow(std::size_t slots);
 
-        std::vector<Slot> slots_; // a power of two of them, at most 3/4 used
+        std::vector<Slot> slots_; // a power of two of them, at most half used, so that a search looks at few
         std::size_t used_ = 0;
         std::string bytes_;
     };

@@ -215,17 +215,17 @@ public:
         } else if (n == "ORG") {
             SetFirst(F::Company, Unescaped(Components(DecodedValue(p))[0]), n);
         } else if (n == "TITLE") {
-            SetFirst(F::Title, Text(p), n);
+            SetFirstText(F::Title, p);
         } else if (n == "TEL") {
             AddTelephone(p);
         } else if (n == "ADR") {
             AddAddress(p);
         } else if (n == "EMAIL") {
-            SetFirst(F::Mail, Text(p), n);
+            SetFirstText(F::Mail, p);
         } else if (n == "URL") {
-            SetFirst(F::HomePage, Text(p), n);
+            SetFirstText(F::HomePage, p);
         } else if (n == "CATEGORIES") {
-            SetFirst(F::KeyWords, Text(p), n);
+            SetFirstText(F::KeyWords, p);
         } else if (n == "X-VANTORO-MEETING-DATE") {
             const std::string_view text = Text(p);
             const std::string date = NormalDate(text);
@@ -234,9 +234,9 @@ public:
             else
                 SetFirst(F::MeetingDate, date, n);
         } else if (n == "X-VANTORO-MEETING-PLACE") {
-            SetFirst(F::MeetingLocal, Text(p), n);
+            SetFirstText(F::MeetingLocal, p);
         } else if (n == "X-VANTORO-CARD") {
-            SetFirst(F::ExeName, Text(p), n);
+            SetFirstText(F::ExeName, p);
         } else {
             report_.Ignore(p.name);
         }
@@ -269,6 +269,18 @@ private:
         if (p.name == "TEL" && p.valueType == "uri" && IStartsWith(text, "tel:"))
             text.remove_prefix(4);
         return text;
+    }
+
+    // Sets a field that is still empty to the property's text, unescaped right into it; a second value of a
+    // kind is counted as left out.
+    void SetFirstText(F field, Property& p) {
+        const std::string_view escaped = DecodedValue(p);
+        if (escaped.empty())
+            return;
+        if (std::string& text = contact_[field]; text.empty())
+            AppendUnescaped(text, escaped);
+        else
+            report_.Ignore(p.name);
     }
 
     // Sets a field that is still empty; a second value of a kind is counted as left out.
@@ -310,10 +322,10 @@ private:
         for (std::size_t i : {1u, 0u})
             if (const std::string_view more = Unescaped(parts[i]); !more.empty())
                 street.append(street.empty() ? "" : ", ").append(more);
-        contact_[F::City].assign(Unescaped(parts[3]));
-        contact_[F::State].assign(Unescaped(parts[4]));
-        contact_[F::Zip].assign(Unescaped(parts[5]));
-        contact_[F::Country].assign(Unescaped(parts[6]));
+        for (const auto& [field, part] : {std::pair{F::City, 3u}, {F::State, 4u}, {F::Zip, 5u}, {F::Country, 6u}}) {
+            contact_[field].clear();
+            AppendUnescaped(contact_[field], parts[part]);
+        }
         haveAddress_ = true;
         haveWorkAddress_ = work;
     }
