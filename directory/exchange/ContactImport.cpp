@@ -130,7 +130,7 @@ bool ContactImport::MoveToRepeated() {
 void ContactImport::AddNew(Contact&& contact, const DuplicateKeys& keys) {
     finder_.Add(keys, records_ + plannedOfNew_.size());
     plannedOfNew_.push_back(planned_.size());
-    planned_.emplace_back(std::move(contact), std::nullopt);
+    planned_.push_back(Planned{std::move(contact), std::nullopt});
 }
 
 ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::size_t)>& progress) {
