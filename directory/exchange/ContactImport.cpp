@@ -46,7 +46,7 @@ std::string ContactName(const Contact& c) {
     return name;
 }
 
-ContactImport::ContactImport(dataset::DataSet& table) : table_(table), fields_(table) {
+ContactImport::ContactImport(dataset::DataSet& table) : table_(table), fields_(table), packer_(table, fields_) {
     StoredOrder all(table_);
     records_ = static_cast<std::size_t>(table_.RecordCount());
     finder_.Reserve(records_);
@@ -66,10 +66,10 @@ bool ContactImport::Offer(Contact incoming) {
     KeysOf(incoming[F::FirstName], incoming[F::LastName], incoming[F::Company], incoming[F::Mail], keys_);
     const std::optional<std::size_t> id = finder_.Find(keys_);
     if (!id) {
-        AddNew(std::move(incoming), keys_);
+        AddNew(incoming, keys_);
         return false;
     }
-    offered_ = Planned{std::move(incoming), std::nullopt};
+    offered_ = std::move(incoming);
     offeredKeys_ = keys_;
     offeredRepeats_ = *id;
     return true;
@@ -79,37 +79,38 @@ std::string ContactImport::RepeatedName() {
     if (!offered_)
         return {};
     if (offeredRepeats_ >= records_)
-        return ContactName(planned_[plannedOfNew_[offeredRepeats_ - records_]].contact);
+        return ContactName(packer_.Unpack(added_[offeredRepeats_ - records_].get()));
     StoredOrder all(table_);
     return ContactName(ContactOfRow(table_, fields_, static_cast<int>(offeredRepeats_)));
 }
 
 std::string ContactImport::OfferedName() const {
-    return offered_ ? ContactName(offered_->contact) : std::string();
+    return offered_ ? ContactName(*offered_) : std::string();
 }
 
 void ContactImport::Answer(DuplicateAnswer answer) {
     if (!offered_)
         return;
-    Planned offered = std::move(*offered_);
+    Contact offered = std::move(*offered_);
     offered_.reset();
     switch (answer) {
     case DuplicateAnswer::Skip:
         ++counts_.skipped;
         break;
     case DuplicateAnswer::AddNew:
-        AddNew(std::move(offered.contact), offeredKeys_);
+        AddNew(offered, offeredKeys_);
         break;
     case DuplicateAnswer::Update:
         if (offeredRepeats_ < records_) {
-            offered.record = offeredRepeats_;
-            planned_.push_back(std::move(offered));
+            updates_.emplace_back(offeredRepeats_, std::move(offered));
             break;
         }
-        Contact& added = planned_[plannedOfNew_[offeredRepeats_ - records_]].contact;
+        std::unique_ptr<char[]>& packed = added_[offeredRepeats_ - records_];
+        Contact added = packer_.Unpack(packed.get());
         for (std::size_t i = 0; i < kFieldCount; ++i)
-            if (!offered.contact.fields[i].empty())
-                added.fields[i] = std::move(offered.contact.fields[i]);
+            if (!offered.fields[i].empty())
+                added.fields[i] = std::move(offered.fields[i]);
+        packed = packer_.Pack(added);
         ++mergedIntoNew_;
         break;
     }
@@ -127,49 +128,34 @@ bool ContactImport::MoveToRepeated() {
     return true;
 }
 
-void ContactImport::AddNew(Contact&& contact, const DuplicateKeys& keys) {
-    finder_.Add(keys, records_ + plannedOfNew_.size());
-    plannedOfNew_.push_back(planned_.size());
-    planned_.push_back(Planned{std::move(contact), std::nullopt});
+void ContactImport::AddNew(const Contact& contact, const DuplicateKeys& keys) {
+    finder_.Add(keys, records_ + added_.size());
+    added_.push_back(packer_.Pack(contact));
 }
 
 ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::size_t)>& progress) {
     if (offered_)
         Answer(DuplicateAnswer::AddNew);
     ImportCounts counts = counts_;
-    counts.updated += mergedIntoNew_;
-    std::size_t done = 0;
-    const auto step = [&] {
-        if (progress && ++done % 512 == 0)
-            progress(done, planned_.size());
-    };
+    counts.updated += mergedIntoNew_ + updates_.size();
+    counts.added = added_.size();
     // Updates first, while every row of the stored order is still the record it was when the keys were read.
-    {
+    if (!updates_.empty()) {
         StoredOrder all(table_);
-        for (const Planned& p : planned_) {
-            if (!p.record)
-                continue;
-            table_.MoveTo(static_cast<int>(*p.record));
+        std::size_t done = 0;
+        for (const auto& [row, contact] : updates_) {
+            table_.MoveTo(static_cast<int>(row));
             table_.Edit();
-            WriteContact(table_, fields_, p.contact);
+            WriteContact(table_, fields_, contact);
             table_.Post();
-            ++counts.updated;
-            step();
+            if (progress && ++done % 512 == 0)
+                progress(done, updates_.size());
         }
+        updates_.clear();
     }
     // The new records all at once: the table takes them into its indexes together.
-    std::vector<std::unique_ptr<char[]>> added;
-    added.reserve(plannedOfNew_.size());
-    ContactPacker packer(table_, fields_);
-    for (Planned& p : planned_) {
-        if (p.record)
-            continue;
-        added.push_back(packer.Pack(p.contact));
-        step();
-    }
-    counts.added = added.size();
-    table_.AppendRecords(std::move(added));
-    planned_.clear();
+    table_.AppendRecords(std::move(added_));
+    added_.clear();
     return counts;
 }
 

@@ -2,11 +2,12 @@
 #include "dataset/DataSet.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/exchange/DuplicateFinder.h"
-#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exchange {
@@ -50,23 +51,23 @@ public:
     ImportCounts Apply(const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 private:
-    struct Planned {
-        Contact contact;
-        std::optional<std::size_t> record; // the stored row it updates; nothing for a new record
-    };
-    void AddNew(Contact&& contact, const DuplicateKeys& keys);
+    void AddNew(const Contact& contact, const DuplicateKeys& keys);
 
     dataset::DataSet& table_;
     TableFields fields_;
+    ContactPacker packer_;
     DuplicateFinder finder_;
-    std::size_t records_ = 0;               // ids below are rows of the stored order, the others new contacts
-    std::deque<Planned> planned_; // never moved as it grows
-    std::vector<std::size_t> plannedOfNew_; // the planned entry of each new contact, by id - records_
-    std::size_t mergedIntoNew_ = 0;         // updates of contacts this import adds
-    std::optional<Planned> offered_;        // waiting for an answer
+    std::size_t records_ = 0; // ids below are rows of the stored order, the others new contacts
+    // The updates of records, by stored row, in the order answered.
+    std::vector<std::pair<std::size_t, Contact>> updates_;
+    // The new contacts, by id - records_, packed as the table keeps its records: small beside a Contact, and
+    // what the table takes as they are.
+    std::vector<std::unique_ptr<char[]>> added_;
+    std::size_t mergedIntoNew_ = 0;  // updates of contacts this import adds
+    std::optional<Contact> offered_; // waiting for an answer
     DuplicateKeys offeredKeys_;
-    DuplicateKeys keys_; // of the contact being offered
     std::size_t offeredRepeats_ = 0;
+    DuplicateKeys keys_; // of the contact being offered
     ImportCounts counts_;
 };
 

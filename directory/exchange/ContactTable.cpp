@@ -97,6 +97,14 @@ std::unique_ptr<char[]> ContactPacker::Pack(const Contact& contact) {
     return dataset::PackRecord(values_);
 }
 
+Contact ContactPacker::Unpack(const char* record) {
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        values_[i] = dataset::PackedValue(record, static_cast<int>(i));
+    Contact contact;
+    ReadValues(values_, fields_, contact);
+    return contact;
+}
+
 void WriteContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);

@@ -45,12 +45,13 @@ private:
     Contact contact_;
 };
 
-// Packs contacts as records the way the table keeps them (dataset/Record.h), for DataSet::AppendRecords, with
-// one buffer for all. The values must fit (CutToFields).
+// Packs contacts as records the way the table keeps them (dataset/Record.h), for DataSet::AppendRecords, and
+// back, with one buffer for all. The values must fit (CutToFields).
 class ContactPacker {
 public:
     ContactPacker(const dataset::DataSet& table, const TableFields& fields);
     std::unique_ptr<char[]> Pack(const Contact& contact);
+    Contact Unpack(const char* record);
 
 private:
     const TableFields& fields_;
