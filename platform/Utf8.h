@@ -24,6 +24,8 @@ std::string ValidUtf8(std::string_view text);
 // The longest start of a valid text that holds at most `characters` characters and `bytes` bytes: a cut
 // never splits a character.
 std::string_view Utf8Prefix(std::string_view text, std::size_t characters, std::size_t bytes);
+// The longest start of `utf8` of at most `maxBytes` bytes that ends between two characters.
+std::size_t CharacterBoundaryAtOrBefore(std::string_view utf8, std::size_t maxBytes);
 
 // One character of UTF-8 text: its code point and the bytes that spell it.
 struct Utf8Char {

@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 #include "platform/Exception.h"
+#include "platform/SystemError.h"
 #include "platform/UniqueFile.h"
 #include <algorithm>
 #include <cerrno>
@@ -16,23 +17,6 @@
 
 namespace platform {
 namespace {
-
-#ifdef _WIN32
-std::string LastErrorText() {
-    const DWORD code = GetLastError();
-    char buffer[512];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                             buffer, sizeof buffer, nullptr);
-    while (n > 0 &&
-           (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ' || buffer[n - 1] == '.'))
-        --n;
-    return n > 0 ? std::string(buffer, n) : "system error " + std::to_string(code);
-}
-#else
-std::string LastErrorText() {
-    return std::strerror(errno);
-}
-#endif
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
     throw Exception(what + " '" + path + "': " + LastErrorText());

@@ -1,9 +1,13 @@
 #include "viewer/FrmViewer.h"
 #include "CardTexts.h"
+#include "contact/CardStrings.h"
+#include "contact/VCardWriter.h"
+#include "platform/Utf8.h"
+#include "platform/WholeFile.h"
 #include "viewer/Data.h"
+#include "viewer/PaintCardPicture.h"
 #include "viewer/PictureDecoder.h"
 #include "winui/Application.h"
-#include "winui/Canvas.h"
 #include "winui/MenuCaption.h"
 #include "winui/Seam.h"
 #include <algorithm>
@@ -32,6 +36,17 @@ winui::Label::Args AboutLabel(int top, int height, const char* caption, std::opt
             .onClick = std::move(onClick)};
 }
 
+// A string of the program's own string table; empty when it has none under the id.
+std::string OwnString(std::int32_t id) {
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
+                                   reinterpret_cast<LPWSTR>(&text), 0); // 0: a pointer into the resource
+    if (length <= 0)
+        return {};
+    return platform::Utf8FromUtf16Le(
+        {reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length) * sizeof(wchar_t)});
+}
+
 } // namespace
 
 TFrm_Visit::TFrm_Visit()
@@ -47,6 +62,7 @@ TFrm_Visit::TFrm_Visit()
       Mailto1(
           PopupMenu1.Add({.caption = "&Mail to ", .enabled = false, .onClick = [this] { Mailto1Click(); }})),
       Visit1(PopupMenu1.Add({.caption = "&Visit", .visible = false, .onClick = [this] { Visit1Click(); }})),
+      SaveVCard1(PopupMenu1.Add({.caption = "&Save as vCard...", .onClick = [this] { SaveVCard1Click(); }})),
       N2(PopupMenu1.Add({.caption = "-"})),
       Close1(PopupMenu1.Add({.caption = "&Close", .onClick = [this] { Close1Click(); }})),
       Image1(*this, {.align = winui::Align::Client, .hint = "Right click for a Menu...", .showHint = true}),
@@ -143,6 +159,20 @@ void TFrm_Visit::Visit1Click() {
     Lance(CardWeb);
 }
 
+void TFrm_Visit::SaveVCard1Click() {
+    int type = 1;
+    const std::optional<std::string> path = winui::seam().ChooseSaveFile(
+        Handle(), "Save as vCard", "vCard files (*.vcf)|*.vcf|All files (*.*)|*.*", "vcf", type);
+    if (!path)
+        return;
+    const exchange::Contact owner = exchange::CardOwner(OwnString);
+    std::string text;
+    exchange::AppendVCard(text, owner, exchange::ContactUid(owner, 0));
+    platform::ReplacingFile file(*path);
+    file.Write(text.data(), text.size());
+    file.Commit();
+}
+
 void TFrm_Visit::Label5Click() {
     Lance("mailto:" + Label5.Caption());
 }
@@ -160,11 +190,7 @@ void TFrm_Visit::Lance(const std::string& target) {
 }
 
 void TFrm_Visit::DrawCardPicture() {
-    winui::Canvas& canvas = Image1.Canvas();
-    viewer::paintCardPicture({CardPicture, CardPictureLength}, [&canvas](int x, int y, std::uint32_t colour) {
-        canvas.SetPixel(x, y, colour);
-    });
-    canvas.Changed();
+    viewer::PaintCardPicture(Image1.Canvas(), {CardPicture, CardPictureLength});
 }
 
 void TFrm_Visit::SetClientSize(int width, int height) {

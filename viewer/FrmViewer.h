@@ -10,7 +10,7 @@
 
 // The card window: the card's picture, and behind it the about page of the card's maker. The
 // popup menu shows the about page, copies the card's text, mails and visits the card's owner,
-// and closes the card.
+// saves the owner as a vCard, and closes the card.
 class TFrm_Visit : public winui::Form {
 public:
     TFrm_Visit();
@@ -21,6 +21,8 @@ public:
     void Cop1Click();
     void Mailto1Click();
     void Visit1Click();
+    // The owner's fields, deciphered from the card's own string table, as a vCard file the user names.
+    void SaveVCard1Click();
     void Label5Click();
     void Label2Click();
     void Close1Click();
@@ -34,6 +36,7 @@ public:
     winui::MenuItem& Cop1;
     winui::MenuItem& Mailto1;
     winui::MenuItem& Visit1;
+    winui::MenuItem& SaveVCard1;
     winui::MenuItem& N2;
     winui::MenuItem& Close1;
 

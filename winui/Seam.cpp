@@ -1,7 +1,5 @@
 #include "winui/Seam.h"
-#include "winui/ChoiceListBox.h"
 #include "winui/ConfirmBox.h"
-#include "winui/QuestionBox.h"
 #include <algorithm>
 #include <commdlg.h>
 #include <shellapi.h>
@@ -70,15 +68,6 @@ public:
     std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title, const std::string& filter,
                                               const std::string& defaultExt, int& type) override {
         return FileDialog(owner, title, filter, defaultExt, type, true);
-    }
-    int Ask(HWND owner, const std::string& text, const std::string& caption,
-            const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) override {
-        return QuestionBox(owner, text, caption, buttons, checkBox, checked);
-    }
-    bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
-                       const std::vector<std::string>& items, const std::vector<std::string>& choices,
-                       std::vector<int>& chosen) override {
-        return ChoiceListBox(owner, caption, text, items, choices, chosen);
     }
     void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) override {
         WinHelpA(owner, helpFile.c_str(), HELP_CONTEXT, context);

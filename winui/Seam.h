@@ -2,13 +2,13 @@
 #include <windows.h>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace winui {
 
 // Everything that leaves the process or waits for a person goes through this one interface:
-// the shell "open" request, message, confirmation and question boxes, the file dialogs and help.
-// The real implementation is the default; tests install a recording one that answers from a script.
+// the shell "open" request, message and confirmation boxes, the file dialogs and help; and the
+// questions with choices of their own through Questions (winui/Questions.h). The real implementations
+// are the default; tests install a recording one that answers from a script.
 class Seam {
 public:
     virtual ~Seam() = default;
@@ -33,15 +33,6 @@ public:
     virtual std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title,
                                                       const std::string& filter, const std::string& defaultExt,
                                                       int& type) = 0;
-    // A question with buttons of its own and a check box (none when `checkBox` is empty, its state in and out
-    // through `checked`): the index of the button chosen; closing the box chooses the last one.
-    virtual int Ask(HWND owner, const std::string& text, const std::string& caption,
-                    const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) = 0;
-    // A list of items, each given one of the choices (`chosen`: an index into `choices` per item, in and out).
-    // True for OK.
-    virtual bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
-                               const std::vector<std::string>& items, const std::vector<std::string>& choices,
-                               std::vector<int>& chosen) = 0;
     // Windows help: the topic with the given context number of the help file.
     virtual void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) = 0;
 };

@@ -1,7 +1,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/exchange/TextValues.h"
-#include "directory/exchange/VCardWriter.h"
+#include "contact/VCardWriter.h"
 #include "platform/WholeFile.h"
 
 namespace exchange {

@@ -1,8 +1,8 @@
 #pragma once
+#include "contact/VCardWriter.h"
 #include "dataset/DataSet.h"
 #include "directory/exchange/Csv.h"
 #include "directory/exchange/VCardReader.h"
-#include "directory/exchange/VCardWriter.h"
 #include "platform/MappedFile.h"
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 #include "dataset/DataSet.h"
-#include "directory/exchange/Contact.h"
+#include "contact/Contact.h"
 #include <array>
 #include <map>
 #include <memory>

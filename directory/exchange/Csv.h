@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/exchange/Contact.h"
+#include "contact/Contact.h"
 #include "directory/exchange/ReadReport.h"
 #include <optional>
 #include <string>

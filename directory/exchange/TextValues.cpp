@@ -100,42 +100,6 @@ void AppendUnescaped(std::string& out, std::string_view s) {
     out.append(s.data() + plain, s.size() - plain);
 }
 
-namespace {
-// The bytes AppendEscaped writes otherwise, looked up once each rather than compared one by one.
-constexpr auto kNeedsEscape = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : {'\\', ',', ';', '\r', '\n'})
-        table[c] = true;
-    return table;
-}();
-} // namespace
-
-void AppendEscaped(std::string& out, std::string_view s) {
-    std::size_t plain = 0; // the start of the text not yet appended
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (!kNeedsEscape[static_cast<unsigned char>(c)])
-            continue;
-        out.append(s.data() + plain, i - plain);
-        if (c == '\r' || c == '\n') {
-            out += "\\n";
-            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-        } else {
-            out += '\\';
-            out += c;
-        }
-        plain = i + 1;
-    }
-    out.append(s.data() + plain, s.size() - plain);
-}
-
-std::string EscapeText(std::string_view s) {
-    std::string out;
-    AppendEscaped(out, s);
-    return out;
-}
-
 std::string NormalBreaks(std::string s) {
     if (std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }))
         return s;

@@ -20,9 +20,6 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separa
 // vCard text escapes undone, appended: \\ \, \; \: and \n or \N for a line break; another backslash stays as
 // it is. Every line break comes out as CR LF, escaped or not (see NormalBreaks).
 void AppendUnescaped(std::string& out, std::string_view s);
-// The other way, appended: backslash, comma, semicolon and every line break (CR LF, LF or CR) escaped.
-void AppendEscaped(std::string& out, std::string_view s);
-std::string EscapeText(std::string_view s);
 
 // Every line break (LF or CR alone, or CR LF) as CR LF, the form edit boxes show.
 std::string NormalBreaks(std::string s);

@@ -54,14 +54,4 @@ std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-std::size_t CharacterBoundaryAtOrBefore(std::string_view utf8, std::size_t maxBytes) {
-    if (maxBytes >= utf8.size())
-        return utf8.size();
-    // A character starts where a byte is no continuation byte; a sequence is at most four bytes long.
-    std::size_t i = maxBytes;
-    for (int back = 0; back < 3 && i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; ++back)
-        --i;
-    return (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80 ? maxBytes : i;
-}
-
 } // namespace exchange

@@ -25,7 +25,4 @@ std::string Utf8FromCharset(std::string_view bytes, std::string_view charset);
 // UTF-16 (with the byte order given) to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian);
 
-// The longest start of `utf8` of at most `maxBytes` bytes that ends between two characters.
-std::size_t CharacterBoundaryAtOrBefore(std::string_view utf8, std::size_t maxBytes);
-
 } // namespace exchange

@@ -1,4 +1,3 @@
-#include "directory/cards/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "directory/exchange/ContactFile.h"
 #include "directory/search/UserOptions.h"
@@ -32,19 +31,11 @@ DBEdit& EditorOfField(TForm1& form, std::string_view field) {
     throw platform::Exception("No detail editor shows the field " + std::string(field) + ".");
 }
 
-// A deciphered text ends at its first character of code 0: what the cipher cannot carry.
-std::string UpToZero(const std::string& text) {
-    return text.substr(0, text.find('\0'));
-}
-
 // The card's owner as its strings give it. The card file is closed again before this returns, so that the
 // user may move or delete it while asked whether the owner is already there.
-exchange::Contact CardOwner(const std::string& path) {
-    TLightCrypt crypt;
+exchange::Contact OwnerOfCard(const std::string& path) {
     TVCGResource card(path);
-    exchange::Contact owner;
-    for (const TCardString& cardString : CardStringId)
-        owner[*exchange::FieldNamed(cardString.Field)] = UpToZero(crypt.Decrypt(card.GetString(cardString.Id)));
+    exchange::Contact owner = exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); });
     owner[exchange::ContactField::ExeName] = path;
     return owner;
 }
@@ -59,7 +50,7 @@ void TForm1::ImportCard(const std::string& path) {
     bool started = false;
     try {
         // The strings are read first, for the question whether the owner is already there.
-        const exchange::Contact owner = CardOwner(path);
+        const exchange::Contact owner = OwnerOfCard(path);
         if (!ContactData)
             throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
         const exchange::DuplicateAnswer answer = AskAboutCardOwner(owner);

@@ -5,6 +5,7 @@
 #include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
 #include "winui/ProgressBox.h"
+#include "winui/Questions.h"
 #include "winui/Seam.h"
 
 using namespace exchange;
@@ -59,7 +60,7 @@ std::optional<DuplicateAnswer> AskAboutRepeat(HWND owner, const std::string& exi
                              "\n\nThe file has:\n    " + incoming +
                              "\n\nUpdate the contact that is there with the values of the file, add the file's "
                              "as a new contact, or skip it?";
-    const int button = winui::seam().Ask(owner, text, kImportTitle,
+    const int button = winui::questions().Ask(owner, text, kImportTitle,
                                          {"&Update", "&Add as new", "&Skip", "Cancel import"},
                                          "Do the same for the &rest of this import", forAll);
     switch (button) {
@@ -83,7 +84,7 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
     for (std::size_t i = 0; i < columns.size() && i < first.size(); ++i)
         if (const std::string sample = first[i].substr(0, first[i].find('\r')); !sample.empty())
             columns[i] += "  (" + sample + ")";
-    if (!winui::seam().ChooseForEach(owner, kImportTitle,
+    if (!winui::questions().ChooseForEach(owner, kImportTitle,
                                      "Which field of the directory each column of '" + FileName(path) +
                                          "' goes to, with the first row's values. Select a line to change it.",
                                      columns, choices, chosen))
@@ -104,7 +105,7 @@ DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
                              "\n\nUpdate the contact that is there with the values of the card, add the card's "
                              "as a new contact, or skip it?";
     bool unused = false;
-    switch (winui::seam().Ask(Handle(), text, "Add a card", {"&Update", "&Add as new", "&Skip"}, "", unused)) {
+    switch (winui::questions().Ask(Handle(), text, "Add a card", {"&Update", "&Add as new", "&Skip"}, "", unused)) {
     case 0: return import.MoveToRepeated() ? DuplicateAnswer::Update : DuplicateAnswer::AddNew;
     case 1: return DuplicateAnswer::AddNew;
     default: return DuplicateAnswer::Skip;

@@ -146,6 +146,7 @@ void TForm1::BuildMenu() {
     Contacts1 = &MainMenu1.Add({.caption = "&Contacts"});
     Addacontact1 = &Contacts1->Add({.caption = "&Add a contact", .onClick = [this] { AddDataClick(); }});
     AddaCard1 = &Contacts1->Add({.caption = "Add a ca&rd", .onClick = [this] { AddCardClick(); }});
+    MakeCard1 = &Contacts1->Add({.caption = "&Make a card...", .onClick = [this] { MakeCard1Click(); }});
 
     Search1 = &MainMenu1.Add({.caption = "&Search", .enabled = false, .onClick = [this] { Search1Click(); }});
 

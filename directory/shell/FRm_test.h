@@ -65,6 +65,8 @@ public:
     // After an import: the window active, the keyboard in it.
     void FocusAfterImport();
     void AddCardClick();
+    // A card program for the current contact, made in the card maker's window (CardMaking.cpp).
+    void MakeCard1Click();
 
     // Contacts in and out as vCard or CSV files (ContactExchange.cpp).
     void ExportContactsClick();
@@ -91,7 +93,7 @@ public:
     winui::PopupMenu PopupMenu1;
     winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
     winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N4, *QuickSearch1;
-    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1;
+    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1, *MakeCard1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
     winui::MenuItem *CopyData1, *Mailto1, *Visit1, *Showmethecard1;

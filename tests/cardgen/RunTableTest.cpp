@@ -87,15 +87,4 @@ TEST(RunTable, RefusesAPictureSmallerThanTheCard) {
     }
 }
 
-TEST(RunTable, DataModuleHoldsThePairsAndChecksThemWhenCompiled) {
-    const std::string source = DataModuleSource({68000, 0xFFFFFF, 162, 0x0000FF});
-    EXPECT_NE(
-        source.find("constexpr std::int32_t CardPicture[] = {\n    68000, 0xFFFFFF, 162, 0x0000FF,\n};"),
-        std::string::npos)
-        << source;
-    EXPECT_NE(source.find("static_assert(viewer::coversCardPicture(CardPicture)"), std::string::npos);
-    EXPECT_NE(source.find("const std::size_t CardPictureLength = std::size(CardPicture);"),
-              std::string::npos);
-}
-
 } // namespace

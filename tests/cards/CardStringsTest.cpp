@@ -1,4 +1,4 @@
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/ResourceItem.h"
 #include "directory/cards/ResourceList.h"
 #include "directory/cards/VCGResource.h"

@@ -1,4 +1,4 @@
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include <gtest/gtest.h>
 #include <set>
 

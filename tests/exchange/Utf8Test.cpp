@@ -41,5 +41,5 @@ TEST(Utf8, CutsBetweenCharacters) {
     const std::string s = "ab€😀";                       // bytes: a b | E2 82 AC | F0 9F 98 80
     const std::size_t expected[] = {0, 1, 2, 2, 2, 5, 5, 5, 5, 9, 9};
     for (std::size_t max = 0; max < std::size(expected); ++max)
-        EXPECT_EQ(CharacterBoundaryAtOrBefore(s, max), expected[max]) << max;
+        EXPECT_EQ(platform::CharacterBoundaryAtOrBefore(s, max), expected[max]) << max;
 }

@@ -1,7 +1,7 @@
 #include "directory/exchange/Utf8.h"
 #include "platform/Utf8.h"
 #include "directory/exchange/VCardReader.h"
-#include "directory/exchange/VCardWriter.h"
+#include "contact/VCardWriter.h"
 #include "tests/exchange/TrickyContacts.h"
 #include <gtest/gtest.h>
 

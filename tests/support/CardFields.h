@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "tools/cardgen/CardDescription.h"
 #include <array>
@@ -30,3 +30,20 @@ inline std::string CardLinesText(const CardDescription& card) {
         text += (i == lineOrder[0] ? "" : "\r\n") + card.Texts[i];
     return text;
 }
+
+// A contact with every card field given, in card string order: Company, FirstName, LastName, Title, Mail,
+// Address, Phone, Fax, Paget, Zip, City, State, Country, HomePage.
+inline const std::array<std::string, 14> kHelenasFields = {"Northfold Lighting Ltd",
+                                                           "Helena",
+                                                           "Marsh",
+                                                           "Sales Director",
+                                                           "helena.marsh@example.com",
+                                                           "12 Quarry Lane",
+                                                           "+44 1632 960123",
+                                                           "+44 1632 960124",
+                                                           "07700 900456",
+                                                           "EB4 7QT",
+                                                           "Eastbridge",
+                                                           "Westshire",
+                                                           "United Kingdom",
+                                                           "http://www.example.com/northfold/"};

@@ -94,15 +94,16 @@ TEST_F(FrmViewerTest, MenuCarriesTheCardsAddressesAndItsDesignedStates) {
     EXPECT_EQ(ShownCaption(form.Visit1), "&Visit " + web);
     EXPECT_EQ(ShownCaption(form.About1), "About...");
     EXPECT_EQ(ShownCaption(form.Cop1), "&Copy");
+    EXPECT_EQ(ShownCaption(form.SaveVCard1), "&Save as vCard...");
     EXPECT_EQ(ShownCaption(form.Close1), "&Close");
     EXPECT_EQ(ShownState(form.Mailto1) & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(ShownState(form.About1) & MF_CHECKED, 0u);
 
     winui::UniqueMenu menu = form.PopupMenu1.Build(false);
-    const UINT expected[] = {form.About1.Id(), 0, form.Cop1.Id(),  form.Mailto1.Id(),
-                             form.Visit1.Id(), 0, form.Close1.Id()};
-    ASSERT_EQ(GetMenuItemCount(menu.Get()), 7);
-    for (int i = 0; i < 7; ++i) {
+    const UINT expected[] = {form.About1.Id(), 0, form.Cop1.Id(), form.Mailto1.Id(), form.Visit1.Id(),
+                             form.SaveVCard1.Id(), 0, form.Close1.Id()};
+    ASSERT_EQ(GetMenuItemCount(menu.Get()), 8);
+    for (int i = 0; i < 8; ++i) {
         if (expected[i] == 0)
             EXPECT_TRUE(GetMenuState(menu.Get(), i, MF_BYPOSITION) & MF_SEPARATOR) << i;
         else

@@ -4,9 +4,10 @@
 
 namespace winui {
 
-RecordingSeam::RecordingSeam() : previous_(installSeam(this)) {}
+RecordingSeam::RecordingSeam() : previous_(installSeam(this)), previousQuestions_(installQuestions(this)) {}
 
 RecordingSeam::~RecordingSeam() {
+    installQuestions(previousQuestions_);
     installSeam(previous_);
 }
 

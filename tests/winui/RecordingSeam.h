@@ -1,4 +1,5 @@
 #pragma once
+#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <deque>
 #include <functional>
@@ -12,7 +13,7 @@ namespace winui {
 // answers questions from a script. A question without a scripted answer fails the test and is answered No /
 // cancelled. Also "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and
 // "ChooseForEach: caption". Installed while it lives.
-class RecordingSeam : public Seam {
+class RecordingSeam : public Seam, public Questions {
 public:
     RecordingSeam();
     ~RecordingSeam() override;
@@ -56,6 +57,7 @@ public:
 
 private:
     Seam* previous_;
+    Questions* previousQuestions_;
     std::deque<bool> confirms_;
     std::deque<std::string> files_;
     std::deque<int> types_;

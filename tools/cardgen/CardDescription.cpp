@@ -1,5 +1,5 @@
 #include "tools/cardgen/CardDescription.h"
-#include "directory/cards/LightCrypt.h"
+#include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/Utf8.h"
 #include <algorithm>
@@ -57,7 +57,43 @@ std::string Describe(const platform::Utf8Char& c) {
     return Quoted(c.spelling) + " (" + number + ")";
 }
 
+// The first character of text that `refused` says no to, described; empty when there is none.
+template <class Refused> std::string FirstRefused(std::string_view text, Refused&& refused, const char* why) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<platform::Utf8Char> c = platform::Utf8CharAt(text, at);
+        if (!c)
+            return "not UTF-8 text";
+        if (refused(c->code))
+            return why + Describe(*c);
+        at += c->spelling.size();
+    }
+    return {};
+}
+
 } // namespace
+
+std::string CardFieldRefusal(std::string_view value) {
+    return FirstRefused(
+        value,
+        [](char32_t code) {
+            return code >= 0x80 ||
+                   TLightCrypt::PlainAlphabet.find(static_cast<char>(code)) == std::string_view::npos;
+        },
+        "a card cannot carry ");
+}
+
+std::string CardTextRefusal(std::string_view value) {
+    return FirstRefused(value, IsControl, "a card text cannot hold ");
+}
+
+void CheckCard(const CardDescription& card) {
+    for (std::size_t i = 0; i < card.Fields.size(); ++i)
+        if (const std::string why = CardFieldRefusal(card.Fields[i]); !why.empty())
+            throw CardDescriptionError(std::string(CardStringId[i].Field) + ": " + why);
+    for (std::size_t i = 0; i < card.Texts.size(); ++i)
+        if (const std::string why = CardTextRefusal(card.Texts[i]); !why.empty())
+            throw CardDescriptionError(std::string(CardTextNames[i]) + ": " + why);
+}
 
 CardDescription ParseCardDescription(std::istream& in, std::string_view source) {
     CardDescription card;
@@ -90,18 +126,15 @@ CardDescription ParseCardDescription(std::istream& in, std::string_view source) 
         if (field != CardStringId.end()) {
             index = static_cast<std::size_t>(field - CardStringId.begin());
             target = &card.Fields[index];
-            for (const platform::Utf8Char& c : Characters(value, fail))
-                if (c.code >= 0x80 ||
-                    TLightCrypt::PlainAlphabet.find(static_cast<char>(c.code)) == std::string_view::npos)
-                    fail(std::string(name) + ": a card cannot carry " + Describe(c));
+            if (const std::string why = CardFieldRefusal(value); !why.empty())
+                fail(std::string(name) + ": " + why);
             stored = value;
         } else if (shown != CardTextNames.end()) {
             const auto offset = static_cast<std::size_t>(shown - CardTextNames.begin());
             index = CardStringId.size() + offset;
             target = &card.Texts[offset];
-            for (const platform::Utf8Char& c : Characters(value, fail))
-                if (IsControl(c.code))
-                    fail(std::string(name) + ": a card text cannot hold " + Describe(c));
+            if (const std::string why = CardTextRefusal(value); !why.empty())
+                fail(std::string(name) + ": " + why);
             stored = value;
         } else {
             fail(Quoted(name) + " is not a card field or card text");

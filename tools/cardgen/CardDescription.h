@@ -30,3 +30,11 @@ struct CardDescription {
 // UTF-8, the card program's code page. A refusal names the line, the field and the character as typed.
 // source names the input in messages.
 CardDescription ParseCardDescription(std::istream& in, std::string_view source);
+
+// Why a card cannot carry value as one of its fields: the first character the cipher lacks, as typed
+// and by its number (a card cannot carry "ü" (U+00FC)); empty when it can.
+std::string CardFieldRefusal(std::string_view value);
+// Why a card cannot show value as one of its texts: its first control character; empty when it can.
+std::string CardTextRefusal(std::string_view value);
+// Refuses a card that a field or a text of cannot be carried, naming the field or text and the character.
+void CheckCard(const CardDescription& card);

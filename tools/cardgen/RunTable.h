@@ -9,5 +9,3 @@
 // Refuses a bitmap smaller than the card.
 std::vector<std::int32_t> EncodeRunTable(const CardBitmap& bitmap, const std::string& name);
 
-// The source of the data module Data: the table as CardPicture, checked again when it is compiled.
-std::string DataModuleSource(const std::vector<std::int32_t>& table);

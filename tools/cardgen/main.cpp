@@ -1,11 +1,10 @@
-// cardgen <description> <strings.rc> [<picture.bmp> <CardTexts.h> <Data.cpp>]
-// Writes the enciphered string table of a card and, given its picture, the card texts and the
-// picture's run table that the card program compiles in.
+// cardgen <description> <card.rc> [<picture.bmp>]
+// Writes a card's data as the card program carries it: the resource script card.rc and, beside it,
+// the resource files it names (card.strings, and with a picture card.texts and card.picture).
 #include "tools/cardgen/CardBitmap.h"
 #include "tools/cardgen/CardDescription.h"
-#include "tools/cardgen/CardTextsHeader.h"
+#include "tools/cardgen/CardResources.h"
 #include "tools/cardgen/RunTable.h"
-#include "tools/cardgen/StringTableScript.h"
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,12 +12,12 @@
 namespace {
 
 // Written beside the target and renamed, so that a failed run leaves no half a file.
-void WriteWhole(const std::filesystem::path& output, const std::string& text) {
+void WriteWhole(const std::filesystem::path& output, const std::string& bytes) {
     std::filesystem::path partial = output;
     partial += ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
+        out << bytes;
         if (!out.flush())
             throw platform::Exception("cannot write " + partial.string());
     }
@@ -28,9 +27,8 @@ void WriteWhole(const std::filesystem::path& output, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 6) {
-        std::cerr << "usage: cardgen <card description> <output resource script>"
-                     " [<picture.bmp> <output card texts header> <output data module source>]\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: cardgen <card description> <output resource script> [<picture.bmp>]\n";
         return 2;
     }
     try {
@@ -39,17 +37,22 @@ int main(int argc, char** argv) {
             throw platform::Exception(std::string("cannot read ") + argv[1]);
         const CardDescription card = ParseCardDescription(in, argv[1]);
         // Everything is made before anything is written: a bad picture leaves no outputs behind.
-        const std::string script = StringTableScript(card);
-        std::string texts, data;
-        if (argc == 6) {
-            data = DataModuleSource(EncodeRunTable(ReadCardBitmap(argv[3]), argv[3]));
-            texts = CardTextsHeader(card);
+        const bool withPicture = argc == 4;
+        const CardResources resources =
+            MakeCardResources(card, withPicture ? EncodeRunTable(ReadCardBitmap(argv[3]), argv[3])
+                                                : std::vector<std::int32_t>{});
+        const std::filesystem::path script = std::filesystem::absolute(argv[2]);
+        auto beside = [&](const char* extension) {
+            return std::filesystem::path(script).replace_extension(extension);
+        };
+        WriteWhole(beside(".strings"), resources.Strings);
+        if (withPicture) {
+            WriteWhole(beside(".texts"), resources.Texts);
+            WriteWhole(beside(".picture"), resources.Picture);
         }
-        WriteWhole(argv[2], script);
-        if (argc == 6) {
-            WriteWhole(argv[4], texts);
-            WriteWhole(argv[5], data);
-        }
+        WriteWhole(script, CardResourceScript(beside(".strings").generic_string(),
+                                              withPicture ? beside(".texts").generic_string() : "",
+                                              withPicture ? beside(".picture").generic_string() : ""));
     } catch (const std::exception& error) {
         std::cerr << "cardgen: " << error.what() << "\n";
         return 1;

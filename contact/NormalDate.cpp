@@ -1,23 +1,8 @@
-#include "directory/exchange/Contact.h"
-#include <algorithm>
+// The one form a meeting date takes in a Contact, from the forms files bring. In a file of its own: only the
+// readers need it, and the card, which links the fields, reads no contact.
+#include "contact/Contact.h"
 
 namespace exchange {
-
-const std::array<std::string_view, kFieldCount> kFieldNames = {
-    "LastName",     "FirstName", "Company", "KeyWords", "Phone", "DirectPhone", "Fax",
-    "Title",        "MeetingDate", "MeetingLocal", "Address", "City", "Zip", "State",
-    "Country",      "Mail",      "Paget",   "HomePage", "ExeName"};
-
-std::optional<ContactField> FieldNamed(std::string_view name) {
-    for (std::size_t i = 0; i < kFieldCount; ++i)
-        if (kFieldNames[i] == name)
-            return static_cast<ContactField>(i);
-    return std::nullopt;
-}
-
-bool Contact::Empty() const {
-    return std::all_of(fields.begin(), fields.end(), [](const std::string& v) { return v.empty(); });
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "directory/exchange/VCardWriter.h"
-#include "directory/exchange/TextValues.h"
-#include "directory/exchange/Utf8.h"
+#include "contact/VCardWriter.h"
+#include "platform/Utf8.h"
+#include <array>
 #include <cstdint>
 
 namespace exchange {
@@ -45,12 +45,40 @@ void AppendFormattedName(std::string& out, const Contact& c) {
     AppendEscaped(out, last);
 }
 
+// The bytes AppendEscaped writes otherwise, looked up once each rather than compared one by one.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'\\', ',', ';', '\r', '\n'})
+        table[c] = true;
+    return table;
+}();
+
 } // namespace
+
+void AppendEscaped(std::string& out, std::string_view s) {
+    std::size_t plain = 0; // the start of the text not yet appended
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (!kNeedsEscape[static_cast<unsigned char>(c)])
+            continue;
+        out.append(s.data() + plain, i - plain);
+        if (c == '\r' || c == '\n') {
+            out += "\\n";
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+        } else {
+            out += '\\';
+            out += c;
+        }
+        plain = i + 1;
+    }
+    out.append(s.data() + plain, s.size() - plain);
+}
 
 void AppendFolded(std::string& out, std::string_view line) {
     std::size_t room = kLineBytes;
     while (line.size() > room) {
-        std::size_t cut = CharacterBoundaryAtOrBefore(line, room);
+        std::size_t cut = platform::CharacterBoundaryAtOrBefore(line, room);
         if (cut == 0)
             cut = room;
         out.append(line.substr(0, cut));

@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/exchange/Contact.h"
+#include "contact/Contact.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +21,10 @@ struct UidBits {
 };
 UidBits ContactUidBits(const Contact& contact, std::size_t occurrence);
 std::string UidText(UidBits uid);
+
+// Appends a text value escaped: backslash, comma and semicolon with a backslash, every line break (CR LF, LF
+// or CR) as \n.
+void AppendEscaped(std::string& out, std::string_view s);
 
 // Appends one content line, folded: no line is longer than 75 bytes, and no character is split.
 void AppendFolded(std::string& out, std::string_view line);

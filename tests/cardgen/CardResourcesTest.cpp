@@ -1,0 +1,62 @@
+#include "contact/LightCrypt.h"
+#include "tools/cardgen/CardResources.h"
+#include "viewer/CardResources.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CardResources, ScriptLiteralEscapesQuotesBackslashesAndQuestionMarks) {
+    EXPECT_EQ(ScriptLiteral(""), "\"\"");
+    EXPECT_EQ(ScriptLiteral("a\"b"), "\"a\"\"b\"");
+    EXPECT_EQ(ScriptLiteral("a\\b"), "\"a\\\\b\"");
+    EXPECT_EQ(ScriptLiteral("?\?="), "\"\\077\\077=\"");
+    EXPECT_EQ(ScriptLiteral("/tmp/my card/card.strings"), "\"/tmp/my card/card.strings\"");
+}
+
+TEST(CardResources, TheStringBlockHoldsTheFourteenFieldsEncipheredAsStrings1To14) {
+    CardDescription card;
+    card.Fields[0] = "Zezado";
+    card.Fields[13] = "http://example.com/";
+    const std::string block = CardStringBlock(card);
+    // Sixteen lengths of 16 bits; the two fields in UTF-16.
+    EXPECT_EQ(block.size(), 16 * 2 + (6 + 19) * 2u);
+    auto word = [&](std::size_t at) {
+        return static_cast<unsigned char>(block[at]) | static_cast<unsigned char>(block[at + 1]) << 8;
+    };
+    EXPECT_EQ(word(0), 0); // string 0, unused
+    EXPECT_EQ(word(2), 6);
+    const std::string enciphered = TLightCrypt().Encrypt("Zezado");
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(word(4 + 2 * i), static_cast<unsigned char>(enciphered[i])) << i;
+    std::size_t at = 4 + 12;
+    for (int empty = 2; empty <= 13; ++empty, at += 2)
+        EXPECT_EQ(word(at), 0) << "string " << empty;
+    EXPECT_EQ(word(at), 19);
+    at += 2 + 38;
+    EXPECT_EQ(word(at), 0); // string 15, unused
+    EXPECT_EQ(at + 2, block.size());
+}
+
+TEST(CardResources, TextsAndPictureReadBackAsTheyWereWritten) {
+    CardDescription card;
+    card.Texts = {"Zoë", "", "Boss", "1 Road", "Town & Sea", "12345 Land", "a@example.com", ""};
+    const std::vector<std::int32_t> table = {1, 0x808080, 68161, 0xFF0000, -2, 0x7FFFFFFF};
+    const CardResources resources = MakeCardResources(card, table);
+    EXPECT_EQ(viewer::ParseCardTexts(resources.Texts), card.Texts);
+    EXPECT_EQ(resources.Picture.size(), table.size() * 4);
+    EXPECT_EQ(viewer::ParseCardPicture(resources.Picture), table);
+}
+
+TEST(CardResources, ShortResourcesReadAsEmptyTextsAndWholePairs) {
+    const viewer::CardTexts texts = viewer::ParseCardTexts(std::string("Ana\0Zezado", 10));
+    EXPECT_EQ(texts[0], "Ana");
+    EXPECT_EQ(texts[1], "Zezado");
+    for (std::size_t i = 2; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i], "") << i;
+    EXPECT_EQ(viewer::ParseCardTexts("")[0], "");
+    // Three values: the pair and a piece of the next.
+    EXPECT_EQ(viewer::ParseCardPicture(viewer::CardPictureBytes({5, 0xFF, 7}).substr(0, 11)),
+              (std::vector<std::int32_t>{5, 0xFF}));
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#include "tools/cardgen/CardResources.h"
+#include "contact/LightCrypt.h"
+#include "directory/cards/VCGResource.h"
+#include "viewer/CardResources.h"
+
+namespace {
+
+void PutWord(std::string& bytes, std::size_t value) {
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>(value >> 8 & 0xFF));
+}
+
+} // namespace
+
+std::string CardStringBlock(const CardDescription& card) {
+    const TLightCrypt crypt;
+    std::array<std::string, 16> strings;
+    for (std::size_t i = 0; i < CardStringId.size(); ++i)
+        strings[static_cast<std::size_t>(CardStringId[i].Id % 16)] = crypt.Encrypt(card.Fields[i]);
+    std::string block;
+    for (const std::string& text : strings) {
+        PutWord(block, text.size());
+        // The cipher's characters are 7-bit ASCII: each is one UTF-16 unit of the same value.
+        for (const char c : text)
+            PutWord(block, static_cast<unsigned char>(c));
+    }
+    return block;
+}
+
+CardResources MakeCardResources(const CardDescription& card, const std::vector<std::int32_t>& table) {
+    return {CardStringBlock(card), viewer::CardTextsBytes(card.Texts), viewer::CardPictureBytes(table)};
+}
+
+std::string ScriptLiteral(std::string_view text) {
+    std::string literal = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"': // the script's own way of writing a quote
+            literal += "\"\"";
+            break;
+        case '\\':
+            literal += "\\\\";
+            break;
+        case '?': // written in octal so that no pair of them reads as a trigraph to the preprocessor
+            literal += "\\077";
+            break;
+        default:
+            literal += c;
+        }
+    }
+    return literal + "\"";
+}
+
+std::string CardResourceScript(const std::string& stringsFile, const std::string& textsFile,
+                               const std::string& pictureFile) {
+    std::string script = "// Made by cardgen: the card's data, as the card program reads it.\n"
+                         "LANGUAGE 0, 0\n" +
+                         std::to_string(viewer::CardStringBlock) + " 6 " + ScriptLiteral(stringsFile) + "\n";
+    if (!textsFile.empty())
+        script += std::to_string(viewer::CardTextsResource) + " RCDATA " + ScriptLiteral(textsFile) + "\n";
+    if (!pictureFile.empty())
+        script +=
+            std::to_string(viewer::CardPictureResource) + " RCDATA " + ScriptLiteral(pictureFile) + "\n";
+    return script;
+}

@@ -1,0 +1,44 @@
+// The card's texts and picture, taken from the program's own resources before the program starts,
+// so that a card is made by replacing them in a copy of the card program.
+#include "viewer/CardResources.h"
+#include "viewer/CardTexts.h"
+#include "viewer/Data.h"
+#include <windows.h>
+#include <string_view>
+
+namespace {
+
+const LPCWSTR RcData = MAKEINTRESOURCEW(10);
+
+// One of the program's own RCDATA resources in the neutral language; empty when it has none. A loaded
+// resource stays where it is for the life of the program.
+std::string_view OwnResource(int id) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC found =
+        FindResourceExW(self, RcData, MAKEINTRESOURCEW(id), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+    if (!found)
+        return {};
+    HGLOBAL loaded = LoadResource(self, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return {};
+    return {static_cast<const char*>(bytes), SizeofResource(self, found)};
+}
+
+const viewer::CardTexts texts = viewer::ParseCardTexts(OwnResource(viewer::CardTextsResource));
+const std::vector<std::int32_t> picture = viewer::ParseCardPicture(OwnResource(viewer::CardPictureResource));
+
+} // namespace
+
+const std::string& CardOwner = texts[0];
+const std::string& CardCompany = texts[1];
+const std::string& CardTitle = texts[2];
+const std::string& CardAddress1 = texts[3];
+const std::string& CardAddress2 = texts[4];
+const std::string& CardAddress3 = texts[5];
+const std::string& CardMail = texts[6];
+const std::string& CardWeb = texts[7];
+const std::string CardMailTo = "mailto:" + texts[6];
+
+const std::int32_t* const CardPicture = picture.data();
+const std::size_t CardPictureLength = picture.size();

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// The texts the card shows, read from the card program's own resources when it starts (CardData.cpp),
+// in UTF-8, the card's code page. CardMailTo is "mailto:" followed by CardMail.
+extern const std::string& CardOwner;
+extern const std::string& CardCompany;
+extern const std::string& CardTitle;
+extern const std::string& CardAddress1;
+extern const std::string& CardAddress2;
+extern const std::string& CardAddress3;
+extern const std::string& CardMail;
+extern const std::string& CardWeb;
+extern const std::string CardMailTo;
