@@ -30,6 +30,8 @@ class ContactImport {
 public:
     // Reads the keys of every record, also of those the filter hides. Ends a record being edited.
     explicit ContactImport(dataset::DataSet& table);
+    ContactImport(const ContactImport&) = delete;
+    ContactImport& operator=(const ContactImport&) = delete;
 
     // Takes the next contact, cut to the fields. True when it repeats one (a record of the table, or a contact
     // taken before): it then waits for Answer, and RepeatedName names the one it repeats.

@@ -62,21 +62,6 @@ std::vector<Strings> Rows(const DataSet& ds) {
     return rows;
 }
 
-class Recorder : public DataSetObserver {
-public:
-    explicit Recorder(DataSet& ds) : ds_(ds) { ds_.AddObserver(*this); }
-    ~Recorder() { ds_.RemoveObserver(*this); }
-    void RecordMoved() override { log += 'M'; }
-    void RecordChanged(const Field*) override { log += 'F'; }
-    void StateChanged() override { log += 'S'; }
-    void DataSetChanged() override { log += 'D'; }
-    void UpdateRecord() override { log += 'U'; }
-    std::string log;
-
-private:
-    DataSet& ds_;
-};
-
 TEST(AppendRecords, GivesTheTableOfPostsOneByOneInEveryView) {
     DataSet byOne, atOnce;
     Prepare(byOne);
