@@ -58,8 +58,8 @@ void AppendPortableCollationKey(std::string& out, std::string_view utf8) {
         AppendLevelEnd(out, marks);
         return;
     }
-    // One table is sorted on one thread: scratch texts kept from value to value save their allocations.
-    static std::string folded, cased;
+    // Scratch texts kept from value to value save their allocations; keys are made on several threads.
+    thread_local std::string folded, cased;
     folded.clear();
     AppendSearchFold(folded, utf8);
     const std::size_t start = out.size();

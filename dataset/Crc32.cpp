@@ -1,8 +1,35 @@
 #include "dataset/Crc32.h"
+#include "platform/Parallel.h"
 #include <array>
+#include <vector>
 
 namespace dataset {
 namespace {
+
+constexpr std::uint32_t kPolynomial = 0xEDB88320u;
+
+// The product of two polynomials modulo the CRC's, in its reflected form (the top bit is x^0).
+std::uint32_t Multiply(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t product = 0;
+    for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1) {
+        if (a & bit)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ kPolynomial : b >> 1;
+    }
+    return product;
+}
+
+// x to the power of 8 * `bytes`, modulo the CRC's polynomial: what appending that many zero bytes does.
+std::uint32_t ZeroBytesPower(std::size_t bytes) {
+    std::uint32_t power = 1u << 31;      // x^0
+    std::uint32_t square = 1u << (31 - 8); // x^8
+    for (; bytes != 0; bytes >>= 1) {
+        if (bytes & 1)
+            power = Multiply(power, square);
+        square = Multiply(square, square);
+    }
+    return power;
+}
 
 // Eight tables so the loop takes eight bytes per step: a table file of a million contacts is checked while it
 // loads, and a byte-wise CRC would be the slowest part of opening it.
@@ -13,7 +40,7 @@ Tables MakeTables() {
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            c = (c & 1) ? kPolynomial ^ (c >> 1) : c >> 1;
         t[0][i] = c;
     }
     for (std::uint32_t i = 0; i < 256; ++i)
@@ -47,6 +74,28 @@ std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
     for (; size > 0; --size, ++p)
         crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
+}
+
+// The inversions before and after cancel out between the pieces: what is left is the first CRC moved past the
+// second piece's length, added to the second's.
+std::uint32_t Crc32Joined(std::uint32_t first, std::uint32_t second, std::size_t secondSize) {
+    return Multiply(ZeroBytesPower(secondSize), first) ^ second;
+}
+
+std::uint32_t Crc32InSlices(const void* data, std::size_t size) {
+    constexpr std::size_t kMinimumSlice = 1u << 22;
+    const std::size_t slices = platform::MemorySlices();
+    std::vector<std::uint32_t> crcs(slices);
+    std::vector<std::size_t> sizes(slices); // 0 for a slice not used: joining it changes nothing
+    const auto bytes = static_cast<const char*>(data);
+    platform::ForEachSlice(size, slices, kMinimumSlice, [&](std::size_t slice, std::size_t first, std::size_t last) {
+        crcs[slice] = Crc32(0, bytes + first, last - first);
+        sizes[slice] = last - first;
+    });
+    std::uint32_t crc = 0;
+    for (std::size_t s = 0; s < slices; ++s)
+        crc = Crc32Joined(crc, crcs[s], sizes[s]);
+    return crc;
 }
 
 } // namespace dataset

@@ -4,8 +4,11 @@
 #include "dataset/DataSetError.h"
 #include "dataset/Record.h"
 #include "platform/WholeFile.h"
+#include "platform/Parallel.h"
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <future>
 #include <new>
 
 namespace dataset {
@@ -34,6 +37,9 @@ public:
         throw EDamagedFile("Cannot load '" + name_ + "': " + fault);
     }
     std::size_t Left() const { return static_cast<std::size_t>(end_ - p_); }
+    const char* At() const { return p_; }
+    // Moves on by `n` bytes, which the caller has found to be there.
+    void Skip(std::size_t n) { p_ += n; }
     const char* Take(std::size_t n, const std::string& what) {
         if (n > Left())
             Fail(what + " runs past the end of the data");
@@ -81,23 +87,37 @@ struct TextScan {
 
 TextScan Scan(std::string_view text) {
     constexpr std::uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    const auto load = [&](std::size_t at, std::size_t n) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, n);
+        return word;
+    };
+    const std::size_t size = text.size();
     std::uint64_t bits = 0, zeros = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
+    const auto take = [&](std::uint64_t word) {
         bits |= word;
         zeros |= (word - kLow) & ~word & kHigh; // a byte's top bit set where the byte is 0
+    };
+    // Most values are short: the bytes past the last whole word are read as one more word that overlaps it, or
+    // as two halves that overlap each other, never byte by byte.
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 <= size; at += 8)
+            take(load(at, 8));
+        if (size % 8)
+            take(load(size - 8, 8));
+    } else if (size >= 4) {
+        take(load(0, 4) | load(size - 4, 4) << 32);
+    } else {
+        for (std::size_t at = 0; at < size; ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            bits |= byte;
+            zeros |= byte == 0 ? kHigh : 0;
+        }
     }
-    bool zero = zeros != 0;
-    for (; at < text.size(); ++at) {
-        bits |= static_cast<unsigned char>(text[at]);
-        zero = zero || text[at] == '\0';
-    }
-    return {!(bits & kHigh), zero};
+    return {!(bits & kHigh), zeros != 0};
 }
 
-void CheckValue(Reader& in, const FieldDef& def, std::string_view value, std::size_t record, bool utf8) {
+void CheckValue(const Reader& in, const FieldDef& def, std::string_view value, std::size_t record, bool utf8) {
     const auto fault = [&](const std::string& what) {
         in.Fail("record " + std::to_string(record) + ", field '" + def.name + "': " + what);
     };
@@ -193,6 +213,89 @@ void ConvertWesternToUtf8(TableImage& image) {
     image.codePage = platform::kUtf8CodePage;
 }
 
+// What the file says of its table, each length checked against the file: the records are found, their values
+// not yet checked.
+struct Layout {
+    int codePage = 0;
+    std::vector<FieldDef> fields;
+    // Up to the first fault; a record cut by it comes last, with only its first `lastFields` values whole.
+    std::vector<const char*> records;
+    std::size_t lastFields = 0;
+    std::exception_ptr fault; // the first fault of the layout, if any
+};
+
+Layout ReadLayout(const char* data, std::size_t size, const std::string& name) {
+    Layout layout;
+    Reader in(data, size, name);
+    if (LoadLe16(data + 14) != 0)
+        in.Fail("the header is damaged");
+    layout.codePage = static_cast<int>(LoadLe16(data + 10));
+    if (layout.codePage != platform::kUtf8CodePage && layout.codePage != platform::kWesternCodePage)
+        in.Fail("its texts are in the code page " + std::to_string(layout.codePage) +
+                ", which this program does not read");
+    const unsigned fieldCount = LoadLe16(data + 12);
+    const std::uint32_t recordCount = LoadLe32(data + 16);
+    Reader body(data + kHeaderSize, size - kHeaderSize - kCrcSize, name);
+    if (fieldCount == 0 || fieldCount > kMaxFields)
+        body.Fail("the field count " + std::to_string(fieldCount) + " is out of range");
+    for (unsigned i = 0; i < fieldCount; ++i)
+        layout.fields.push_back(ReadFieldDef(body, i + 1));
+    try {
+        CheckFieldDefs(layout.fields);
+    } catch (const EDataSetError& e) {
+        body.Fail(e.Message());
+    }
+    // Every record takes at least two bytes per field: a count the data cannot hold is refused before any
+    // memory is taken for it.
+    if (recordCount > body.Left() / (2 * fieldCount))
+        body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
+    layout.records.reserve(recordCount + recordCount / 8);
+    layout.lastFields = fieldCount;
+    try {
+        for (std::uint32_t r = 0; r < recordCount; ++r) {
+            layout.records.push_back(body.At());
+            for (unsigned f = 0; f < fieldCount; ++f) {
+                const std::size_t value = body.Left() < 2 ? 2 : 2 + std::size_t(LoadLe16(body.At()));
+                if (value > body.Left()) {
+                    layout.lastFields = f;
+                    // The record's name is made only for a message: a million of them would slow every open.
+                    body.Fail("record " + std::to_string(r + 1) + " runs past the end of the data");
+                }
+                body.Skip(value);
+            }
+        }
+        if (body.Left() != 0)
+            body.Fail(std::to_string(body.Left()) + " bytes follow the last record");
+    } catch (const EDamagedFile&) {
+        layout.fault = std::current_exception();
+    }
+    return layout;
+}
+
+// Checks every whole value the layout found, several slices of records at once, and raises the first fault in
+// the file's order. A date of -0 is made 0 in place (`data` is the file's bytes the layout points into).
+void CheckValues(const Layout& layout, char* data, const std::string& name) {
+    const Reader in(data, 0, name);
+    const bool utf8 = layout.codePage == platform::kUtf8CodePage;
+    const std::size_t records = layout.records.size();
+    constexpr std::size_t kMinimumSlice = 1u << 14;
+    platform::ForEachSlice(records, platform::MemorySlices(), kMinimumSlice,
+                           [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t r = first; r < last; ++r) {
+            char* p = data + (layout.records[r] - data); // the same bytes, writable
+            const std::size_t fields = r + 1 == records ? layout.lastFields : layout.fields.size();
+            for (std::size_t f = 0; f < fields; ++f) {
+                const unsigned length = LoadLe16(p);
+                char* value = p + 2;
+                CheckValue(in, layout.fields[f], {value, length}, r + 1, utf8);
+                if (layout.fields[f].type == FieldType::DateTime && length == kDateBytes)
+                    NormaliseZeroDate(value);
+                p = value + length;
+            }
+        }
+    });
+}
+
 } // namespace
 
 void CheckFieldDefs(const std::vector<FieldDef>& fields) {
@@ -228,58 +331,32 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
     if (version != kVersion)
         in.Fail("it has the format version " + std::to_string(version) + ", this program reads version " +
                 std::to_string(kVersion));
-    if (Crc32(0, data, size - kCrcSize) != LoadLe32(data + size - kCrcSize))
+    // The checksum is made on other threads while the layout is read here; nothing read is trusted, nor any
+    // fault told, before it matches.
+    std::future<std::uint32_t> crc =
+        std::async(std::launch::async, [&] { return Crc32InSlices(data, size - kCrcSize); });
+    Layout layout;
+    std::exception_ptr headFault; // a fault before the records
+    try {
+        layout = ReadLayout(data, size, name);
+    } catch (const EDamagedFile&) {
+        headFault = std::current_exception();
+    }
+    if (crc.get() != LoadLe32(data + size - kCrcSize))
         in.Fail("the checksum does not match: the file is damaged or incomplete");
-    if (LoadLe16(data + 14) != 0)
-        in.Fail("the header is damaged");
+    if (headFault)
+        std::rethrow_exception(headFault);
+    CheckValues(layout, bytes.get(), name);
+    if (layout.fault)
+        std::rethrow_exception(layout.fault);
 
     TableImage image;
-    image.fileCodePage = static_cast<int>(LoadLe16(data + 10));
-    image.codePage = image.fileCodePage;
-    const bool utf8 = image.fileCodePage == platform::kUtf8CodePage;
-    if (!utf8 && image.fileCodePage != platform::kWesternCodePage)
-        in.Fail("its texts are in the code page " + std::to_string(image.fileCodePage) +
-                ", which this program does not read");
-    const unsigned fieldCount = LoadLe16(data + 12);
-    const std::uint32_t recordCount = LoadLe32(data + 16);
-    Reader body(data + kHeaderSize, size - kHeaderSize - kCrcSize, name);
-    if (fieldCount == 0 || fieldCount > kMaxFields)
-        body.Fail("the field count " + std::to_string(fieldCount) + " is out of range");
-    for (unsigned i = 0; i < fieldCount; ++i)
-        image.fields.push_back(ReadFieldDef(body, i + 1));
-    try {
-        CheckFieldDefs(image.fields);
-    } catch (const EDataSetError& e) {
-        body.Fail(e.Message());
-    }
-    // Every record takes at least two bytes per field: a count the data cannot hold is refused before any
-    // memory is taken for it.
-    if (recordCount > body.Left() / (2 * fieldCount))
-        body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
-    image.records.reserve(recordCount + recordCount / 8);
-    for (std::uint32_t r = 0; r < recordCount; ++r) {
-        // The record's name is made only for a message: a million of them would slow every open.
-        const auto take = [&](std::size_t n) {
-            if (n > body.Left())
-                body.Take(n, "record " + std::to_string(r + 1));
-            return body.Take(n, {});
-        };
-        const char* record = nullptr;
-        for (unsigned f = 0; f < fieldCount; ++f) {
-            const unsigned length = LoadLe16(take(2));
-            const char* value = take(length);
-            if (!record)
-                record = value - 2;
-            CheckValue(body, image.fields[f], {value, length}, r + 1, utf8);
-            if (image.fields[f].type == FieldType::DateTime && length == kDateBytes)
-                NormaliseZeroDate(bytes.get() + (value - data));
-        }
-        image.records.push_back(record);
-    }
-    if (body.Left() != 0)
-        body.Fail(std::to_string(body.Left()) + " bytes follow the last record");
+    image.fileCodePage = layout.codePage;
+    image.codePage = layout.codePage;
+    image.fields = std::move(layout.fields);
+    image.records = std::move(layout.records);
     image.bytes = std::move(bytes);
-    if (!utf8)
+    if (image.codePage != platform::kUtf8CodePage)
         ConvertWesternToUtf8(image);
     return image;
 }

@@ -1,6 +1,8 @@
 #include "dataset/SortKeys.h"
 #include "dataset/Collation.h"
 #include "dataset/Record.h"
+#include "platform/Parallel.h"
+#include "platform/SystemSortKey.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -14,37 +16,77 @@ constexpr std::size_t kMaxKeyBytes = 65535;
 
 } // namespace
 
-void SortKeys::Set(RecordId id, std::string_view value) {
-    if (id >= start_.size()) {
-        start_.resize(std::max<std::size_t>(id + 1, start_.size() * 3 / 2), 0);
-        length_.resize(start_.size(), 0);
-    }
-    liveBytes_ -= length_[id];
-    if (bytes_.size() + kDateBytes + value.size() > 2 * liveBytes_ + 65536)
-        Compact();
-    const std::size_t start = bytes_.size();
+void SortKeys::AppendKey(std::vector<unsigned char>& out, std::string_view value) const {
     if (type_ == FieldType::DateTime) {
         if (!value.empty()) {
             // +0.0 makes -0 the same key as 0, as the numbers are equal.
             const auto bits = std::bit_cast<std::uint64_t>(DecodeDate(value) + 0.0);
             const std::uint64_t ordered = (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
             for (int shift = 56; shift >= 0; shift -= 8)
-                bytes_.push_back(static_cast<unsigned char>(ordered >> shift));
+                out.push_back(static_cast<unsigned char>(ordered >> shift));
         }
     } else if (collate_) {
-        static std::string key; // kept from value to value, which saves its allocation
+        thread_local std::string key; // kept from value to value, which saves its allocation
         key.clear();
         AppendCollationKey(key, value);
-        bytes_.insert(bytes_.end(), key.begin(), key.begin() + std::min(key.size(), kMaxKeyBytes));
+        out.insert(out.end(), key.begin(), key.begin() + std::min(key.size(), kMaxKeyBytes));
     } else if (fold_) {
         for (char c : value)
-            bytes_.push_back((*fold_)[static_cast<unsigned char>(c)]);
+            out.push_back((*fold_)[static_cast<unsigned char>(c)]);
     } else {
-        bytes_.insert(bytes_.end(), value.begin(), value.end());
+        out.insert(out.end(), value.begin(), value.end());
     }
+}
+
+void SortKeys::Grow(RecordId id) {
+    if (id >= start_.size()) {
+        start_.resize(std::max<std::size_t>(id + 1, start_.size() * 3 / 2), 0);
+        length_.resize(start_.size(), 0);
+    }
+}
+
+void SortKeys::Set(RecordId id, std::string_view value) {
+    Grow(id);
+    liveBytes_ -= length_[id];
+    if (bytes_.size() + kDateBytes + value.size() > 2 * liveBytes_ + 65536)
+        Compact();
+    const std::size_t start = bytes_.size();
+    AppendKey(bytes_, value);
     start_[id] = static_cast<std::uint32_t>(start);
     length_[id] = static_cast<std::uint16_t>(bytes_.size() - start);
     liveBytes_ += length_[id];
+}
+
+void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std::string_view(RecordId)>& valueOf) {
+    if (ids.empty())
+        return;
+    Grow(*std::max_element(ids.begin(), ids.end()));
+    for (RecordId id : ids)
+        liveBytes_ -= length_[id];
+    constexpr std::size_t kMinimumSlice = 1u << 15;
+    std::vector<std::vector<unsigned char>> slices(
+        collate_ && !platform::SortKeysScaleAcrossThreads() ? 1 : platform::MemorySlices());
+    std::vector<std::pair<std::size_t, std::size_t>> ranges(slices.size());
+    // Each slice makes its keys apart, with starts counted in its own bytes; they are put one after another.
+    platform::ForEachSlice(ids.size(), slices.size(), kMinimumSlice, [&](std::size_t s, std::size_t first, std::size_t last) {
+        ranges[s] = {first, last};
+        std::vector<unsigned char>& out = slices[s];
+        out.reserve((last - first) * 16);
+        for (std::size_t i = first; i < last; ++i) {
+            const RecordId id = ids[i];
+            const std::size_t start = out.size();
+            AppendKey(out, valueOf(id));
+            start_[id] = static_cast<std::uint32_t>(start);
+            length_[id] = static_cast<std::uint16_t>(out.size() - start);
+        }
+    });
+    for (std::size_t s = 0; s < slices.size(); ++s) {
+        const auto offset = static_cast<std::uint32_t>(bytes_.size());
+        bytes_.insert(bytes_.end(), slices[s].begin(), slices[s].end());
+        liveBytes_ += slices[s].size();
+        for (std::size_t i = ranges[s].first; i < ranges[s].second; ++i)
+            start_[ids[i]] += offset;
+    }
 }
 
 void SortKeys::Drop(RecordId id) {

@@ -3,6 +3,7 @@
 #include "dataset/Field.h"
 #include "dataset/RecordStore.h"
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     SortKeys(FieldType type, const FoldTable* fold, bool collate = false) : type_(type), fold_(fold), collate_(collate) {}
 
     void Set(RecordId id, std::string_view value);
+    // Set for each of `ids` (distinct), made several slices at once: `valueOf` is called on several threads.
+    void SetAll(const std::vector<RecordId>& ids, const std::function<std::string_view(RecordId)>& valueOf);
     void Drop(RecordId id);
     std::string_view Get(RecordId id) const {
         return {reinterpret_cast<const char*>(bytes_.data()) + start_[id], length_[id]};
@@ -29,6 +32,8 @@ public:
     }
 
 private:
+    void AppendKey(std::vector<unsigned char>& out, std::string_view value) const;
+    void Grow(RecordId id);
     void Compact();
 
     FieldType type_;

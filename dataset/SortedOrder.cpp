@@ -29,10 +29,8 @@ bool SortedOrder::Less(RecordId a, RecordId b) const {
 void SortedOrder::Build(const RecordStore& store, const IdList& ids) {
     std::vector<RecordId> sorted;
     sorted.reserve(ids.size());
-    ids.ForEach([&](RecordId id) {
-        keys_.Set(id, PackedValue(store.Get(id), field_));
-        sorted.push_back(id);
-    });
+    ids.ForEach([&](RecordId id) { sorted.push_back(id); });
+    keys_.SetAll(sorted, [&](RecordId id) { return PackedValue(store.Get(id), field_); });
     if (!std::is_sorted(sorted.begin(), sorted.end()))
         std::sort(sorted.begin(), sorted.end());
     SortByKey(sorted, keys_);

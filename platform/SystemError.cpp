@@ -1,4 +1,5 @@
 #include "platform/SystemError.h"
+#include "platform/Exception.h"
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -24,5 +25,9 @@ std::string LastErrorText() {
     return std::strerror(errno);
 }
 #endif
+
+void FailOnFile(const std::string& what, const std::string& path) {
+    throw Exception(what + " '" + path + "': " + LastErrorText());
+}
 
 } // namespace platform

@@ -9,4 +9,8 @@ namespace platform {
 // no such keys; the caller then uses a rule of its own.
 bool AppendSystemSortKey(std::string& out, std::string_view utf8);
 
+// Whether making sort keys on several threads at once is faster than on one. Not assumed of the system's:
+// under Wine, threads asking for them at once wait for each other and take longer than one alone.
+bool SortKeysScaleAcrossThreads();
+
 } // namespace platform

@@ -6,4 +6,8 @@ bool AppendSystemSortKey(std::string&, std::string_view) {
     return false;
 }
 
+bool SortKeysScaleAcrossThreads() {
+    return true;
+}
+
 } // namespace platform

@@ -26,4 +26,8 @@ bool AppendSystemSortKey(std::string& out, std::string_view utf8) {
     return written > 0;
 }
 
+bool SortKeysScaleAcrossThreads() {
+    return false;
+}
+
 } // namespace platform

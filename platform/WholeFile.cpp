@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -18,11 +17,7 @@
 namespace platform {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-    throw Exception(what + " '" + path + "': " + LastErrorText());
-}
-
-// Chunks small enough for one read or write call on every system.
+// Chunks small enough for one write call on every system.
 constexpr std::size_t kChunk = 1u << 24;
 
 } // namespace
@@ -33,35 +28,9 @@ bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-FileBytes ReadWholeFile(const std::string& path) {
-    UniqueFile owner(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!owner.Valid())
-        Fail("Cannot open", path);
-    const HANDLE file = owner.Get();
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file, &size))
-        Fail("Cannot read", path);
-    if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2)
-        throw Exception("Cannot read '" + path + "': the file is too large");
-    FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size.QuadPart)),
-                    static_cast<std::size_t>(size.QuadPart)};
-    for (std::size_t done = 0; done < bytes.size;) {
-        DWORD got = 0;
-        const auto want = static_cast<DWORD>(std::min(kChunk, bytes.size - done));
-        if (!ReadFile(file, bytes.data.get() + done, want, &got, nullptr))
-            Fail("Cannot read", path);
-        if (got == 0)
-            throw Exception("Cannot read '" + path + "': the file became shorter while it was read");
-        done += got;
-    }
-    return bytes;
-}
-
 void RenameFile(const std::string& from, const std::string& to) {
     if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
-        Fail("Cannot rename", from);
+        FailOnFile("Cannot rename", from);
 }
 
 namespace {
@@ -69,7 +38,7 @@ namespace {
 // A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
 void MoveOver(const std::string& from, const std::string& to) {
     if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail("Cannot replace", to);
+        FailOnFile("Cannot replace", to);
 }
 
 // False where the file system has no links (FAT, many network shares).
@@ -79,7 +48,7 @@ bool Link(const std::string& existing, const std::string& name) {
 
 void RemoveIfThere(const std::string& path) {
     if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        Fail("Cannot remove", path);
+        FailOnFile("Cannot remove", path);
 }
 
 void SyncFolderOf(const std::string&) {}
@@ -92,7 +61,7 @@ FileVersion VersionOf(const std::string& path) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return {};
-        Fail("Cannot read", path);
+        FailOnFile("Cannot read", path);
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return {};
@@ -112,7 +81,7 @@ FileVersion VersionOf(const std::string& path) {
     DWORD got = 0;
     if (!file.Valid() || !SetFilePointerEx(file.Get(), back, nullptr, FILE_END) ||
         !ReadFile(file.Get(), tail, sizeof tail, &got, nullptr) || got != sizeof tail)
-        Fail("Cannot read", path);
+        FailOnFile("Cannot read", path);
     version.lastBytes = tail[0] | tail[1] << 8 | tail[2] << 16 | std::uint32_t(tail[3]) << 24;
     return version;
 }
@@ -122,7 +91,7 @@ ReplacingFile::ReplacingFile(const std::string& path, int backups)
     file_.Reset(
         CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file_.Valid())
-        Fail("Cannot create", temp_);
+        FailOnFile("Cannot create", temp_);
 }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
@@ -131,7 +100,7 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
         DWORD wrote = 0;
         const auto want = static_cast<DWORD>(std::min(kChunk, size));
         if (!WriteFile(file_.Get(), p, want, &wrote, nullptr) || wrote == 0)
-            Fail("Cannot write", temp_);
+            FailOnFile("Cannot write", temp_);
         p += wrote;
         size -= wrote;
     }
@@ -139,7 +108,7 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
 
 void ReplacingFile::FlushAndClose() {
     if (!FlushFileBuffers(file_.Get()))
-        Fail("Cannot write", temp_);
+        FailOnFile("Cannot write", temp_);
     file_.Reset();
 }
 
@@ -156,45 +125,17 @@ bool FileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
-
-FileBytes ReadWholeFile(const std::string& path) {
-    UniqueFile owner(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!owner.Valid())
-        Fail("Cannot open", path);
-    const int fd = owner.Get();
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        Fail("Cannot read", path);
-    if (S_ISDIR(st.st_mode))
-        throw Exception("Cannot open '" + path + "': it is a folder");
-    if (static_cast<unsigned long long>(st.st_size) > std::numeric_limits<std::size_t>::max() / 2)
-        throw Exception("Cannot read '" + path + "': the file is too large");
-    FileBytes bytes{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(st.st_size)),
-                    static_cast<std::size_t>(st.st_size)};
-    for (std::size_t done = 0; done < bytes.size;) {
-        const ssize_t got = read(fd, bytes.data.get() + done, std::min(kChunk, bytes.size - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            Fail("Cannot read", path);
-        if (got == 0)
-            throw Exception("Cannot read '" + path + "': the file became shorter while it was read");
-        done += static_cast<std::size_t>(got);
-    }
-    return bytes;
-}
-
 void RenameFile(const std::string& from, const std::string& to) {
     // link + unlink never replaces an existing target, which rename would.
     if (link(from.c_str(), to.c_str()) != 0 || unlink(from.c_str()) != 0)
-        Fail("Cannot rename", from);
+        FailOnFile("Cannot rename", from);
 }
 
 namespace {
 
 void MoveOver(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) != 0)
-        Fail("Cannot replace", to);
+        FailOnFile("Cannot replace", to);
 }
 
 bool Link(const std::string& existing, const std::string& name) {
@@ -203,7 +144,7 @@ bool Link(const std::string& existing, const std::string& name) {
 
 void RemoveIfThere(const std::string& path) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        Fail("Cannot remove", path);
+        FailOnFile("Cannot remove", path);
 }
 
 // Renames reach the disk with their folder.
@@ -224,7 +165,7 @@ FileVersion VersionOf(const std::string& path) {
     if (stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
-        Fail("Cannot read", path);
+        FailOnFile("Cannot read", path);
     }
     if (S_ISDIR(st.st_mode))
         return {};
@@ -236,7 +177,7 @@ FileVersion VersionOf(const std::string& path) {
     UniqueFile file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     unsigned char tail[4];
     if (!file.Valid() || pread(file.Get(), tail, sizeof tail, static_cast<off_t>(version.size - 4)) != 4)
-        Fail("Cannot read", path);
+        FailOnFile("Cannot read", path);
     version.lastBytes = tail[0] | tail[1] << 8 | tail[2] << 16 | std::uint32_t(tail[3]) << 24;
     return version;
 }
@@ -245,7 +186,7 @@ ReplacingFile::ReplacingFile(const std::string& path, int backups)
     : path_(path), temp_(path + ".new"), backups_(backups) {
     file_.Reset(open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file_.Valid())
-        Fail("Cannot create", temp_);
+        FailOnFile("Cannot create", temp_);
 }
 
 void ReplacingFile::Write(const void* data, std::size_t size) {
@@ -255,7 +196,7 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
-            Fail("Cannot write", temp_);
+            FailOnFile("Cannot write", temp_);
         p += wrote;
         size -= static_cast<std::size_t>(wrote);
     }
@@ -263,10 +204,10 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
 
 void ReplacingFile::FlushAndClose() {
     if (fsync(file_.Get()) != 0)
-        Fail("Cannot write", temp_);
+        FailOnFile("Cannot write", temp_);
     // Closed by hand: a failed close may have lost the data.
     if (close(file_.Release()) != 0)
-        Fail("Cannot write", temp_);
+        FailOnFile("Cannot write", temp_);
 }
 
 ReplacingFile::~ReplacingFile() {

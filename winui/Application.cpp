@@ -58,8 +58,17 @@ void Application::Run(Form& mainForm) {
 }
 
 void Application::ProcessMessages() {
+    Process(0);
+}
+
+void Application::ProcessInputAndPaint() {
+    // PM_QS_POSTMESSAGE would take timer messages too.
+    Process((QS_INPUT | QS_POSTMESSAGE | QS_PAINT | QS_SENDMESSAGE) << 16);
+}
+
+void Application::Process(UINT which) {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | which)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;

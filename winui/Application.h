@@ -30,6 +30,9 @@ public:
     void SetMainForm(Form* form) { mainForm_ = form; }
     // Handles every message already waiting, then returns.
     void ProcessMessages();
+    // The same but for timer messages, which stay queued: what a user waits for after a key or a click, without
+    // the work the program puts off until it is idle.
+    void ProcessInputAndPaint();
     // Accelerators, mnemonics and dialog keys of the form the message is for; true when handled.
     bool PreTranslate(MSG& msg);
     // The default error box for the exception in flight: its message, OK, and the program goes on.
@@ -38,6 +41,8 @@ public:
     void HelpContext(unsigned long context);
 
 private:
+    void Process(UINT which);
+
     std::string title_;
     std::string helpFile_;
     Form* mainForm_ = nullptr;

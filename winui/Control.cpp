@@ -373,6 +373,9 @@ bool Control::Enabled() const {
 }
 
 void Control::SetEnabled(bool enabled) {
+    // The navigator sets all its buttons on every move: only a change repaints.
+    if (Enabled() == enabled)
+        return;
     EnableWindow(hwnd_, enabled);
     Invalidate();
 }

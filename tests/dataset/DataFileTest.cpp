@@ -275,6 +275,53 @@ TEST_F(CraftedFileTest, DateValuesAreChecked) {
     EXPECT_EQ(ReadBytes(path).substr(45, 8), std::string(8, '\0'));
 }
 
+// Large enough that its values are checked in several slices at once, and its checksum made so.
+TEST_F(CraftedFileTest, ALargeTableNamesTheFirstFaultInTheFileAndTheChecksumBeforeAnyOther) {
+    constexpr std::size_t kRecords = 70000;
+    std::string bytes = good.substr(0, 38);
+    bytes[16] = static_cast<char>(kRecords & 0xFF);
+    bytes[17] = static_cast<char>((kRecords >> 8) & 0xFF);
+    bytes[18] = static_cast<char>(kRecords >> 16);
+    for (std::size_t r = 0; r < kRecords; ++r)
+        bytes += good.substr(38, 7);
+    bytes += std::string(4, '\0');
+    const auto recordAt = [](std::size_t record) { return 38 + 7 * (record - 1); };
+    EXPECT_EQ(Refusal(bytes), "loaded");
+
+    std::string twoFaults = bytes;
+    twoFaults[recordAt(50000) + 2] = '\xE9';
+    twoFaults[recordAt(20000) + 3] = '\0';
+    EXPECT_EQ(Refusal(twoFaults), "record 20000, field 'Name': the text holds a zero byte");
+    EXPECT_EQ(Refusal(twoFaults, false), "the checksum does not match: the file is damaged or incomplete");
+
+    // A value's fault comes before a fault of the layout further on, as the file is read front to back.
+    std::string oneMore = bytes;
+    oneMore[16] = static_cast<char>((kRecords + 1) & 0xFF);
+    EXPECT_EQ(Refusal(oneMore), "record 70001 runs past the end of the data");
+    oneMore[recordAt(60000) + 2] = '\xE9';
+    EXPECT_EQ(Refusal(oneMore), "record 60000, field 'Name': the text is not valid UTF-8");
+    oneMore[recordAt(70000) + 5] = '\x01'; // a date of one byte, then the record runs past the end
+    EXPECT_EQ(Refusal(oneMore), "record 60000, field 'Name': the text is not valid UTF-8");
+}
+
+TEST(Crc32Test, PiecesJoinedAndSlicesGiveTheChecksumOfTheWhole) {
+    const std::string check = "123456789";
+    EXPECT_EQ(Crc32(0, check.data(), check.size()), 0xCBF43926u); // the polynomial's published check value
+    std::string bytes(3u << 22 | 12345, '\0');
+    std::uint32_t state = 1;
+    for (char& c : bytes)
+        c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    const std::uint32_t whole = Crc32(0, bytes.data(), bytes.size());
+    for (std::size_t cut : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(4096), bytes.size() - 1,
+                            bytes.size()})
+        EXPECT_EQ(Crc32Joined(Crc32(0, bytes.data(), cut), Crc32(0, bytes.data() + cut, bytes.size() - cut),
+                              bytes.size() - cut),
+                  whole)
+            << "cut at " << cut;
+    EXPECT_EQ(Crc32InSlices(bytes.data(), bytes.size()), whole);
+    EXPECT_EQ(Crc32InSlices(check.data(), check.size()), 0xCBF43926u);
+}
+
 TEST_F(DataFileTest, AFileThatCannotBeOpenedIsNotCalledDamaged) {
     DataSet ds;
     try {

@@ -27,15 +27,15 @@ std::vector<std::string> AwkwardValues(std::size_t count, unsigned seed) {
 }
 
 TEST(KeySort, OrdersLikeAComparisonSortTiesByIdWhateverTheShape) {
-    for (std::size_t count : {1u, 7u, 256u, 257u, 5000u}) {
+    // The largest is made and sorted in several slices at once.
+    for (std::size_t count : {1u, 7u, 256u, 257u, 5000u, 100000u}) {
         const std::vector<std::string> values = AwkwardValues(count, static_cast<unsigned>(count));
         for (const FoldTable* fold : {static_cast<const FoldTable*>(nullptr), &FoldTableFor(1252)}) {
             SortKeys keys(FieldType::String, fold);
             std::vector<RecordId> ids;
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                keys.Set(static_cast<RecordId>(i), values[i]);
+            for (std::size_t i = 0; i < values.size(); ++i)
                 ids.push_back(static_cast<RecordId>(i));
-            }
+            keys.SetAll(ids, [&](RecordId id) { return std::string_view(values[id]); });
             std::vector<RecordId> expected = ids;
             std::stable_sort(expected.begin(), expected.end(), [&](RecordId a, RecordId b) {
                 return (fold ? CompareFolded(values[a], values[b], *fold) : values[a].compare(values[b])) < 0;

@@ -79,6 +79,45 @@ TEST_F(DataControlsTest, SelectingARowMovesTheDataset) {
     EXPECT_EQ(name.Text(), "Brown");
 }
 
+// The editors follow a move once the input is handled and painted; anything that reaches one before finds it
+// showing the current record.
+TEST_F(DataControlsTest, EditorsFollowTheGridOnceTheKeyIsHandledAndNeverShowAnotherRecord) {
+    const auto handleInput = [&](auto done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            app().ProcessInputAndPaint();
+        }
+        return done();
+    };
+    grid.SetFocus();
+    user::Settle();
+    user::SendKeys({VK_DOWN});
+    ASSERT_TRUE(handleInput([&] { return table->CurrentRow() == 1; }));
+    EXPECT_EQ(grid.Selected(), 1);
+    EXPECT_TRUE(source.MovePending());
+    EXPECT_TRUE(user::SettleUntil([&] { return !source.MovePending(); }));
+    EXPECT_EQ(name.Text(), "Brown");
+
+    user::SendKeys({VK_DOWN});
+    ASSERT_TRUE(handleInput([&] { return table->CurrentRow() == 2; }));
+    ASSERT_TRUE(source.MovePending());
+    EXPECT_EQ(name.Text(), "Smith"); // asked before it followed by itself
+    EXPECT_FALSE(source.MovePending());
+
+    // Typed into at once after a move, the editor edits the new record's text, never the old one's.
+    name.SetFocus();
+    user::Settle();
+    table->First();
+    ASSERT_TRUE(source.MovePending());
+    user::SendKeys({VK_END, 'X'});
+    ASSERT_TRUE(handleInput([&] { return table->State() == DataSetState::Edit; }));
+    EXPECT_EQ(name.Text(), "adamsx");
+    nav.BtnClick(NavButton::Post);
+    EXPECT_EQ(table->Fields(0).Text(), "adamsx");
+    EXPECT_EQ(GridText(1, 0), "Brown");
+    EXPECT_EQ(GridText(2, 0), "Smith");
+}
+
 TEST_F(DataControlsTest, RecordBeingInsertedIsARowUntilCancelled) {
     table->Next(); // Brown
     table->Insert();

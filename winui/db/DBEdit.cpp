@@ -47,7 +47,9 @@ DBEdit::DBEdit(Control& parent, DataSource& source, const Args& args)
                     .visible = args.visible,
                     .enabled = args.enabled}),
       source_(source), dataField_(args.dataField) {
-    source_.AddLink(*this);
+    // Setting the texts of a window full of editors costs more than the rest of a move: they follow once the
+    // input is handled, and catch up at once when anything asks them first.
+    source_.AddLink(*this, DataSource::Follow::WhenIdle);
     ActiveChanged();
 }
 
@@ -101,6 +103,7 @@ bool DBEdit::BeginEdit() {
 }
 
 void DBEdit::SetEditText(const std::string& text) {
+    source_.CatchUp();
     if (!BeginEdit())
         return;
     SetText(text);
@@ -108,6 +111,7 @@ void DBEdit::SetEditText(const std::string& text) {
 }
 
 void DBEdit::UpdateField() {
+    source_.CatchUp();
     dataset::Field* field = GetField();
     if (!modified_ || !field)
         return;
@@ -137,6 +141,9 @@ void DBEdit::Refuse() {
 }
 
 LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Whatever reaches the editor (a key, a click, the focus, a paint, a read of its text) finds it showing
+    // the current record.
+    source_.CatchUp();
     if (msg == kRefocus) {
         if (IsWindowVisible(Handle())) {
             SetFocus();

@@ -3,6 +3,10 @@
 
 namespace winui::db {
 
+DataSource::DataSource() {
+    catchUp_.OnTick = [this] { CatchUp(); };
+}
+
 DataSource::~DataSource() {
     if (dataSet_)
         dataSet_->RemoveObserver(*this);
@@ -11,6 +15,7 @@ DataSource::~DataSource() {
 void DataSource::SetDataSet(dataset::DataSet* dataSet) {
     if (dataSet == dataSet_)
         return;
+    CatchUp();
     if (dataSet_)
         dataSet_->RemoveObserver(*this);
     dataSet_ = dataSet;
@@ -19,24 +24,47 @@ void DataSource::SetDataSet(dataset::DataSet* dataSet) {
     Notify([](DataLink& link) { link.ActiveChanged(); });
 }
 
-void DataSource::AddLink(DataLink& link) {
-    if (std::find(links_.begin(), links_.end(), &link) == links_.end())
-        links_.push_back(&link);
+void DataSource::AddLink(DataLink& link, Follow follow) {
+    if (std::find(links_.begin(), links_.end(), &link) != links_.end())
+        return;
+    links_.push_back(&link);
+    if (follow == Follow::WhenIdle)
+        later_.push_back(&link);
 }
 
 void DataSource::RemoveLink(DataLink& link) {
     std::erase(links_, &link);
+    std::erase(later_, &link);
 }
 
-// A link may add or remove links while it is told something.
+void DataSource::CatchUp() {
+    if (!movePending_)
+        return;
+    movePending_ = false;
+    catchUp_.Stop();
+    for (DataLink* link : std::vector<DataLink*>(later_))
+        if (std::find(later_.begin(), later_.end(), link) != later_.end())
+            link->RecordMoved();
+}
+
+// A link may add or remove links while it is told something. A pending move is told first.
 template <typename Call> void DataSource::Notify(Call call) {
+    CatchUp();
     for (DataLink* link : std::vector<DataLink*>(links_))
         if (std::find(links_.begin(), links_.end(), link) != links_.end())
             call(*link);
 }
 
+// A move still pending is not told: the links that follow later only ever show where the record is now.
 void DataSource::RecordMoved() {
-    Notify([](DataLink& link) { link.RecordMoved(); });
+    for (DataLink* link : std::vector<DataLink*>(links_))
+        if (std::find(links_.begin(), links_.end(), link) != links_.end() &&
+            std::find(later_.begin(), later_.end(), link) == later_.end())
+            link->RecordMoved();
+    if (!later_.empty()) {
+        movePending_ = true;
+        catchUp_.Start(0);
+    }
 }
 
 void DataSource::RecordChanged(const dataset::Field* field) {
@@ -56,6 +84,8 @@ void DataSource::UpdateRecord() {
 }
 
 void DataSource::DataSetDestroyed() {
+    movePending_ = false; // nothing left to show
+    catchUp_.Stop();
     dataSet_ = nullptr;
     Notify([](DataLink& link) { link.ActiveChanged(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "dataset/DataSet.h"
+#include "winui/Timer.h"
 #include <vector>
 
 namespace winui::db {
@@ -27,7 +28,7 @@ protected:
 // reload makes a new table). The dataset is not owned; when it is destroyed the source shows none.
 class DataSource final : private dataset::DataSetObserver {
 public:
-    DataSource() = default;
+    DataSource();
     DataSource(const DataSource&) = delete;
     DataSource& operator=(const DataSource&) = delete;
     ~DataSource();
@@ -37,8 +38,17 @@ public:
     // The dataset is there and open.
     bool Active() const { return dataSet_ && dataSet_->Active(); }
 
-    void AddLink(DataLink& link);
+    // How soon a link hears that the current record moved: at once, or once the input that moved it has been
+    // handled and painted (a timer's message, which waits while input is queued), so that a key held down or
+    // typed quickly pays only for what must show at once. A link that follows later hears of every other
+    // change in order, the pending move first, and asks for the move with CatchUp before it is used.
+    enum class Follow { AtOnce, WhenIdle };
+    void AddLink(DataLink& link, Follow follow = Follow::AtOnce);
     void RemoveLink(DataLink& link);
+    // Tells the links that follow later of a pending move now.
+    void CatchUp();
+    // Whether the links that follow later have a move yet to hear of.
+    bool MovePending() const { return movePending_; }
 
 private:
     template <typename Call> void Notify(Call call);
@@ -52,6 +62,9 @@ private:
 
     dataset::DataSet* dataSet_ = nullptr;
     std::vector<DataLink*> links_;
+    std::vector<DataLink*> later_; // the links of links_ that follow a move when idle
+    bool movePending_ = false;
+    Timer catchUp_;
 };
 
 } // namespace winui::db
