@@ -31,7 +31,8 @@ template <typename Values> char* PackValues(char* p, const Values& values) {
     for (const auto& v : values) {
         p[0] = static_cast<char>(v.size() & 0xFF);
         p[1] = static_cast<char>(v.size() >> 8);
-        std::memcpy(p + 2, v.data(), v.size());
+        if (!v.empty()) // an empty view may point nowhere
+            std::memcpy(p + 2, v.data(), v.size());
         p += 2 + v.size();
     }
     return p;
