@@ -30,22 +30,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separator) {
-    std::vector<std::string_view> parts;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && s[i] == separator) {
-            parts.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.push_back(s.substr(start));
-    return parts;
-}
-
 namespace {
 
 // Where the first of three bytes is in `s` from `from` on (its size when none is): eight bytes at a time, as

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Small text operations the vCard and CSV formats share: ASCII case, trimming, splitting, escapes, encodings.
 namespace exchange {
@@ -13,9 +12,6 @@ std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
 // Without blanks and tabs at either end.
 std::string_view Trim(std::string_view s);
-
-// Splits at `separator` where it is not inside double quotes.
-std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separator);
 
 // vCard text escapes undone, appended: \\ \, \; \: and \n or \N for a line break; another backslash stays as
 // it is. Every line break comes out as CR LF, escaped or not (see NormalBreaks).
