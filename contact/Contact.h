@@ -34,5 +34,7 @@ struct Contact {
 // "YYYY-MM-DD[THH:MM[:SS]]" or the basic forms "YYYYMMDD[THHMM[SS]]" of a real date and time, written back in
 // the form Contact keeps; nothing for anything else.
 std::string NormalDate(std::string_view text);
+// A date and time appended in that form.
+void AppendNormalDate(std::string& out, int year, int month, int day, int hour, int minute, int second);
 
 } // namespace exchange

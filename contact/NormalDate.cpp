@@ -39,11 +39,29 @@ bool ValidDay(int y, int m, int d) {
     return m != 2 || d <= 28 || leap;
 }
 
-std::string TwoDigits(int v) {
-    return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+void AppendTwoDigits(std::string& out, int v) {
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
 }
 
 } // namespace
+
+void AppendNormalDate(std::string& out, int year, int month, int day, int hour, int minute, int second) {
+    AppendTwoDigits(out, year / 100);
+    AppendTwoDigits(out, year % 100);
+    for (int part : {month, day}) {
+        out += '-';
+        AppendTwoDigits(out, part);
+    }
+    if (!hour && !minute && !second)
+        return;
+    char separator = 'T';
+    for (int part : {hour, minute, second}) {
+        out += separator;
+        AppendTwoDigits(out, part);
+        separator = ':';
+    }
+}
 
 std::string NormalDate(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -56,7 +74,6 @@ std::string NormalDate(std::string_view text) {
     if (!Digits(text, pos, 4, y) || !Skip(text, pos, '-', extended) || !Digits(text, pos, 2, m) ||
         !Skip(text, pos, '-', extended) || !Digits(text, pos, 2, d) || !ValidDay(y, m, d))
         return {};
-    bool hasTime = false;
     if (pos < text.size()) {
         if (text[pos] != 'T' && text[pos] != 't' && text[pos] != ' ')
             return {};
@@ -68,11 +85,9 @@ std::string NormalDate(std::string_view text) {
             return {};
         if (pos != text.size() || hh > 23 || mm > 59 || ss > 59)
             return {};
-        hasTime = hh || mm || ss;
     }
-    std::string out = TwoDigits(y / 100) + TwoDigits(y % 100) + "-" + TwoDigits(m) + "-" + TwoDigits(d);
-    if (hasTime)
-        out += "T" + TwoDigits(hh) + ":" + TwoDigits(mm) + ":" + TwoDigits(ss);
+    std::string out;
+    AppendNormalDate(out, y, m, d, hh, mm, ss);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "contact/VCardWriter.h"
 #include "platform/Utf8.h"
+#include <array>
 #include <cstdint>
 
 namespace exchange {
@@ -8,25 +9,49 @@ namespace {
 using F = ContactField;
 constexpr std::size_t kLineBytes = 75;
 
-void Property(std::string& out, std::string& line, std::string_view nameAndParams, std::string_view value) {
+// Ends the content line that starts at `start` of `out`, folding it when it is too long; `scratch` is a buffer
+// to reuse.
+void EndLine(std::string& out, std::size_t start, std::string& scratch) {
+    if (out.size() - start <= kLineBytes) {
+        out += "\r\n";
+        return;
+    }
+    scratch.assign(out, start);
+    out.resize(start);
+    AppendFolded(out, scratch);
+}
+
+void Property(std::string& out, std::string& scratch, std::string_view nameAndParams, std::string_view value) {
     if (value.empty())
         return;
-    line.assign(nameAndParams);
-    line += ':';
-    AppendEscaped(line, value);
-    AppendFolded(out, line);
+    const std::size_t start = out.size();
+    out += nameAndParams;
+    out += ':';
+    AppendEscaped(out, value);
+    EndLine(out, start, scratch);
 }
 
 // The name shown by other programs: the person's name, else the company, else the mail address.
-std::string FormattedName(const Contact& c) {
-    std::string name;
-    for (std::string_view part : {std::string_view(c[F::FirstName]), std::string_view(c[F::LastName])})
-        if (!part.empty())
-            name += name.empty() ? std::string(part) : " " + std::string(part);
-    if (name.empty())
-        name = !c[F::Company].empty() ? c[F::Company] : c[F::Mail];
-    return name;
+void AppendFormattedName(std::string& out, const Contact& c) {
+    const std::string& first = c[F::FirstName];
+    const std::string& last = c[F::LastName];
+    if (first.empty() && last.empty()) {
+        AppendEscaped(out, !c[F::Company].empty() ? c[F::Company] : c[F::Mail]);
+        return;
+    }
+    AppendEscaped(out, first);
+    if (!first.empty() && !last.empty())
+        out += ' ';
+    AppendEscaped(out, last);
 }
+
+// The bytes AppendEscaped writes otherwise, looked up once each rather than compared one by one.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'\\', ',', ';', '\r', '\n'})
+        table[c] = true;
+    return table;
+}();
 
 } // namespace
 
@@ -34,9 +59,9 @@ void AppendEscaped(std::string& out, std::string_view s) {
     std::size_t plain = 0; // the start of the text not yet appended
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c != '\\' && c != ',' && c != ';' && c != '\r' && c != '\n')
+        if (!kNeedsEscape[static_cast<unsigned char>(c)])
             continue;
-        out.append(s.substr(plain, i - plain));
+        out.append(s.data() + plain, i - plain);
         if (c == '\r' || c == '\n') {
             out += "\\n";
             if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
@@ -47,7 +72,7 @@ void AppendEscaped(std::string& out, std::string_view s) {
         }
         plain = i + 1;
     }
-    out.append(s.substr(plain));
+    out.append(s.data() + plain, s.size() - plain);
 }
 
 void AppendFolded(std::string& out, std::string_view line) {
@@ -65,7 +90,7 @@ void AppendFolded(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
-std::string ContactUid(const Contact& contact, std::size_t occurrence) {
+UidBits ContactUidBits(const Contact& contact, std::size_t occurrence) {
     // Two 64-bit FNV-1a hashes of different starting values make the 128 bits.
     std::uint64_t a = 0xcbf29ce484222325ULL, b = 0x84222325cbf29ce4ULL;
     const auto mix = [&](unsigned char byte) {
@@ -82,59 +107,74 @@ std::string ContactUid(const Contact& contact, std::size_t occurrence) {
     // Version 8 (a UUID of the maker's own kind), RFC 4122 variant.
     a = (a & ~0xF000ULL) | 0x8000ULL;
     b = (b & ~0xC000000000000000ULL) | 0x8000000000000000ULL;
+    return {a, b};
+}
+
+std::string UidText(UidBits uid) {
     std::string text = "urn:uuid:";
     const auto hex = [&](std::uint64_t v, int digits) {
         for (int i = digits - 1; i >= 0; --i)
             text += "0123456789abcdef"[(v >> (4 * i)) & 0xF];
     };
-    hex(a >> 32, 8);
+    hex(uid.a >> 32, 8);
     text += '-';
-    hex(a >> 16, 4);
+    hex(uid.a >> 16, 4);
     text += '-';
-    hex(a, 4);
+    hex(uid.a, 4);
     text += '-';
-    hex(b >> 48, 4);
+    hex(uid.b >> 48, 4);
     text += '-';
-    hex(b, 12);
+    hex(uid.b, 12);
     return text;
 }
 
+std::string ContactUid(const Contact& contact, std::size_t occurrence) {
+    return UidText(ContactUidBits(contact, occurrence));
+}
+
 void AppendVCard(std::string& out, const Contact& c, std::string_view uid) {
-    std::string line; // one buffer for every content line of the card
+    std::string scratch; // for the rare line that must be folded
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-    if (!uid.empty())
-        AppendFolded(out, line.assign("UID:").append(uid));
-    line.assign("FN:");
-    AppendEscaped(line, FormattedName(c));
-    AppendFolded(out, line);
-    line.assign("N:");
-    AppendEscaped(line, c[F::LastName]);
-    line += ';';
-    AppendEscaped(line, c[F::FirstName]);
-    AppendFolded(out, line.append(";;;"));
-    Property(out, line, "ORG", c[F::Company]);
-    Property(out, line, "TITLE", c[F::Title]);
-    Property(out, line, "TEL;TYPE=work,voice;PREF=1", c[F::Phone]);
-    Property(out, line, "TEL;TYPE=work,voice,x-direct", c[F::DirectPhone]);
-    Property(out, line, "TEL;TYPE=work,fax", c[F::Fax]);
-    Property(out, line, "TEL;TYPE=work,pager", c[F::Paget]);
+    if (!uid.empty()) {
+        const std::size_t start = out.size();
+        out.append("UID:").append(uid);
+        EndLine(out, start, scratch);
+    }
+    std::size_t start = out.size();
+    out += "FN:";
+    AppendFormattedName(out, c);
+    EndLine(out, start, scratch);
+    start = out.size();
+    out += "N:";
+    AppendEscaped(out, c[F::LastName]);
+    out += ';';
+    AppendEscaped(out, c[F::FirstName]);
+    out += ";;;";
+    EndLine(out, start, scratch);
+    Property(out, scratch, "ORG", c[F::Company]);
+    Property(out, scratch, "TITLE", c[F::Title]);
+    Property(out, scratch, "TEL;TYPE=work,voice;PREF=1", c[F::Phone]);
+    Property(out, scratch, "TEL;TYPE=work,voice,x-direct", c[F::DirectPhone]);
+    Property(out, scratch, "TEL;TYPE=work,fax", c[F::Fax]);
+    Property(out, scratch, "TEL;TYPE=work,pager", c[F::Paget]);
     // Post office box; extended address; street; locality; region; postal code; country.
     if (!c[F::Address].empty() || !c[F::City].empty() || !c[F::State].empty() || !c[F::Zip].empty() ||
         !c[F::Country].empty()) {
-        line.assign("ADR;TYPE=work:;;");
+        start = out.size();
+        out += "ADR;TYPE=work:;;";
         for (F part : {F::Address, F::City, F::State, F::Zip, F::Country}) {
             if (part != F::Address)
-                line += ';';
-            AppendEscaped(line, c[part]);
+                out += ';';
+            AppendEscaped(out, c[part]);
         }
-        AppendFolded(out, line);
+        EndLine(out, start, scratch);
     }
-    Property(out, line, "EMAIL;TYPE=work", c[F::Mail]);
-    Property(out, line, "URL;TYPE=work", c[F::HomePage]);
-    Property(out, line, "CATEGORIES", c[F::KeyWords]);
-    Property(out, line, "X-VANTORO-MEETING-DATE", c[F::MeetingDate]);
-    Property(out, line, "X-VANTORO-MEETING-PLACE", c[F::MeetingLocal]);
-    Property(out, line, "X-VANTORO-CARD", c[F::ExeName]);
+    Property(out, scratch, "EMAIL;TYPE=work", c[F::Mail]);
+    Property(out, scratch, "URL;TYPE=work", c[F::HomePage]);
+    Property(out, scratch, "CATEGORIES", c[F::KeyWords]);
+    Property(out, scratch, "X-VANTORO-MEETING-DATE", c[F::MeetingDate]);
+    Property(out, scratch, "X-VANTORO-MEETING-PLACE", c[F::MeetingLocal]);
+    Property(out, scratch, "X-VANTORO-CARD", c[F::ExeName]);
     out += "END:VCARD\r\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "contact/Contact.h"
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ void AppendVCard(std::string& out, const Contact& contact, std::string_view uid 
 // A UID for a contact that is the same in every export of the same values: a UUID made from a hash of the
 // values and of `occurrence`, which tells apart contacts whose values are all alike.
 std::string ContactUid(const Contact& contact, std::size_t occurrence);
+// Its 128 bits, and their text.
+struct UidBits {
+    std::uint64_t a, b;
+    bool operator==(const UidBits&) const = default;
+};
+UidBits ContactUidBits(const Contact& contact, std::size_t occurrence);
+std::string UidText(UidBits uid);
 
 // Appends a text value escaped: backslash, comma and semicolon with a backslash, every line break (CR LF, LF
 // or CR) as \n.

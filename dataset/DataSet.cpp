@@ -488,6 +488,27 @@ std::string DataSet::RowText(int row, int field) const {
     return d.RawText(field, PackedValue(d.store.Get(d.IdAt(row)), field));
 }
 
+void DataSet::RowValues(int row, std::vector<std::string_view>& values) const {
+    const Impl& d = *impl_;
+    if (row < 0 || row >= RowCount())
+        throw EDataSetError("Row " + std::to_string(row) + " is out of range");
+    values.resize(d.fields.size());
+    const bool buffered = (d.state == DataSetState::Insert && row == d.insertRow) ||
+                          (d.state == DataSetState::Edit && row == d.cur);
+    if (buffered) {
+        std::copy(d.buffer.begin(), d.buffer.end(), values.begin());
+        return;
+    }
+    if (d.state == DataSetState::Insert && row > d.insertRow)
+        --row;
+    const char* p = d.store.Get(d.IdAt(row));
+    for (std::string_view& value : values) {
+        const unsigned n = LoadLe16(p);
+        value = {p + 2, n};
+        p += 2 + n;
+    }
+}
+
 int DataSet::FindPrefix(std::string_view prefix, int from) const {
     const Impl& d = *impl_;
     const int n = RecordCount();
@@ -698,6 +719,60 @@ void DataSet::EndRecord() {
     d.PostBuffer();
     d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
     d.Notify([](DataSetObserver& o) { o.StateChanged(); });
+}
+
+void DataSet::AppendRecords(std::vector<std::unique_ptr<char[]>> records) {
+    Impl& d = *impl_;
+    d.RequireActive();
+    EndRecord();
+    if (records.empty())
+        return;
+    const int fieldCount = FieldCount();
+    for (std::unique_ptr<char[]>& record : records) {
+        bool fits = true;
+        const char* p = record.get();
+        for (const auto& f : d.fields) {
+            const std::string_view value(p + 2, LoadLe16(p));
+            p += 2 + value.size();
+            if (f->Required() && value.empty())
+                throw EDataSetError("Field '" + f->Name() + "' must have a value");
+            if (f->Type() == FieldType::DateTime) {
+                if (!value.empty() && (value.size() != kDateBytes || !DateInRange(DecodeDate(value))))
+                    throw EDataSetError("The date-time of field '" + f->Name() + "' is out of range");
+                continue;
+            }
+            fits = fits && f->TextFits(value);
+        }
+        if (fits)
+            continue;
+        // Rare: a value that SetText would have cut or mended.
+        std::vector<std::string> values = UnpackRecord(record.get(), fieldCount);
+        for (const auto& f : d.fields)
+            if (f->Type() == FieldType::String)
+                f->FitText(values[static_cast<std::size_t>(f->Index())]);
+        record = PackRecord(values);
+    }
+    const SortedOrder* order = d.Order();
+    d.store.Reserve(records.size());
+    RecordId id = 0;
+    for (std::unique_ptr<char[]>& record : records) {
+        id = d.store.Add(std::move(record));
+        d.natural.Insert(d.natural.size(), id);
+        for (const auto& o : d.orders)
+            if (o->Built())
+                o->Insert(d.store, id);
+        if (d.filtered) {
+            d.passes.resize(d.store.Slots());
+            d.passes[id] = d.Passes(id);
+            if (d.passes[id])
+                d.visible.Insert(order ? order->LowerBound(d.visible, id) : d.visible.size(), id);
+        }
+        ++d.changeCount;
+    }
+    d.quickTrail.clear();
+    d.cur = d.RowOf(id);
+    d.bof = d.eof = d.cur < 0;
+    d.Notify([](DataSetObserver& o) { o.DataSetChanged(); });
 }
 
 // ---------------------------------------------------------------- indexes

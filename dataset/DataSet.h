@@ -109,6 +109,11 @@ public:
     // Text of a field of any row (Field::Text's form), without moving the cursor; the edit buffer for the row
     // being edited or inserted. Raises for a row or field out of range.
     std::string RowText(int row, int field) const;
+    // The stored values of every field of a row at once, without copying them: a string field's bytes, a
+    // date-time's 8 bytes (DecodeDate; empty when null); the edit buffer for the row being edited or inserted.
+    // What a whole row is read by, as RowText walks the record up to its field. The views last until the table
+    // next changes. Raises for a row out of range.
+    void RowValues(int row, std::vector<std::string_view>& values) const;
     bool IsEmpty() const { return RecordCount() == 0; }
 
     // The first row from `from` on, going round to row 0 after the last, whose value in the field the rows
@@ -147,6 +152,14 @@ public:
     void Delete();
     // "Ends" a record being edited or inserted, as described above; no-op in browse state.
     void EndRecord();
+    // Adds records after the last one as Append, a write of every value and Post would add them one by one,
+    // in one step. `records` are packed as the table keeps them (dataset/Record.h: PackRecord), a value for
+    // every field: a string's text, stored as SetText stores it, and a date-time's EncodeDate bytes or nothing
+    // for null; the table takes them over. The records get their ids in the order given, every index and the
+    // rows shown take them, and each counts as one change; observers hear of it once. A record being edited is
+    // ended first; the current record is the last one added. A date-time out of range or a required value
+    // missing raises before anything is added.
+    void AppendRecords(std::vector<std::unique_ptr<char[]>> records);
 
     // --- Indexes (open table)
 

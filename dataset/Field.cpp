@@ -21,14 +21,9 @@ void Field::SetText(std::string_view text) {
     DataSet::Impl& d = *owner_.impl_;
     d.RequireEditing();
     if (def_.type == FieldType::String) {
-        text = text.substr(0, text.find('\0'));
-        const auto size = static_cast<std::size_t>(def_.size);
-        if (d.codePage != platform::kUtf8CodePage) {
-            d.SetRaw(index_, std::string(text.substr(0, size)));
-            return;
-        }
-        const std::string valid = platform::ValidUtf8(text);
-        d.SetRaw(index_, std::string(platform::Utf8Prefix(valid, size, kMaxValueBytes)));
+        std::string value(text.substr(0, text.find('\0')));
+        FitText(value);
+        d.SetRaw(index_, std::move(value));
         return;
     }
     if (text.find_first_not_of(" \t") == std::string_view::npos) {
@@ -39,6 +34,31 @@ void Field::SetText(std::string_view text) {
     if (!value)
         throw EDataSetError("'" + std::string(text) + "' is not a valid date and time");
     SetDateTime(*value);
+}
+
+void Field::FitText(std::string& text) const {
+    if (const std::size_t zero = text.find('\0'); zero != std::string::npos)
+        text.resize(zero);
+    const auto size = static_cast<std::size_t>(def_.size);
+    if (owner_.impl_->codePage != platform::kUtf8CodePage) {
+        if (text.size() > size)
+            text.resize(size);
+        return;
+    }
+    if (!platform::IsValidUtf8(text))
+        text = platform::ValidUtf8(text);
+    if (text.size() > size) // else it has no more characters than the field, nor bytes than a value
+        text.resize(platform::Utf8Prefix(text, size, kMaxValueBytes).size());
+}
+
+bool Field::TextFits(std::string_view text) const {
+    const auto size = static_cast<std::size_t>(def_.size);
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    if (owner_.impl_->codePage != platform::kUtf8CodePage)
+        return text.size() <= size;
+    return platform::IsValidUtf8(text) &&
+           (text.size() <= size || platform::Utf8Prefix(text, size, kMaxValueBytes).size() == text.size());
 }
 
 double Field::AsDateTime() const {

@@ -56,6 +56,9 @@ public:
 private:
     friend class DataSet;
     Field(DataSet& owner, FieldDef def, int index);
+    // A string cut and made valid as SetText stores it; whether that leaves it as it is.
+    void FitText(std::string& text) const;
+    bool TextFits(std::string_view text) const;
 
     DataSet& owner_;
     FieldDef def_;

@@ -18,27 +18,48 @@ std::size_t PackedSize(const char* record, int fieldCount) {
     return static_cast<std::size_t>(p - record);
 }
 
-std::size_t PackedSize(const std::vector<std::string>& values) {
+namespace {
+
+template <typename Values> std::size_t SizeOfValues(const Values& values) {
     std::size_t size = 0;
-    for (const std::string& v : values)
+    for (const auto& v : values)
         size += 2 + v.size();
     return size;
 }
 
-char* PackInto(char* p, const std::vector<std::string>& values) {
-    for (const std::string& v : values) {
+template <typename Values> char* PackValues(char* p, const Values& values) {
+    for (const auto& v : values) {
         p[0] = static_cast<char>(v.size() & 0xFF);
         p[1] = static_cast<char>(v.size() >> 8);
-        std::memcpy(p + 2, v.data(), v.size());
+        if (!v.empty()) // an empty view may point nowhere
+            std::memcpy(p + 2, v.data(), v.size());
         p += 2 + v.size();
     }
     return p;
 }
 
-std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values) {
-    auto record = std::make_unique_for_overwrite<char[]>(PackedSize(values));
-    PackInto(record.get(), values);
+template <typename Values> std::unique_ptr<char[]> PackNew(const Values& values) {
+    auto record = std::make_unique_for_overwrite<char[]>(SizeOfValues(values));
+    PackValues(record.get(), values);
     return record;
+}
+
+} // namespace
+
+std::size_t PackedSize(const std::vector<std::string>& values) {
+    return SizeOfValues(values);
+}
+
+char* PackInto(char* p, const std::vector<std::string>& values) {
+    return PackValues(p, values);
+}
+
+std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values) {
+    return PackNew(values);
+}
+
+std::unique_ptr<char[]> PackRecord(const std::vector<std::string_view>& values) {
+    return PackNew(values);
 }
 
 std::vector<std::string> UnpackRecord(const char* record, int fieldCount) {

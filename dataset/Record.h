@@ -20,6 +20,7 @@ std::size_t PackedSize(const char* record, int fieldCount);
 // Packs raw values of at most kMaxValueBytes each, into a new buffer or at `p` (PackedSize(values) bytes
 // there; returns the end).
 std::unique_ptr<char[]> PackRecord(const std::vector<std::string>& values);
+std::unique_ptr<char[]> PackRecord(const std::vector<std::string_view>& values);
 std::size_t PackedSize(const std::vector<std::string>& values);
 char* PackInto(char* p, const std::vector<std::string>& values);
 std::vector<std::string> UnpackRecord(const char* record, int fieldCount);

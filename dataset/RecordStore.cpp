@@ -18,6 +18,11 @@ RecordId RecordStore::Add(std::unique_ptr<char[]> record) {
     return id;
 }
 
+void RecordStore::Reserve(std::size_t more) {
+    records_.reserve(records_.size() + more);
+    owned_.reserve(owned_.size() + more);
+}
+
 void RecordStore::Replace(RecordId id, std::unique_ptr<char[]> record) {
     records_[id] = record.get();
     owned_[id] = std::move(record);

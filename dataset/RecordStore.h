@@ -15,6 +15,8 @@ public:
     void Reset(std::unique_ptr<char[]> fileBytes, std::vector<const char*> records);
     void Clear() { Reset(nullptr, {}); }
     RecordId Add(std::unique_ptr<char[]> record);
+    // Room for `more` records to be added.
+    void Reserve(std::size_t more);
     void Replace(RecordId id, std::unique_ptr<char[]> record);
     void Remove(RecordId id);
     const char* Get(RecordId id) const { return records_[id]; }

@@ -99,10 +99,9 @@ void ContactTextWriter::Append(const Contact& contact) {
         AppendCsvRow(out_, contact);
         return;
     }
-    std::string uid = ContactUid(contact, 0);
-    if (const std::size_t seen = uids_[uid]++)
-        uid = ContactUid(contact, seen);
-    AppendVCard(out_, contact, uid);
+    const UidBits first = ContactUidBits(contact, 0);
+    const std::size_t seen = uids_[first]++;
+    AppendVCard(out_, contact, UidText(seen ? ContactUidBits(contact, seen) : first));
 }
 
 bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
@@ -111,12 +110,14 @@ bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFo
     const std::size_t total = static_cast<std::size_t>(table.RecordCount());
     platform::ReplacingFile file(path);
     std::string text;
+    text.reserve(kWriteChunk + kWriteChunk / 4);
     ContactTextWriter writer(format, text);
+    RowReader rows(table, fields);
     std::size_t done = 0;
     for (int row = 0; row < table.RowCount(); ++row) {
         if (row == table.InsertRow())
             continue;
-        writer.Append(ContactOfRow(table, fields, row));
+        writer.Append(rows.Read(row));
         if (text.size() >= kWriteChunk) {
             file.Write(text.data(), text.size());
             text.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "contact/VCardWriter.h"
 #include "dataset/DataSet.h"
 #include "directory/exchange/Csv.h"
 #include "directory/exchange/VCardReader.h"
@@ -56,7 +57,10 @@ public:
 private:
     ExchangeFormat format_;
     std::string& out_;
-    std::unordered_map<std::string, std::size_t> uids_; // how often each UID came so far
+    struct UidHash {
+        std::size_t operator()(UidBits uid) const { return static_cast<std::size_t>(uid.a ^ uid.b); }
+    };
+    std::unordered_map<UidBits, std::size_t, UidHash> uids_; // how often each UID came so far
 };
 
 // Writes the contacts of the rows the table shows (its order and filter; not a record being inserted) to

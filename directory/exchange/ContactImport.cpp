@@ -15,14 +15,16 @@ std::string ContactName(const Contact& c) {
     return name;
 }
 
-ContactImport::ContactImport(dataset::DataSet& table) : table_(table), fields_(table) {
+ContactImport::ContactImport(dataset::DataSet& table) : table_(table), fields_(table), packer_(table, fields_) {
     StoredOrder all(table_);
     records_ = static_cast<std::size_t>(table_.RecordCount());
     finder_.Reserve(records_);
+    std::vector<std::string_view> values;
     for (int row = 0; row < table_.RecordCount(); ++row) {
-        const auto text = [&](F f) { return table_.RowText(row, fields_.Index(f)); };
-        finder_.Add(KeysOf(text(F::FirstName), text(F::LastName), text(F::Company), text(F::Mail)),
-                    static_cast<std::size_t>(row));
+        table_.RowValues(row, values);
+        const auto text = [&](F f) { return values[static_cast<std::size_t>(fields_.Index(f))]; };
+        KeysOf(text(F::FirstName), text(F::LastName), text(F::Company), text(F::Mail), keys_);
+        finder_.Add(keys_, static_cast<std::size_t>(row));
     }
 }
 
@@ -30,14 +32,14 @@ bool ContactImport::Offer(Contact incoming) {
     if (offered_)
         Answer(DuplicateAnswer::AddNew); // an offer not answered was not asked about: it is new
     CutToFields(incoming, fields_, counts_.cut);
-    DuplicateKeys keys = KeysOf(incoming);
-    const std::optional<std::size_t> id = finder_.Find(keys);
+    KeysOf(incoming[F::FirstName], incoming[F::LastName], incoming[F::Company], incoming[F::Mail], keys_);
+    const std::optional<std::size_t> id = finder_.Find(keys_);
     if (!id) {
-        AddNew(std::move(incoming), std::move(keys));
+        AddNew(incoming, keys_);
         return false;
     }
-    offered_ = Planned{std::move(incoming), std::nullopt};
-    offeredKeys_ = std::move(keys);
+    offered_ = std::move(incoming);
+    offeredKeys_ = keys_;
     offeredRepeats_ = *id;
     return true;
 }
@@ -46,37 +48,38 @@ std::string ContactImport::RepeatedName() {
     if (!offered_)
         return {};
     if (offeredRepeats_ >= records_)
-        return ContactName(planned_[plannedOfNew_[offeredRepeats_ - records_]].contact);
+        return ContactName(packer_.Unpack(added_[offeredRepeats_ - records_].get()));
     StoredOrder all(table_);
     return ContactName(ContactOfRow(table_, fields_, static_cast<int>(offeredRepeats_)));
 }
 
 std::string ContactImport::OfferedName() const {
-    return offered_ ? ContactName(offered_->contact) : std::string();
+    return offered_ ? ContactName(*offered_) : std::string();
 }
 
 void ContactImport::Answer(DuplicateAnswer answer) {
     if (!offered_)
         return;
-    Planned offered = std::move(*offered_);
+    Contact offered = std::move(*offered_);
     offered_.reset();
     switch (answer) {
     case DuplicateAnswer::Skip:
         ++counts_.skipped;
         break;
     case DuplicateAnswer::AddNew:
-        AddNew(std::move(offered.contact), std::move(offeredKeys_));
+        AddNew(offered, offeredKeys_);
         break;
     case DuplicateAnswer::Update:
         if (offeredRepeats_ < records_) {
-            offered.record = offeredRepeats_;
-            planned_.push_back(std::move(offered));
+            updates_.emplace_back(offeredRepeats_, std::move(offered));
             break;
         }
-        Contact& added = planned_[plannedOfNew_[offeredRepeats_ - records_]].contact;
+        std::unique_ptr<char[]>& packed = added_[offeredRepeats_ - records_];
+        Contact added = packer_.Unpack(packed.get());
         for (std::size_t i = 0; i < kFieldCount; ++i)
-            if (!offered.contact.fields[i].empty())
-                added.fields[i] = std::move(offered.contact.fields[i]);
+            if (!offered.fields[i].empty())
+                added.fields[i] = std::move(offered.fields[i]);
+        packed = packer_.Pack(added);
         ++mergedIntoNew_;
         break;
     }
@@ -94,48 +97,34 @@ bool ContactImport::MoveToRepeated() {
     return true;
 }
 
-void ContactImport::AddNew(Contact contact, DuplicateKeys keys) {
-    finder_.Add(keys, records_ + plannedOfNew_.size());
-    plannedOfNew_.push_back(planned_.size());
-    planned_.push_back({std::move(contact), std::nullopt});
+void ContactImport::AddNew(const Contact& contact, const DuplicateKeys& keys) {
+    finder_.Add(keys, records_ + added_.size());
+    added_.push_back(packer_.Pack(contact));
 }
 
 ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::size_t)>& progress) {
     if (offered_)
         Answer(DuplicateAnswer::AddNew);
     ImportCounts counts = counts_;
-    counts.updated += mergedIntoNew_;
-    std::size_t done = 0;
-    const auto step = [&] {
-        if (progress && ++done % 512 == 0)
-            progress(done, planned_.size());
-    };
+    counts.updated += mergedIntoNew_ + updates_.size();
+    counts.added = added_.size();
     // Updates first, while every row of the stored order is still the record it was when the keys were read.
-    {
+    if (!updates_.empty()) {
         StoredOrder all(table_);
-        for (const Planned& p : planned_) {
-            if (!p.record)
-                continue;
-            table_.MoveTo(static_cast<int>(*p.record));
+        std::size_t done = 0;
+        for (const auto& [row, contact] : updates_) {
+            table_.MoveTo(static_cast<int>(row));
             table_.Edit();
-            WriteContact(table_, fields_, p.contact);
+            WriteContact(table_, fields_, contact);
             table_.Post();
-            ++counts.updated;
-            step();
+            if (progress && ++done % 512 == 0)
+                progress(done, updates_.size());
         }
+        updates_.clear();
     }
-    // New records in the table's own order, where a post finds its row by the index.
-    table_.EndRecord();
-    for (const Planned& p : planned_) {
-        if (p.record)
-            continue;
-        table_.Append();
-        WriteContact(table_, fields_, p.contact);
-        table_.Post();
-        ++counts.added;
-        step();
-    }
-    planned_.clear();
+    // The new records all at once: the table takes them into its indexes together.
+    table_.AppendRecords(std::move(added_));
+    added_.clear();
     return counts;
 }
 

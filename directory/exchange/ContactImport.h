@@ -4,8 +4,10 @@
 #include "directory/exchange/DuplicateFinder.h"
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exchange {
@@ -28,6 +30,8 @@ class ContactImport {
 public:
     // Reads the keys of every record, also of those the filter hides. Ends a record being edited.
     explicit ContactImport(dataset::DataSet& table);
+    ContactImport(const ContactImport&) = delete;
+    ContactImport& operator=(const ContactImport&) = delete;
 
     // Takes the next contact, cut to the fields. True when it repeats one (a record of the table, or a contact
     // taken before): it then waits for Answer, and RepeatedName names the one it repeats.
@@ -49,22 +53,23 @@ public:
     ImportCounts Apply(const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 private:
-    struct Planned {
-        Contact contact;
-        std::optional<std::size_t> record; // the stored row it updates; nothing for a new record
-    };
-    void AddNew(Contact contact, DuplicateKeys keys);
+    void AddNew(const Contact& contact, const DuplicateKeys& keys);
 
     dataset::DataSet& table_;
     TableFields fields_;
+    ContactPacker packer_;
     DuplicateFinder finder_;
-    std::size_t records_ = 0;               // ids below are rows of the stored order, the others new contacts
-    std::vector<Planned> planned_;
-    std::vector<std::size_t> plannedOfNew_; // the planned entry of each new contact, by id - records_
-    std::size_t mergedIntoNew_ = 0;         // updates of contacts this import adds
-    std::optional<Planned> offered_;        // waiting for an answer
+    std::size_t records_ = 0; // ids below are rows of the stored order, the others new contacts
+    // The updates of records, by stored row, in the order answered.
+    std::vector<std::pair<std::size_t, Contact>> updates_;
+    // The new contacts, by id - records_, packed as the table keeps its records: small beside a Contact, and
+    // what the table takes as they are.
+    std::vector<std::unique_ptr<char[]>> added_;
+    std::size_t mergedIntoNew_ = 0;  // updates of contacts this import adds
+    std::optional<Contact> offered_; // waiting for an answer
     DuplicateKeys offeredKeys_;
     std::size_t offeredRepeats_ = 0;
+    DuplicateKeys keys_; // of the contact being offered
     ImportCounts counts_;
 };
 

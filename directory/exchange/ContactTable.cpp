@@ -1,28 +1,23 @@
 #include "directory/exchange/ContactTable.h"
+#include "dataset/Record.h"
 #include "directory/exchange/Utf8.h"
-#include "platform/Utf8.h"
 #include "platform/DateTime.h"
-#include <cstdio>
+#include "platform/Utf8.h"
 
 namespace exchange {
 namespace {
 
 using F = ContactField;
 
-std::string DateOfValue(double value) {
-    const platform::DateTimeParts p = platform::DecodeDateTime(value);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-    return NormalDate(text);
-}
-
-double ValueOfDate(const std::string& normal) {
-    const auto number = [&](std::size_t pos, std::size_t len) { return std::stoi(normal.substr(pos, len)); };
+// The value of a date in the form Contact keeps ("YYYY-MM-DD[THH:MM:SS]").
+double ValueOfDate(std::string_view normal) {
+    const auto number = [&](std::size_t pos) {
+        return (normal[pos] - '0') * 10 + (normal[pos + 1] - '0');
+    };
+    const int year = number(0) * 100 + number(2);
     if (normal.size() > 10)
-        return platform::EncodeDateTime(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2),
-                                        number(17, 2));
-    return platform::EncodeDateTime(number(0, 4), number(5, 2), number(8, 2));
+        return platform::EncodeDateTime(year, number(5), number(8), number(11), number(14), number(17));
+    return platform::EncodeDateTime(year, number(5), number(8));
 }
 
 } // namespace
@@ -55,18 +50,59 @@ void CutToFields(Contact& out, const TableFields& fields, std::map<std::string, 
     }
 }
 
-Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row) {
-    Contact c;
+namespace {
+
+// The contact of a record's stored values (DataSet::RowValues).
+void ReadValues(const std::vector<std::string_view>& values, const TableFields& fields, Contact& contact) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        std::string text = table.RowText(row, fields.Index(f));
-        if (f == F::MeetingDate && !text.empty()) {
-            const std::optional<double> value = platform::TryTextToDateTime(text);
-            text = value ? DateOfValue(*value) : std::string();
+        const std::string_view value = values[static_cast<std::size_t>(fields.Index(f))];
+        std::string& text = contact[f];
+        if (f != F::MeetingDate) {
+            text.assign(value);
+            continue;
         }
-        c[f] = std::move(text);
+        text.clear();
+        if (!value.empty()) {
+            const platform::DateTimeParts p = platform::DecodeDateTime(dataset::DecodeDate(value));
+            AppendNormalDate(text, p.year, p.month, p.day, p.hour, p.minute, p.second);
+        }
     }
-    return c;
+}
+
+} // namespace
+
+Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row) {
+    return RowReader(table, fields).Read(row);
+}
+
+const Contact& RowReader::Read(int row) {
+    table_.RowValues(row, values_);
+    ReadValues(values_, fields_, contact_);
+    return contact_;
+}
+
+ContactPacker::ContactPacker(const dataset::DataSet& table, const TableFields& fields)
+    : fields_(fields), values_(static_cast<std::size_t>(table.FieldCount())) {}
+
+std::unique_ptr<char[]> ContactPacker::Pack(const Contact& contact) {
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const F f = static_cast<F>(i);
+        std::string_view& value = values_[static_cast<std::size_t>(fields_.Index(f))];
+        if (f != F::MeetingDate)
+            value = contact[f];
+        else
+            value = contact[f].empty() ? std::string_view() : (date_ = dataset::EncodeDate(ValueOfDate(contact[f])));
+    }
+    return dataset::PackRecord(values_);
+}
+
+Contact ContactPacker::Unpack(const char* record) {
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        values_[i] = dataset::PackedValue(record, static_cast<int>(i));
+    Contact contact;
+    ReadValues(values_, fields_, contact);
+    return contact;
 }
 
 namespace {

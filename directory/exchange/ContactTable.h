@@ -3,7 +3,10 @@
 #include "contact/Contact.h"
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace exchange {
 
@@ -26,6 +29,35 @@ void CutToFields(Contact& contact, const TableFields& fields, std::map<std::stri
 
 // The contact of a row as the table shows it (its current order and filter).
 Contact ContactOfRow(const dataset::DataSet& table, const TableFields& fields, int row);
+
+// Reads row after row into one contact whose texts keep their storage, so a whole table is read without an
+// allocation per value.
+class RowReader {
+public:
+    RowReader(const dataset::DataSet& table, const TableFields& fields) : table_(table), fields_(fields) {}
+    // The contact of a row, as ContactOfRow; valid until the next Read.
+    const Contact& Read(int row);
+
+private:
+    const dataset::DataSet& table_;
+    const TableFields& fields_;
+    std::vector<std::string_view> values_;
+    Contact contact_;
+};
+
+// Packs contacts as records the way the table keeps them (dataset/Record.h), for DataSet::AppendRecords, and
+// back, with one buffer for all. The values must fit (CutToFields).
+class ContactPacker {
+public:
+    ContactPacker(const dataset::DataSet& table, const TableFields& fields);
+    std::unique_ptr<char[]> Pack(const Contact& contact);
+    Contact Unpack(const char* record);
+
+private:
+    const TableFields& fields_;
+    std::vector<std::string_view> values_; // by field of the table
+    std::string date_;
+};
 
 // Writes the values of `contact` that are not empty into the current record, which is being inserted or
 // edited: an update keeps what the contact does not say. The values must fit (CutToFields).

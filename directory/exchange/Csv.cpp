@@ -71,9 +71,18 @@ char DetectSeparator(std::string_view text) {
     return *best ? candidates[best - counts.begin()] : ',';
 }
 
+// The bytes that make a value be written in quotes.
+constexpr auto kNeedsQuotes = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {',', '"', '\r', '\n', ';', '\t'})
+        table[c] = true;
+    return table;
+}();
+
 bool NeedsQuotes(std::string_view v) {
-    return v.find_first_of(",\"\r\n;\t") != std::string_view::npos ||
-           (!v.empty() && (v.front() == ' ' || v.back() == ' '));
+    if (!v.empty() && (v.front() == ' ' || v.back() == ' '))
+        return true;
+    return std::any_of(v.begin(), v.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
 }
 
 void AppendValue(std::string& out, std::string_view v) {
@@ -82,11 +91,9 @@ void AppendValue(std::string& out, std::string_view v) {
         return;
     }
     out += '"';
-    for (char c : v) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
+    for (std::size_t quote; (quote = v.find('"')) != std::string_view::npos; v.remove_prefix(quote + 1))
+        out.append(v.data(), quote + 1) += '"';
+    out += v;
     out += '"';
 }
 
@@ -126,39 +133,49 @@ bool CsvReader::Record(std::vector<std::string>& values, std::size_t& line, bool
     closed = true;
     std::string value;
     bool quoted = false;
-    const auto append = [&](char c) {
+    const auto append = [&](std::size_t end) {
         if (value.size() < kMaxValue)
-            value += c;
+            value.append(text_.substr(pos_, std::min(end - pos_, kMaxValue - value.size())));
+        pos_ = end;
     };
+    // Runs of plain text are taken whole, up to the next byte that means something.
     while (pos_ < text_.size()) {
-        const char c = text_[pos_++];
         if (quoted) {
-            if (c == '"') {
-                if (pos_ < text_.size() && text_[pos_] == '"') {
-                    append('"');
-                    ++pos_;
-                } else {
-                    quoted = false;
-                }
+            const std::size_t quote = std::min(text_.find('"', pos_), text_.size());
+            lineNumber_ += static_cast<std::size_t>(
+                std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                           text_.begin() + static_cast<std::ptrdiff_t>(quote), '\n'));
+            append(quote);
+            if (pos_ == text_.size())
+                break;
+            ++pos_;
+            if (pos_ < text_.size() && text_[pos_] == '"') {
+                if (value.size() < kMaxValue)
+                    value += '"';
+                ++pos_;
             } else {
-                if (c == '\n')
-                    ++lineNumber_;
-                append(c);
+                quoted = false;
             }
             continue;
         }
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != '"' && text_[end] != separator_ && text_[end] != '\r' &&
+               text_[end] != '\n')
+            ++end;
+        append(end);
+        if (pos_ == text_.size())
+            break;
+        const char c = text_[pos_++];
         if (c == '"') {
             quoted = true;
         } else if (c == separator_) {
             values.push_back(std::move(value));
             value.clear();
-        } else if (c == '\r' || c == '\n') {
+        } else {
             if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
                 ++pos_;
             ++lineNumber_;
             break;
-        } else {
-            append(c);
         }
     }
     closed = !quoted;
@@ -261,9 +278,9 @@ void AppendCsvRow(std::string& out, const Contact& contact) {
         if (i)
             out += ',';
         if (static_cast<F>(i) == F::MeetingDate) {
-            std::string date = contact.fields[i];
-            std::replace(date.begin(), date.end(), 'T', ' ');
-            AppendValue(out, date);
+            const std::size_t start = out.size();
+            AppendValue(out, contact.fields[i]);
+            std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), 'T', ' ');
         } else {
             AppendValue(out, contact.fields[i]);
         }

@@ -1,9 +1,11 @@
 #pragma once
 #include "contact/Contact.h"
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace exchange {
 
@@ -16,6 +18,9 @@ struct DuplicateKeys {
 DuplicateKeys KeysOf(std::string_view firstName, std::string_view lastName, std::string_view company,
                      std::string_view mail);
 DuplicateKeys KeysOf(const Contact& contact);
+// The same into `keys`, whose texts keep their storage: what a loop over many contacts uses.
+void KeysOf(std::string_view firstName, std::string_view lastName, std::string_view company, std::string_view mail,
+            DuplicateKeys& keys);
 
 // Tells whether a contact is one already known: the same mail address, or the same name and company.
 class DuplicateFinder {
@@ -27,8 +32,33 @@ public:
     std::optional<std::size_t> Find(const DuplicateKeys& keys) const;
 
 private:
-    std::unordered_map<std::string, std::size_t> byMail_;
-    std::unordered_map<std::string, std::size_t> byName_;
+    // Keys of one kind and the id each came with: a hash table of open addressing whose keys' bytes are kept
+    // one after another in one text, so that a key costs no allocation of its own.
+    class KeyIndex {
+    public:
+        void Reserve(std::size_t keys);
+        void Add(std::string_view key, std::size_t id);
+        std::optional<std::size_t> Find(std::string_view key) const;
+
+    private:
+        static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+        struct Slot { // four to a cache line
+            std::uint32_t hash = 0;
+            std::uint32_t id = kFree;
+            std::uint32_t start = 0; // of the key in bytes_
+            std::uint32_t length = 0;
+        };
+        // The slot holding `key`, or the free one where it would go.
+        std::size_t SlotOf(std::string_view key, std::uint32_t hash) const;
+        void Grow(std::size_t slots);
+
+        std::vector<Slot> slots_; // a power of two of them, at most half used, so that a search looks at few
+        std::size_t used_ = 0;
+        std::string bytes_;
+    };
+
+    KeyIndex byMail_;
+    KeyIndex byName_;
 };
 
 } // namespace exchange

@@ -1,5 +1,8 @@
 #include "directory/exchange/TextValues.h"
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace exchange {
 
@@ -19,65 +22,66 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Trim(std::string_view s) {
-    const std::size_t start = s.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return s.substr(start, s.find_last_not_of(" \t") - start + 1);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
-std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separator) {
-    std::vector<std::string_view> parts;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && s[i] == separator) {
-            parts.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
+namespace {
+
+// Where the first of three bytes is in `s` from `from` on (its size when none is): eight bytes at a time, as
+// most values hold none of them.
+std::size_t FindAny(std::string_view s, std::size_t from, char a, char b, char c) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const auto hasByte = [](std::uint64_t word, char byte) {
+        const std::uint64_t x = word ^ (kOnes * static_cast<unsigned char>(byte));
+        return (x - kOnes) & ~x & kHighs;
+    };
+    std::size_t at = from;
+    for (; at + 8 <= s.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + at, 8);
+        if (hasByte(word, a) | hasByte(word, b) | hasByte(word, c))
+            break;
     }
-    parts.push_back(s.substr(start));
-    return parts;
+    while (at < s.size() && s[at] != a && s[at] != b && s[at] != c)
+        ++at;
+    return at;
 }
 
-std::vector<std::string_view> SplitEscaped(std::string_view s, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\')
-            ++i;
-        else if (s[i] == separator) {
-            parts.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    parts.push_back(s.substr(start));
-    return parts;
-}
+} // namespace
 
-std::string UnescapeText(std::string_view s) {
-    if (s.find('\\') == std::string_view::npos)
-        return std::string(s);
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
+void AppendUnescaped(std::string& out, std::string_view s) {
+    std::size_t plain = 0; // the start of the text not yet appended
+    for (std::size_t i = FindAny(s, 0, '\\', '\r', '\n'); i < s.size(); i = FindAny(s, i + 1, '\\', '\r', '\n')) {
         const char c = s[i];
-        if (c != '\\' || i + 1 == s.size()) {
+        out.append(s.data() + plain, i - plain);
+        plain = i + 1;
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                plain = ++i + 1;
+            continue;
+        }
+        if (i + 1 == s.size()) {
             out += c;
             continue;
         }
-        const char next = s[++i];
+        const char next = s[i + 1];
         if (next == 'n' || next == 'N')
             out += "\r\n";
         else if (next == '\\' || next == ',' || next == ';' || next == ':')
             out += next;
         else {
-            out += c;
-            out += next;
+            out += c; // not an escape: the backslash stays, and what follows is read as it is
+            continue;
         }
+        plain = ++i + 1;
     }
-    return out;
+    out.append(s.data() + plain, s.size() - plain);
 }
 
 std::string NormalBreaks(std::string s) {

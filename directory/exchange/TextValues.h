@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Small text operations the vCard and CSV formats share: ASCII case, trimming, splitting, escapes, encodings.
 namespace exchange {
@@ -14,13 +13,9 @@ std::string Lower(std::string_view s);
 // Without blanks and tabs at either end.
 std::string_view Trim(std::string_view s);
 
-// Splits at `separator` where it is not inside double quotes.
-std::vector<std::string_view> SplitOutsideQuotes(std::string_view s, char separator);
-// Splits at `separator` where no backslash escapes it; the parts keep their escapes.
-std::vector<std::string_view> SplitEscaped(std::string_view s, char separator);
-
-// vCard text escapes: \\ \, \; \: and \n or \N for a line break; another backslash stays as it is.
-std::string UnescapeText(std::string_view s);
+// vCard text escapes undone, appended: \\ \, \; \: and \n or \N for a line break; another backslash stays as
+// it is. Every line break comes out as CR LF, escaped or not (see NormalBreaks).
+void AppendUnescaped(std::string& out, std::string_view s);
 
 // Every line break (LF or CR alone, or CR LF) as CR LF, the form edit boxes show.
 std::string NormalBreaks(std::string s);

@@ -3,6 +3,7 @@
 #include "directory/exchange/Utf8.h"
 #include "platform/Utf8.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,15 +22,23 @@ bool IStartsWith(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && IEquals(s.substr(0, prefix.size()), prefix);
 }
 
-// One content line taken apart: [group.]NAME;params:value.
+// One content line taken apart: [group.]NAME;params:value. One is reused from line to line, its texts keeping
+// their storage.
 struct Property {
-    std::string name; // in capitals, without its group
-    unsigned types = 0;             // the TYPE values the mapping tells apart, from every form of writing them
-    std::string encoding;           // in capitals
+    std::string name;       // in capitals, without its group
+    unsigned types = 0;     // the TYPE values the mapping tells apart, from every form of writing them
+    std::string encoding;   // in capitals
     std::string charset;
-    std::string valueType;          // in small letters
-    std::string_view value;         // as written, still encoded and escaped
+    std::string valueType;  // in small letters
+    std::string_view value; // as written, still encoded and escaped
+    std::string decoded;    // the value's bytes when they had to be decoded (DecodedValue)
 };
+
+void AssignUpper(std::string& out, std::string_view s) {
+    out.assign(s);
+    for (char& c : out)
+        c = AsciiUpper(c);
+}
 
 // The end of a parameter or name section: the first ';' or ':' outside double quotes, from `pos`.
 std::size_t SectionEnd(std::string_view line, std::size_t pos) {
@@ -56,10 +65,10 @@ std::size_t ValueStart(std::string_view line) {
     return std::string_view::npos;
 }
 
-std::string Unquoted(std::string_view v) {
+std::string_view Unquoted(std::string_view v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
         v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    return v;
 }
 
 // The TYPE values the mapping looks at, as bits.
@@ -96,7 +105,7 @@ void AddParameter(Property& p, std::string_view param) {
         // vCard 2.1 writes a parameter by its value alone: ;WORK;VOICE;QUOTED-PRINTABLE
         if (IEquals(param, "QUOTED-PRINTABLE") || IEquals(param, "BASE64") || IEquals(param, "8BIT") ||
             IEquals(param, "7BIT"))
-            p.encoding = Upper(param);
+            AssignUpper(p.encoding, param);
         else
             AddTypes(p, param);
         return;
@@ -106,93 +115,128 @@ void AddParameter(Property& p, std::string_view param) {
     if (IEquals(name, "TYPE"))
         AddTypes(p, value);
     else if (IEquals(name, "ENCODING"))
-        p.encoding = Upper(Unquoted(value));
+        AssignUpper(p.encoding, Unquoted(value));
     else if (IEquals(name, "CHARSET"))
-        p.charset = Unquoted(value);
+        p.charset.assign(Unquoted(value));
     else if (IEquals(name, "VALUE"))
         p.valueType = Lower(Unquoted(value));
 }
 
-std::optional<Property> ParseLine(std::string_view line) {
+// False for a line that is no property.
+bool ParseLine(std::string_view line, Property& p) {
     std::size_t end = SectionEnd(line, 0);
     if (end == std::string_view::npos)
-        return std::nullopt;
-    Property p;
+        return false;
     std::string_view name = Trim(line.substr(0, end));
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
         name = name.substr(dot + 1);
     if (name.empty())
-        return std::nullopt;
-    p.name = Upper(name);
+        return false;
+    AssignUpper(p.name, name);
+    p.types = 0;
+    p.encoding.clear();
+    p.charset.clear();
+    p.valueType.clear();
     while (line[end] == ';') {
         const std::size_t start = end + 1;
         end = SectionEnd(line, start);
         if (end == std::string_view::npos)
-            return std::nullopt;
+            return false;
         AddParameter(p, line.substr(start, end - start));
     }
     p.value = line.substr(end + 1);
-    return p;
+    return true;
 }
 
 bool Has(const Property& p, Type type) {
     return (p.types & type) != 0;
 }
 
-// The value's text in UTF-8: quoted-printable undone, then its character set converted.
-std::string DecodedValue(const Property& p) {
-    if (p.encoding != "QUOTED-PRINTABLE" && p.charset.empty() && platform::IsValidUtf8(p.value))
-        return std::string(p.value);
-    std::string bytes = p.encoding == "QUOTED-PRINTABLE" ? DecodeQuotedPrintable(p.value) : std::string(p.value);
-    return p.charset.empty() ? Utf8FromUnknown(bytes) : Utf8FromCharset(bytes, p.charset);
+// The value's text in UTF-8: quoted-printable undone, then its character set converted; kept in p.decoded when
+// it is not the value as written.
+std::string_view DecodedValue(Property& p) {
+    const bool quotedPrintable = p.encoding == "QUOTED-PRINTABLE";
+    if (!quotedPrintable && p.charset.empty() && platform::IsValidUtf8(p.value))
+        return p.value;
+    const std::string bytes = quotedPrintable ? DecodeQuotedPrintable(p.value) : std::string(p.value);
+    p.decoded = p.charset.empty() ? Utf8FromUnknown(bytes) : Utf8FromCharset(bytes, p.charset);
+    return p.decoded;
 }
+
+// The components of a structured value (N, ADR, ORG), split where no backslash escapes a ';', still escaped;
+// those beyond the seven of an address are not kept.
+struct Components {
+    std::array<std::string_view, 7> parts;
+    std::size_t count = 0;
+
+    explicit Components(std::string_view value) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < value.size() && count + 1 < parts.size(); ++i) {
+            if (value[i] == '\\')
+                ++i;
+            else if (value[i] == ';') {
+                parts[count++] = value.substr(start, i - start);
+                start = i + 1;
+            }
+        }
+        std::size_t end = start;
+        while (end < value.size() && value[end] != ';') {
+            if (value[end] == '\\')
+                ++end;
+            ++end;
+        }
+        parts[count++] = value.substr(start, std::min(end, value.size()) - start);
+    }
+    std::string_view operator[](std::size_t i) const { return i < count ? parts[i] : std::string_view(); }
+};
 
 // Builds one contact from the properties of one card; the first value of a kind wins, except that a work
 // address takes the place of another one.
 class CardBuilder {
 public:
-    explicit CardBuilder(ReadReport& report) : report_(report) {}
+    using Texts = std::array<std::string, 3>;
+    CardBuilder(ReadReport& report, Texts& texts) : report_(report), texts_(texts) {}
 
-    void Add(const Property& p) {
+    void Add(Property& p) {
         const std::string_view n = p.name; // compares by length first
         // Bookkeeping of the card itself, not of the contact: never counted as left out.
         if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "UID" || n == "REV")
             return;
         if (n == "N") {
             hasN_ = true;
-            const std::vector<std::string> parts = Components(p);
-            SetFirst(F::LastName, Part(parts, 0));
-            std::string given = Part(parts, 1);
-            if (const std::string more = Part(parts, 2); !more.empty())
-                given += given.empty() ? more : " " + more;
+            const Components parts(DecodedValue(p));
+            SetFirst(F::LastName, Unescaped(parts[0]));
+            std::string given(Unescaped(parts[1]));
+            if (const std::string_view more = Unescaped(parts[2]); !more.empty())
+                given.append(given.empty() ? "" : " ").append(more);
             SetFirst(F::FirstName, given);
         } else if (n == "FN") {
-            fullName_ = UnescapeText(DecodedValue(p));
+            fullName_ = Unescaped(DecodedValue(p));
         } else if (n == "ORG") {
-            SetFirst(F::Company, Part(Components(p), 0), n);
+            SetFirst(F::Company, Unescaped(Components(DecodedValue(p))[0]), n);
         } else if (n == "TITLE") {
-            SetFirst(F::Title, Text(p), n);
+            SetFirstText(F::Title, p);
         } else if (n == "TEL") {
             AddTelephone(p);
         } else if (n == "ADR") {
             AddAddress(p);
         } else if (n == "EMAIL") {
-            SetFirst(F::Mail, Text(p), n);
+            SetFirstText(F::Mail, p);
         } else if (n == "URL") {
-            SetFirst(F::HomePage, Text(p), n);
+            SetFirstText(F::HomePage, p);
         } else if (n == "CATEGORIES") {
-            SetFirst(F::KeyWords, Text(p), n);
+            SetFirstText(F::KeyWords, p);
         } else if (n == "X-VANTORO-MEETING-DATE") {
-            const std::string text = Text(p);
+            const std::string_view text = Text(p);
             const std::string date = NormalDate(text);
             if (date.empty() && !text.empty())
                 report_.Ignore(p.name + " (no date)");
             else
                 SetFirst(F::MeetingDate, date, n);
         } else if (n == "X-VANTORO-MEETING-PLACE") {
-            SetFirst(F::MeetingLocal, Text(p), n);
+            SetFirstText(F::MeetingLocal, p);
         } else if (n == "X-VANTORO-CARD") {
-            SetFirst(F::ExeName, Text(p), n);
+            SetFirstText(F::ExeName, p);
         } else {
             report_.Ignore(p.name);
         }
@@ -213,35 +257,44 @@ public:
     }
 
 private:
-    std::string Text(const Property& p) const {
-        std::string text = NormalBreaks(UnescapeText(DecodedValue(p)));
+    // Escapes undone and line breaks made CR LF, in a buffer of the builder's: valid until the next call.
+    std::string_view Unescaped(std::string_view escaped) {
+        std::string& out = texts_[next_++ % texts_.size()];
+        out.clear();
+        AppendUnescaped(out, escaped);
+        return out;
+    }
+    std::string_view Text(Property& p) {
+        std::string_view text = Unescaped(DecodedValue(p));
         if (p.name == "TEL" && p.valueType == "uri" && IStartsWith(text, "tel:"))
-            text.erase(0, 4);
+            text.remove_prefix(4);
         return text;
     }
-    static std::vector<std::string> Components(const Property& p) {
-        const std::string value = DecodedValue(p);
-        std::vector<std::string> parts;
-        for (std::string_view part : SplitEscaped(value, ';'))
-            parts.push_back(NormalBreaks(UnescapeText(part)));
-        return parts;
-    }
-    static std::string Part(const std::vector<std::string>& parts, std::size_t i) {
-        return i < parts.size() ? parts[i] : std::string();
+
+    // Sets a field that is still empty to the property's text, unescaped right into it; a second value of a
+    // kind is counted as left out.
+    void SetFirstText(F field, Property& p) {
+        const std::string_view escaped = DecodedValue(p);
+        if (escaped.empty())
+            return;
+        if (std::string& text = contact_[field]; text.empty())
+            AppendUnescaped(text, escaped);
+        else
+            report_.Ignore(p.name);
     }
 
     // Sets a field that is still empty; a second value of a kind is counted as left out.
-    void SetFirst(F field, std::string value, std::string_view name = {}) {
+    void SetFirst(F field, std::string_view value, std::string_view name = {}) {
         if (value.empty())
             return;
         if (contact_[field].empty())
-            contact_[field] = std::move(value);
+            contact_[field].assign(value);
         else if (!name.empty())
             report_.Ignore(std::string(name));
     }
 
-    void AddTelephone(const Property& p) {
-        std::string number = Text(p);
+    void AddTelephone(Property& p) {
+        const std::string_view number = Text(p);
         if (number.empty())
             return;
         F field = F::Phone;
@@ -253,26 +306,26 @@ private:
             field = F::DirectPhone;
         else if (!contact_[F::Phone].empty())
             field = F::DirectPhone; // a second voice number is the nearest thing to a direct line
-        SetFirst(field, std::move(number), "TEL");
+        SetFirst(field, number, "TEL");
     }
 
-    void AddAddress(const Property& p) {
+    void AddAddress(Property& p) {
         const bool work = Has(p, Work);
         if (haveAddress_ && (haveWorkAddress_ || !work)) {
             report_.Ignore("ADR");
             return;
         }
-        const std::vector<std::string> parts = Components(p);
+        const Components parts(DecodedValue(p));
         // Post office box; extended address; street; locality; region; postal code; country.
-        std::string street = Part(parts, 2);
+        std::string& street = contact_[F::Address];
+        street.assign(Unescaped(parts[2]));
         for (std::size_t i : {1u, 0u})
-            if (const std::string more = Part(parts, i); !more.empty())
-                street += street.empty() ? more : ", " + more;
-        contact_[F::Address] = street;
-        contact_[F::City] = Part(parts, 3);
-        contact_[F::State] = Part(parts, 4);
-        contact_[F::Zip] = Part(parts, 5);
-        contact_[F::Country] = Part(parts, 6);
+            if (const std::string_view more = Unescaped(parts[i]); !more.empty())
+                street.append(street.empty() ? "" : ", ").append(more);
+        for (const auto& [field, part] : {std::pair{F::City, 3u}, {F::State, 4u}, {F::Zip, 5u}, {F::Country, 6u}}) {
+            contact_[field].clear();
+            AppendUnescaped(contact_[field], parts[part]);
+        }
         haveAddress_ = true;
         haveWorkAddress_ = work;
     }
@@ -283,6 +336,9 @@ private:
     bool hasN_ = false;
     bool haveAddress_ = false;
     bool haveWorkAddress_ = false;
+    // What Unescaped hands out, by turns: a few at a time are in use (the parts of a name).
+    Texts& texts_;
+    std::size_t next_ = 0;
 };
 
 bool StartsWithBom(std::string_view s, std::string_view bom) {
@@ -291,7 +347,13 @@ bool StartsWithBom(std::string_view s, std::string_view bom) {
 
 } // namespace
 
-VCardReader::VCardReader(std::string_view bytes) {
+struct VCardReader::Buffers {
+    std::string joined; // a line that goes on over several
+    Property property;
+    CardBuilder::Texts texts;
+};
+
+VCardReader::VCardReader(std::string_view bytes) : buffers_(std::make_unique<Buffers>()) {
     if (StartsWithBom(bytes, "\xFF\xFE") || StartsWithBom(bytes, "\xFE\xFF")) {
         converted_ = Utf8FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
         text_ = converted_;
@@ -301,6 +363,8 @@ VCardReader::VCardReader(std::string_view bytes) {
             pos_ = 3;
     }
 }
+
+VCardReader::~VCardReader() = default;
 
 bool VCardReader::PhysicalLine(std::string_view& line) {
     if (pos_ >= text_.size())
@@ -322,15 +386,22 @@ bool VCardReader::PhysicalLine(std::string_view& line) {
     return true;
 }
 
-bool VCardReader::LogicalLine(std::string& line, std::size_t& lineNumber) {
+bool VCardReader::LogicalLine(std::string_view& line, std::size_t& lineNumber) {
     std::string_view physical;
     if (!PhysicalLine(physical))
         return false;
     lineNumber = lineNumber_;
-    line.assign(physical.substr(0, kMaxLine));
+    line = physical.substr(0, kMaxLine);
+    // A line that goes on is put together in a buffer; most lines are read where they are.
+    std::string& joined = buffers_->joined;
+    bool isJoined = false;
     const auto append = [&](std::string_view more) {
-        if (line.size() < kMaxLine)
-            line.append(more.substr(0, kMaxLine - line.size()));
+        if (!isJoined)
+            joined.assign(line);
+        isJoined = true;
+        if (joined.size() < kMaxLine)
+            joined.append(more.substr(0, kMaxLine - joined.size()));
+        line = joined;
     };
     for (;;) {
         if (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) {
@@ -340,9 +411,11 @@ bool VCardReader::LogicalLine(std::string& line, std::size_t& lineNumber) {
         }
         // A quoted-printable value of 2.1 goes on after a line that ends in '=' (a soft line break).
         if (!line.empty() && line.back() == '=' && pos_ < text_.size()) {
-            const std::string_view head = std::string_view(line).substr(0, ValueStart(line));
+            const std::string_view head = line.substr(0, ValueStart(line));
             if (Upper(head).find("QUOTED-PRINTABLE") != std::string::npos) {
-                line.pop_back();
+                if (isJoined)
+                    joined.pop_back();
+                line.remove_suffix(1);
                 PhysicalLine(physical);
                 append(physical);
                 continue;
@@ -353,9 +426,10 @@ bool VCardReader::LogicalLine(std::string& line, std::size_t& lineNumber) {
 }
 
 std::optional<Contact> VCardReader::Next() {
-    std::string line;
+    std::string_view line;
     std::size_t number = 0;
     bool strayReported = false;
+    Property& property = buffers_->property;
     for (;;) {
         // Outside a card: blank lines pass, anything else is reported once per run of such lines.
         if (!LogicalLine(line, number))
@@ -371,7 +445,7 @@ std::optional<Contact> VCardReader::Next() {
         }
         strayReported = false;
         const std::size_t begin = number;
-        CardBuilder card(report_);
+        CardBuilder card(report_, buffers_->texts);
         bool ended = false;
         std::size_t resume = pos_, resumeLine = lineNumber_;
         while (LogicalLine(line, number)) {
@@ -390,8 +464,8 @@ std::optional<Contact> VCardReader::Next() {
             resumeLine = lineNumber_;
             if (content.empty())
                 continue;
-            if (std::optional<Property> p = ParseLine(line))
-                card.Add(*p);
+            if (ParseLine(line, property))
+                card.Add(property);
             else
                 report_.Ignore("(lines that are no property)");
         }

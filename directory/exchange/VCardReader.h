@@ -1,6 +1,7 @@
 #pragma once
 #include "contact/Contact.h"
 #include "directory/exchange/ReadReport.h"
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ public:
 
     // `bytes` must outlive the reader.
     explicit VCardReader(std::string_view bytes);
+    ~VCardReader();
+    VCardReader(const VCardReader&) = delete;
+    VCardReader& operator=(const VCardReader&) = delete;
 
     // The next card's contact; nothing at the end of the file.
     std::optional<Contact> Next();
@@ -29,7 +33,11 @@ public:
 
 private:
     bool PhysicalLine(std::string_view& line);
-    bool LogicalLine(std::string& line, std::size_t& lineNumber);
+    // The next line with its continuations, valid until the next call.
+    bool LogicalLine(std::string_view& line, std::size_t& lineNumber);
+
+    struct Buffers; // what reading reuses from line to line and card to card
+    std::unique_ptr<Buffers> buffers_;
 
     std::string converted_; // the text, when it had to be converted from UTF-16 first
     std::string_view text_;

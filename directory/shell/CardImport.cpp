@@ -31,6 +31,15 @@ DBEdit& EditorOfField(TForm1& form, std::string_view field) {
     throw platform::Exception("No detail editor shows the field " + std::string(field) + ".");
 }
 
+// The card's owner as its strings give it. The card file is closed again before this returns, so that the
+// user may move or delete it while asked whether the owner is already there.
+exchange::Contact OwnerOfCard(const std::string& path) {
+    TVCGResource card(path);
+    exchange::Contact owner = exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); });
+    owner[exchange::ContactField::ExeName] = path;
+    return owner;
+}
+
 } // namespace
 
 // What is really not a card is told so; any other reason (the file cannot be opened, no table is open,
@@ -40,12 +49,10 @@ void TForm1::ImportCard(const std::string& path) {
     std::string refusal;
     bool started = false;
     try {
-        TVCGResource card(path);
+        // The strings are read first, for the question whether the owner is already there.
+        const exchange::Contact owner = OwnerOfCard(path);
         if (!ContactData)
             throw platform::Exception("No contact table is open: reload once Data.dat can be read.");
-        // The strings are read first, for the question whether the owner is already there.
-        exchange::Contact owner = exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); });
-        owner[exchange::ContactField::ExeName] = path;
         const exchange::DuplicateAnswer answer = AskAboutCardOwner(owner);
         if (answer == exchange::DuplicateAnswer::Skip) {
             FocusAfterImport();

@@ -21,27 +21,6 @@ protected:
     DataSet ds;
 };
 
-// Records what the observers hear, one letter per event.
-class Recorder : public DataSetObserver {
-public:
-    explicit Recorder(DataSet& ds) : ds_(ds) { ds_.AddObserver(*this); }
-    ~Recorder() { ds_.RemoveObserver(*this); }
-    void RecordMoved() override { log += 'M'; }
-    void RecordChanged(const Field* field) override { log += field ? 'F' : 'R'; }
-    void StateChanged() override { log += 'S'; }
-    void DataSetChanged() override { log += 'D'; }
-    void UpdateRecord() override {
-        log += 'U';
-        if (onUpdate)
-            onUpdate();
-    }
-    std::string log;
-    std::function<void()> onUpdate;
-
-private:
-    DataSet& ds_;
-};
-
 TEST_F(DataSetTest, StoredOrderWithoutIndexAndCaseInsensitiveIndexesBothWays) {
     EXPECT_EQ(Column(ds), (Strings{"Cole", "adams", "Baker", "Adams", "baker"}));
     ds.AddIndex("Name", "LastName", {.caseInsensitive = true});

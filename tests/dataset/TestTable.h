@@ -1,5 +1,6 @@
 #pragma once
 #include "dataset/DataSet.h"
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -31,3 +32,24 @@ inline std::vector<std::string> Column(const dataset::DataSet& ds, int field = 0
         texts.push_back(ds.RowText(row, field));
     return texts;
 }
+
+// Records what the observers hear, one letter per event.
+class Recorder : public dataset::DataSetObserver {
+public:
+    explicit Recorder(dataset::DataSet& ds) : ds_(ds) { ds_.AddObserver(*this); }
+    ~Recorder() { ds_.RemoveObserver(*this); }
+    void RecordMoved() override { log += 'M'; }
+    void RecordChanged(const dataset::Field* field) override { log += field ? 'F' : 'R'; }
+    void StateChanged() override { log += 'S'; }
+    void DataSetChanged() override { log += 'D'; }
+    void UpdateRecord() override {
+        log += 'U';
+        if (onUpdate)
+            onUpdate();
+    }
+    std::string log;
+    std::function<void()> onUpdate;
+
+private:
+    dataset::DataSet& ds_;
+};

@@ -89,6 +89,19 @@ menu() {
   until_ok 5 "closing of the menu of $class" menu_closed "$class"
 }
 
+# accept <dialog title regex>: Return in a file dialog until it closes, at most three times: now and then the
+# dialog takes a Return for the completion of the file name typed.
+accept() {
+  local tries end
+  for tries in 1 2 3; do
+    xdotool key Return
+    end=$(( $(now_ms) + 3000 ))
+    until no_window "$1" || (( $(now_ms) >= end )); do sleep 0.1; done
+    no_window "$1" && sleep 0.2 && no_window "$1" && return 0
+  done
+  fail "the dialog /$1/ did not close after three Returns"
+}
+
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
 
 # right_popup <class> <window> <x> <y> [--shot name] <keys...>: opens the popup menu of the spot with

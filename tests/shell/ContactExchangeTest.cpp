@@ -171,6 +171,35 @@ TEST_F(ContactExchangeTest, ACardWhoseOwnerIsThereAsksTheSame) {
     EXPECT_EQ(Value("City"), city);
 }
 
+// The card is read before the question and closed: while the user thinks, the file may go.
+TEST_F(ContactExchangeTest, ACardIsNotHeldOpenWhileTheQuestionIsAsked) {
+    const std::string card = dir.File("card.exe");
+    ASSERT_TRUE(CopyFileA((winui::app().ExeFolder() + "..\\fixtures\\import-sample.exe").c_str(), card.c_str(), TRUE));
+    Drop({card});
+    Table().Post();
+    ASSERT_EQ(Table().RecordCount(), 1);
+    const std::string company = Value("Company");
+
+    const std::string moved = dir.File("moved.exe");
+    DWORD renamed = ~0u, deleted = ~0u; // the error of each, 0 for none
+    seam.WhileAsking([&] { renamed = MoveFileA(card.c_str(), moved.c_str()) ? 0 : GetLastError(); });
+    seam.AnswerAsk(2); // Skip
+    Drop({card});
+    ASSERT_EQ(seam.Log().size(), 1u);
+    EXPECT_EQ(renamed, 0u) << "the error of renaming the card while asked";
+
+    seam.Clear();
+    seam.WhileAsking([&] { deleted = DeleteFileA(moved.c_str()) ? 0 : GetLastError(); });
+    seam.AnswerAsk(1); // Add as new, from what was read before the file went
+    Drop({moved});
+    ASSERT_EQ(seam.Log().size(), 1u) << "the card read and the question asked, nothing more";
+    EXPECT_EQ(deleted, 0u) << "the error of deleting the card while asked";
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Insert);
+    EXPECT_EQ(form->DBEdt_company->Text(), company);
+    Table().Post();
+    EXPECT_EQ(Table().RecordCount(), 2);
+}
+
 TEST_F(ContactExchangeTest, AFileThatCannotBeReadIsTold) {
     form->ImportContactFile(dir.File("missing.vcf"));
     EXPECT_EQ(seam.Log(), Log{"Message: The contacts could not be imported. The file '" + dir.File("missing.vcf") +

@@ -1,5 +1,6 @@
 #include "RecordingSeam.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace winui {
 
@@ -70,6 +71,8 @@ int RecordingSeam::Ask(HWND, const std::string& text, const std::string&, const 
     for (std::size_t i = 0; i < buttons.size(); ++i)
         line += (i ? "|" : "") + buttons[i];
     log_.push_back(line + "]");
+    if (whileAsking_)
+        std::exchange(whileAsking_, {})();
     if (asks_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
         return static_cast<int>(buttons.size()) - 1;

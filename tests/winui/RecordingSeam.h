@@ -2,6 +2,7 @@
 #include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     }
     // The button index Ask returns and the state it leaves the check box in.
     void AnswerAsk(int button, bool checked = false) { asks_.push_back({button, checked}); }
+    // What the user does while the next question is up, before answering it.
+    void WhileAsking(std::function<void()> act) { whileAsking_ = std::move(act); }
     // How ChooseForEach changes the choices: item index and choice index; OK unless `ok` is false.
     void AnswerChooseForEach(std::vector<std::pair<int, int>> changes, bool ok = true) {
         choices_.push_back({std::move(changes), ok});
@@ -59,6 +62,7 @@ private:
     std::deque<std::string> files_;
     std::deque<int> types_;
     std::deque<std::pair<int, bool>> asks_;
+    std::function<void()> whileAsking_;
     std::deque<std::pair<std::vector<std::pair<int, int>>, bool>> choices_;
     std::vector<std::string> log_;
     std::string chooseFileFolder_;
