@@ -1,5 +1,6 @@
 #include "directory/sync/DavXml.h"
 #include "directory/sync/AddressBook.h"
+#include "winui/Utf16.h"
 #include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
@@ -43,24 +44,6 @@ template <typename Factory> Factory XmlLiteFunction(const char* name) {
 
 using CreateReader = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 using CreateWriter = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
-
-std::string Utf8(const wchar_t* text, UINT length) {
-    if (length == 0)
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Wide(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
 
 // "HTTP/1.1 404 Not Found" -> 404.
 int StatusCode(const std::string& line) {
@@ -112,7 +95,7 @@ Multistatus ParseMultistatus(std::string_view xml) {
             UINT localLength = 0, nsLength = 0;
             reader->GetLocalName(&local, &localLength);
             reader->GetNamespaceUri(&ns, &nsLength);
-            Open element{Utf8(local, localLength), std::wstring_view(ns, nsLength) == kDav, {}};
+            Open element{winui::Utf8FromUtf16({local, localLength}), std::wstring_view(ns, nsLength) == kDav, {}};
             if (stack.empty()) {
                 if (element.name != "multistatus" || !element.dav)
                     throw SyncError("The server's answer is no WebDAV multistatus.");
@@ -134,7 +117,7 @@ Multistatus ParseMultistatus(std::string_view xml) {
             UINT length = 0;
             reader->GetValue(&value, &length);
             if (!stack.empty())
-                stack.back().text += Utf8(value, length);
+                stack.back().text += winui::Utf8FromUtf16({value, length});
         } else if (type == XmlNodeType_EndElement) {
             Open element = std::move(stack.back());
             stack.pop_back();
@@ -193,7 +176,7 @@ XmlBody::~XmlBody() = default;
 
 XmlBody& XmlBody::Open(std::string_view qualifiedName) {
     const bool card = qualifiedName.starts_with("C:");
-    const std::wstring local = Wide(qualifiedName.substr(2));
+    const std::wstring local = winui::Utf16FromUtf8(qualifiedName.substr(2));
     impl_->writer->WriteStartElement(card ? L"C" : L"D", local.c_str(), card ? kCardDav : kDav);
     // Both prefixes on the root, so that no inner element declares one again.
     if (impl_->open == 0)
@@ -203,7 +186,7 @@ XmlBody& XmlBody::Open(std::string_view qualifiedName) {
 }
 
 XmlBody& XmlBody::Text(std::string_view text) {
-    impl_->writer->WriteString(Wide(text).c_str());
+    impl_->writer->WriteString(winui::Utf16FromUtf8(text).c_str());
     return *this;
 }
 

@@ -1,28 +1,11 @@
 #include "directory/sync/HttpClient.h"
 #include "directory/sync/AddressBook.h"
+#include "winui/Utf16.h"
 #include <wincrypt.h>
 #include <exception>
 
 namespace carddav {
 namespace {
-
-std::wstring Wide(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-std::string Utf8(const wchar_t* text, std::size_t length) {
-    if (length == 0)
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
-    return out;
-}
 
 std::string Base64(const std::string& bytes) {
     DWORD size = 0;
@@ -75,7 +58,7 @@ std::string Header(HINTERNET request, DWORD which) {
     if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
                              WINHTTP_NO_HEADER_INDEX))
         return {};
-    return Utf8(text.data(), size / sizeof(wchar_t));
+    return winui::Utf8FromUtf16({text.data(), size / sizeof(wchar_t)});
 }
 
 using Internet = platform::Unique<HINTERNET, &WinHttpCloseHandle>;
@@ -127,7 +110,7 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
 }
 
 HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSending) {
-    const std::wstring url = Wide(request.url);
+    const std::wstring url = winui::Utf16FromUtf8(request.url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
@@ -140,7 +123,7 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
     if (!connection.Valid())
         Failed(request, "Connecting");
     const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-    const Internet handle(WinHttpOpenRequest(connection.Get(), Wide(request.method).c_str(),
+    const Internet handle(WinHttpOpenRequest(connection.Get(), winui::Utf16FromUtf8(request.method).c_str(),
                                              path.empty() ? L"/" : path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                              WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!handle.Valid())
@@ -157,7 +140,7 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
         headers += "Authorization: " + authorization_ + "\r\n";
     for (const auto& [name, value] : request.headers)
         headers += name + ": " + value + "\r\n";
-    std::wstring wideHeaders = Wide(headers);
+    std::wstring wideHeaders = winui::Utf16FromUtf8(headers);
     std::fill(headers.begin(), headers.end(), '\0');
     const auto bodySize = static_cast<DWORD>(request.body.size());
     const BOOL sent = WinHttpSendRequest(handle.Get(), wideHeaders.c_str(), static_cast<DWORD>(wideHeaders.size()),
