@@ -1,4 +1,5 @@
 #include "directory/cardmaker/PictureFile.h"
+#include "platform/ComRef.h"
 #include "platform/Exception.h"
 #include "viewer/PictureDecoder.h"
 #include "winui/Utf16.h"
@@ -11,26 +12,9 @@
 namespace cardmaker {
 namespace {
 
+using platform::ComRef;
 using viewer::CardPictureHeight;
 using viewer::CardPictureWidth;
-
-// Holds one reference to a COM object.
-template <class T> class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (object_)
-            object_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T* operator->() const { return object_; }
-    T* Get() const { return object_; }
-    T** Out() { return &object_; }
-
-private:
-    T* object_ = nullptr;
-};
 
 // COM on this thread for the length of one reading; the directory's own thread may have it already.
 class ComScope {

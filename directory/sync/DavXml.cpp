@@ -1,5 +1,6 @@
 #include "directory/sync/DavXml.h"
 #include "directory/sync/AddressBook.h"
+#include "platform/ComRef.h"
 #include "winui/Utf16.h"
 #include <windows.h>
 #include <objidl.h>
@@ -9,26 +10,10 @@
 namespace carddav {
 namespace {
 
+using platform::ComRef;
+
 constexpr const wchar_t* kDav = L"DAV:";
 constexpr const wchar_t* kCardDav = L"urn:ietf:params:xml:ns:carddav";
-
-// Owns one COM reference.
-template <typename T> class ComRef {
-public:
-    ComRef() = default;
-    ~ComRef() {
-        if (p_)
-            p_->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T* operator->() const { return p_; }
-    T* Get() const { return p_; }
-    T** Out() { return &p_; }
-
-private:
-    T* p_ = nullptr;
-};
 
 // MinGW ships no import library for xmllite.dll, so its two factories are found at run time; the DLL stays
 // loaded for the life of the process.

@@ -5,14 +5,7 @@
 # right click; and the sample card's popup menu, from build/win32 (build it first). Runs in a virtual
 # display with a Wine virtual desktop, in a prefix of its own.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-root=$(pwd)
-if [ "${1:-}" != --inside ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside
-fi
-export WINEPREFIX=$root/build/shots-prefix WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-cmake/wine-prefix "$WINEPREFIX" --desktop
+source "$(dirname "$0")/shots-display.sh"
 work=$root/build/card-shots
 rm -rf "$work" && mkdir -p "$work"
 cp tests/viewer/private-card.txt "$work/private-card.txt"

@@ -3,14 +3,7 @@
 # would (keyboard only), then shoots the List and the Detail page. Runs in a virtual display with
 # a Wine virtual desktop, in a prefix of its own; needs a built build/win32.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-root=$(pwd)
-if [ "${1:-}" != --inside ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside
-fi
-export WINEPREFIX=$root/build/shots-prefix WINEARCH=win32 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-cmake/wine-prefix "$WINEPREFIX" --desktop
+source "$(dirname "$0")/shots-display.sh"
 work=$root/build/shots
 rm -rf "$work" && mkdir -p "$work" && cp build/win32/directory/VNTRDir.exe "$work/"
 cd "$work"
