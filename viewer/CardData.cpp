@@ -3,6 +3,7 @@
 #include "viewer/CardResources.h"
 #include "viewer/CardTexts.h"
 #include "viewer/Data.h"
+#include "viewer/PictureResource.h"
 #include <windows.h>
 #include <string_view>
 

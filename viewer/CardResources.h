@@ -1,10 +1,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace viewer {
 
@@ -14,8 +12,7 @@ namespace viewer {
 // - the string-table block 876 (resource type 6): the fourteen fields, enciphered, for the directory;
 // - RCDATA CardTextsResource: the eight texts the card shows, in UTF-8, each ended by a 0 byte, in the
 //   order Owner, Company, Title, Address1, Address2, Address3, Mail, Web;
-// - RCDATA CardPictureResource: the picture's run table, (count, colour) pairs of 32-bit
-//   little-endian integers.
+// - RCDATA CardPictureResource: the picture's run table, in the compact form of PictureResource.h.
 inline constexpr int CardStringBlock = 876;
 inline constexpr int CardTextsResource = 1;
 inline constexpr int CardPictureResource = 2;
@@ -41,29 +38,6 @@ inline CardTexts ParseCardTexts(std::string_view bytes) {
         bytes.remove_prefix(end + 1);
     }
     return texts;
-}
-
-inline std::string CardPictureBytes(const std::vector<std::int32_t>& table) {
-    std::string bytes;
-    bytes.reserve(table.size() * 4);
-    for (const std::int32_t value : table)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(static_cast<char>(static_cast<std::uint32_t>(value) >> shift & 0xFF));
-    return bytes;
-}
-
-// Whole pairs only: a trailing piece of a pair is dropped.
-inline std::vector<std::int32_t> ParseCardPicture(std::string_view bytes) {
-    std::vector<std::int32_t> table;
-    const std::size_t values = bytes.size() / 8 * 2;
-    table.reserve(values);
-    for (std::size_t i = 0; i < values; ++i) {
-        std::uint32_t value = 0;
-        for (int b = 3; b >= 0; --b)
-            value = value << 8 | static_cast<unsigned char>(bytes[i * 4 + b]);
-        table.push_back(static_cast<std::int32_t>(value));
-    }
-    return table;
 }
 
 } // namespace viewer

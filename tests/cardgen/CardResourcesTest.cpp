@@ -1,6 +1,7 @@
 #include "contact/LightCrypt.h"
 #include "tools/cardgen/CardResources.h"
 #include "viewer/CardResources.h"
+#include "viewer/PictureResource.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,23 +41,20 @@ TEST(CardResources, TheStringBlockHoldsTheFourteenFieldsEncipheredAsStrings1To14
 TEST(CardResources, TextsAndPictureReadBackAsTheyWereWritten) {
     CardDescription card;
     card.Texts = {"Zoë", "", "Boss", "1 Road", "Town & Sea", "12345 Land", "a@example.com", ""};
-    const std::vector<std::int32_t> table = {1, 0x808080, 68161, 0xFF0000, -2, 0x7FFFFFFF};
+    const std::vector<std::int32_t> table = {1, 0x808080, 68160, 0xFF0000, 1, 0x808080};
     const CardResources resources = MakeCardResources(card, table);
     EXPECT_EQ(viewer::ParseCardTexts(resources.Texts), card.Texts);
-    EXPECT_EQ(resources.Picture.size(), table.size() * 4);
+    EXPECT_EQ(resources.Picture, viewer::CardPictureBytes(table));
     EXPECT_EQ(viewer::ParseCardPicture(resources.Picture), table);
 }
 
-TEST(CardResources, ShortResourcesReadAsEmptyTextsAndWholePairs) {
+TEST(CardResources, ShortTextsResourcesReadAsEmptyTexts) {
     const viewer::CardTexts texts = viewer::ParseCardTexts(std::string("Ana\0Zezado", 10));
     EXPECT_EQ(texts[0], "Ana");
     EXPECT_EQ(texts[1], "Zezado");
     for (std::size_t i = 2; i < texts.size(); ++i)
         EXPECT_EQ(texts[i], "") << i;
     EXPECT_EQ(viewer::ParseCardTexts("")[0], "");
-    // Three values: the pair and a piece of the next.
-    EXPECT_EQ(viewer::ParseCardPicture(viewer::CardPictureBytes({5, 0xFF, 7}).substr(0, 11)),
-              (std::vector<std::int32_t>{5, 0xFF}));
 }
 
 } // namespace

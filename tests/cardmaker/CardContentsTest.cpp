@@ -1,6 +1,7 @@
 #include "directory/cardmaker/CardContents.h"
 #include "tests/support/CardFields.h"
 #include "viewer/CardResources.h"
+#include "viewer/PictureResource.h"
 #include <gtest/gtest.h>
 
 namespace {

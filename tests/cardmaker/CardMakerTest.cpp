@@ -4,6 +4,7 @@
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
 #include "viewer/CardResources.h"
+#include "viewer/PictureResource.h"
 #include "viewer/PictureDecoder.h"
 #include <windows.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "contact/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "viewer/CardResources.h"
+#include "viewer/PictureResource.h"
 
 namespace {
 
