@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,11 +69,19 @@ inline std::string CardPictureBytes(const std::vector<std::int32_t>& table) {
         covered += count;
     }
 
-    std::vector<std::int32_t> palette;
+    // The colours of the most runs first, so that their indexes, and with them most runs' numbers, are
+    // the smallest; colours of as many runs in ascending order.
+    std::map<std::int32_t, std::size_t> runsOf;
     for (std::size_t k = 0; k < pairs; ++k)
-        palette.push_back(table[2 * k + 1]);
-    std::sort(palette.begin(), palette.end());
-    palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
+        ++runsOf[table[2 * k + 1]];
+    std::vector<std::int32_t> palette;
+    for (const auto& [colour, runs] : runsOf)
+        palette.push_back(colour);
+    std::stable_sort(palette.begin(), palette.end(),
+                     [&](std::int32_t a, std::int32_t b) { return runsOf.at(a) > runsOf.at(b); });
+    std::map<std::int32_t, std::uint64_t> indexOf;
+    for (std::size_t index = 0; index < palette.size(); ++index)
+        indexOf[palette[index]] = index;
     const int bits = PictureIndexBits(palette.size());
 
     std::string bytes;
@@ -80,11 +89,8 @@ inline std::string CardPictureBytes(const std::vector<std::int32_t>& table) {
     for (const std::int32_t colour : palette)
         for (int shift = 0; shift < 24; shift += 8)
             bytes.push_back(static_cast<char>(colour >> shift & 0xFF));
-    for (std::size_t k = 0; k < pairs; ++k) {
-        const auto index = static_cast<std::uint64_t>(
-            std::lower_bound(palette.begin(), palette.end(), table[2 * k + 1]) - palette.begin());
-        PutPictureNumber(bytes, static_cast<std::uint64_t>(table[2 * k] - 1) << bits | index);
-    }
+    for (std::size_t k = 0; k < pairs; ++k)
+        PutPictureNumber(bytes, static_cast<std::uint64_t>(table[2 * k] - 1) << bits | indexOf.at(table[2 * k + 1]));
     return bytes;
 }
 
