@@ -10,8 +10,8 @@ inline constexpr int CardPictureWidth = 394;
 inline constexpr int CardPictureHeight = 173;
 inline constexpr int CardPicturePixels = CardPictureWidth * CardPictureHeight;
 
-// What a run table must satisfy to be compiled in (checked by a static_assert beside the table):
-// whole pairs, every count at least 1, the counts adding up to at least the picture's pixels.
+// What a run table made from a picture satisfies: whole pairs, every count at least 1, the counts
+// adding up to at least the picture's pixels.
 constexpr bool coversCardPicture(std::span<const std::int32_t> table) {
     if (table.size() % 2 != 0)
         return false;
@@ -27,9 +27,9 @@ constexpr bool coversCardPicture(std::span<const std::int32_t> table) {
 // Walks a run table of (count, colour) pairs and hands every pixel of the 394 x 173 picture,
 // row by row and left to right, to setPixel(x, y, colour) exactly once. Runs cross rows freely; a
 // pair is fetched only when a pixel needs a colour, so whatever follows the pair covering the last
-// pixel (and the rest of that run) is never read. The build guarantees counts of at least 1 adding
-// up to at least 68,162; should a table still end early, painting stops there instead of reading
-// past it. Returns the number of pairs read.
+// pixel (and the rest of that run) is never read. The card maker writes counts of at least 1 adding
+// up to 68,162; should a table end early (read from a damaged resource), painting stops there instead
+// of reading past it. Returns the number of pairs read.
 template <class SetPixel>
 std::size_t paintCardPicture(std::span<const std::int32_t> table, SetPixel&& setPixel) {
     const std::size_t pairs = table.size() / 2;

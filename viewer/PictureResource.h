@@ -90,7 +90,8 @@ inline std::string CardPictureBytes(const std::vector<std::int32_t>& table) {
         for (int shift = 0; shift < 24; shift += 8)
             bytes.push_back(static_cast<char>(colour >> shift & 0xFF));
     for (std::size_t k = 0; k < pairs; ++k)
-        PutPictureNumber(bytes, static_cast<std::uint64_t>(table[2 * k] - 1) << bits | indexOf.at(table[2 * k + 1]));
+        PutPictureNumber(bytes,
+                         static_cast<std::uint64_t>(table[2 * k] - 1) << bits | indexOf.at(table[2 * k + 1]));
     return bytes;
 }
 
@@ -101,26 +102,24 @@ inline std::string CardPictureBytes(const std::vector<std::int32_t>& table) {
 inline std::vector<std::int32_t> ParseCardPicture(std::string_view bytes) {
     std::vector<std::int32_t> table;
     std::size_t at = 0;
-    std::uint64_t colours = 0;
-    if (!TakePictureNumber(bytes, at, colours) || colours > (bytes.size() - at) / 3)
+    std::uint64_t number = 0;
+    if (!TakePictureNumber(bytes, at, number) || number > (bytes.size() - at) / 3)
         return table;
-    const std::size_t palette = at;
-    at += static_cast<std::size_t>(colours) * 3;
+    const auto colours = static_cast<std::size_t>(number);
+    const char* const palette = bytes.data() + at;
+    at += colours * 3;
     const int bits = PictureIndexBits(colours);
-    std::int64_t covered = 0;
-    std::uint64_t run = 0;
-    while (covered < CardPicturePixels && TakePictureNumber(bytes, at, run)) {
-        const std::uint64_t index = run & ((std::uint64_t{1} << bits) - 1);
-        const std::uint64_t count = (run >> bits) + 1;
+    std::int32_t covered = 0;
+    while (covered < CardPicturePixels && TakePictureNumber(bytes, at, number)) {
+        const std::uint64_t count = (number >> bits) + 1;
+        const std::size_t index = static_cast<std::size_t>(number) & ((std::size_t{1} << bits) - 1);
         if (index >= colours || count > static_cast<std::uint64_t>(CardPicturePixels))
             break;
-        const std::size_t entry = palette + static_cast<std::size_t>(index) * 3;
-        std::int32_t colour = 0;
-        for (int b = 2; b >= 0; --b)
-            colour = colour << 8 | static_cast<unsigned char>(bytes[entry + b]);
-        table.push_back(static_cast<std::int32_t>(count));
-        table.push_back(colour);
-        covered += static_cast<std::int64_t>(count);
+        const auto* entry = reinterpret_cast<const unsigned char*>(palette + index * 3);
+        const std::int32_t colour = entry[0] | entry[1] << 8 | entry[2] << 16;
+        // One insertion a run, not two: less code in every card.
+        table.insert(table.end(), {static_cast<std::int32_t>(count), colour});
+        covered += static_cast<std::int32_t>(count);
     }
     return table;
 }

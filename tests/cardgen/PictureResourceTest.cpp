@@ -34,7 +34,8 @@ Table RandomRuns(std::uint32_t colours, int longest, unsigned seed) {
     for (std::uint32_t colour = 0; colour < colours; ++colour)
         bitmap.pixels.push_back(Spread(colour));
     while (bitmap.pixels.size() < CardPicturePixels)
-        bitmap.pixels.insert(bitmap.pixels.end(), static_cast<std::size_t>(length(random)), Spread(pick(random)));
+        bitmap.pixels.insert(bitmap.pixels.end(), static_cast<std::size_t>(length(random)),
+                             Spread(pick(random)));
     bitmap.pixels.resize(CardPicturePixels);
     return EncodeRunTable(bitmap, "random");
 }
@@ -63,10 +64,9 @@ TEST(PictureResource, EveryKindOfPictureReadsBackAsItsTable) {
                                                              ((x ^ y) & 0xFFu) << 16;
                                                   }),
                                                   "gradient")},
-        {"long runs across rows", EncodeRunTable(Drawn([](int x, int y) {
-                                                     return (y * 394 + x) / 5000 % 2 ? 0x0000FFu : 0xFF0000u;
-                                                 }),
-                                                 "stripes")},
+        {"long runs across rows",
+         EncodeRunTable(Drawn([](int x, int y) { return (y * 394 + x) / 5000 % 2 ? 0x0000FFu : 0xFF0000u; }),
+                        "stripes")},
         {"2 colours", RandomRuns(2, 900, 1)},
         {"3 colours", RandomRuns(3, 900, 2)},
         {"4 colours", RandomRuns(4, 300, 3)},

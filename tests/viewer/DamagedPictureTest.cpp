@@ -118,7 +118,8 @@ protected:
 
     TempDir folder;
     const CardBitmap sample = ReadCardBitmap(VNTR_SAMPLE_PICTURE);
-    const CardResources sampleResources = cardmaker::CardContents(Description(VNTR_SAMPLE_CARD), sample, "sample");
+    const CardResources sampleResources =
+        cardmaker::CardContents(Description(VNTR_SAMPLE_CARD), sample, "sample");
 };
 
 TEST_F(DamagedPictureTest, ACardWithItsPictureCutOrGarbledShowsWhatItHoldsAndCloses) {
