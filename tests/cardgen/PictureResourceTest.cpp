@@ -1,6 +1,7 @@
 #include "tools/cardgen/RunTable.h"
 #include "viewer/PictureResource.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <random>
 
