@@ -5,8 +5,14 @@
 
 namespace winui {
 
+namespace {
+
+// Constant-initialised: there before any other object of the program asks for it, with no guard to take.
+constinit Application instance;
+
+} // namespace
+
 Application& app() {
-    static Application instance;
     return instance;
 }
 

@@ -1,23 +1,27 @@
 #include "winui/Menu.h"
 #include "winui/Form.h"
 #include <algorithm>
-#include <unordered_map>
 
 namespace winui {
 namespace {
 
-std::unordered_map<UINT, MenuItem*>& itemsById() {
-    static std::unordered_map<UINT, MenuItem*> items;
-    return items;
+// The living items by command id, the first at kFirstCommandId; an id whose place is empty or past the end
+// is free. Constant-initialised, so it is there before the first item and outlives the last.
+constinit std::vector<MenuItem*> itemsById;
+constinit UINT nextId = kFirstCommandId;
+
+MenuItem*& placeOf(UINT id) {
+    const std::size_t index = id - kFirstCommandId;
+    if (index >= itemsById.size())
+        itemsById.resize(index + 1);
+    return itemsById[index];
 }
 
 // The next id of the command range that no living item has.
 UINT allocateId() {
-    static UINT next = kFirstCommandId;
-    auto& items = itemsById();
-    while (items.count(next))
-        next = next >= kLastCommandId ? kFirstCommandId : next + 1;
-    return next;
+    while (placeOf(nextId))
+        nextId = nextId >= kLastCommandId ? kFirstCommandId : nextId + 1;
+    return nextId;
 }
 
 } // namespace
@@ -48,11 +52,11 @@ std::string ShortCut::Text() const {
 MenuItem::MenuItem(Menu& menu, const Args& args)
     : OnClick(args.onClick), menu_(menu), id_(allocateId()), caption_(args.caption), shortcut_(args.shortcut),
       checked_(args.checked), enabled_(args.enabled), visible_(args.visible) {
-    itemsById()[id_] = this;
+    placeOf(id_) = this;
 }
 
 MenuItem::~MenuItem() {
-    itemsById().erase(id_);
+    placeOf(id_) = nullptr;
 }
 
 MenuItem& MenuItem::Add(const Args& args) {
@@ -170,11 +174,9 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
 }
 
 bool DispatchMenuCommand(UINT id) {
-    auto& items = itemsById();
-    auto found = items.find(id);
-    if (found == items.end())
+    if (id < kFirstCommandId || id - kFirstCommandId >= itemsById.size() || !itemsById[id - kFirstCommandId])
         return false;
-    found->second->Click();
+    itemsById[id - kFirstCommandId]->Click();
     return true;
 }
 
