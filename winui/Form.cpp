@@ -68,10 +68,6 @@ Form::~Form() {
     OnResize = nullptr;
     if (app().MainForm() == this)
         app().SetMainForm(nullptr);
-    if (menu_)
-        menu_->Detach(this);
-    for (Menu* m : shortcutMenus_)
-        m->Detach(this);
 }
 
 Tooltip& Form::Hints() {
@@ -156,49 +152,6 @@ void Form::SetOwner(const Form* owner) {
 
 bool Form::StayOnTop() const {
     return (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
-void Form::SetMenu(MainMenu* menu) {
-    if (menu_)
-        menu_->Detach(this);
-    menu_ = menu;
-    if (menu_)
-        menu_->Attach(this);
-    MenuChanged();
-}
-
-void Form::AddShortcuts(Menu& menu) {
-    shortcutMenus_.push_back(&menu);
-    menu.Attach(this);
-    MenuChanged();
-}
-
-void Form::RemoveShortcuts(Menu& menu) {
-    std::erase(shortcutMenus_, &menu);
-    menu.Detach(this);
-    MenuChanged();
-}
-
-void Form::ForgetMenu(Menu* menu) {
-    if (menu_ == menu)
-        menu_ = nullptr;
-    std::erase(shortcutMenus_, menu);
-    if (Handle())
-        MenuChanged();
-}
-
-void Form::MenuChanged() {
-    std::vector<ACCEL> table;
-    UniqueMenu bar = menu_ ? menu_->Build(true) : UniqueMenu();
-    ::SetMenu(Handle(), bar.Get());
-    DrawMenuBar(Handle());
-    menuBar_ = std::move(bar);
-    if (menu_)
-        menu_->CollectShortcuts(table);
-    for (Menu* m : shortcutMenus_)
-        m->CollectShortcuts(table);
-    accel_.Reset(table.empty() ? nullptr
-                               : CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
 }
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

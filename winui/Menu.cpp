@@ -112,17 +112,9 @@ void MenuItem::AppendTo(HMENU menu) const {
     AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
 }
 
-void MenuItem::CollectShortcuts(std::vector<ACCEL>& table) const {
-    if (shortcut_.key)
-        table.push_back(
-            {static_cast<BYTE>(shortcut_.modifiers | FVIRTKEY), shortcut_.key, static_cast<WORD>(id_)});
-    for (const auto& item : items_)
-        item->CollectShortcuts(table);
-}
-
 Menu::~Menu() {
-    for (Form* form : std::vector<Form*>(forms_))
-        form->ForgetMenu(this);
+    for (MenuUser* user : std::vector<MenuUser*>(users_))
+        user->ForgetMenu(this);
 }
 
 MenuItem& Menu::Add(const MenuItem::Args& args) {
@@ -138,23 +130,18 @@ UniqueMenu Menu::Build(bool bar) const {
     return menu;
 }
 
-void Menu::CollectShortcuts(std::vector<ACCEL>& table) const {
-    for (const auto& item : items_)
-        item->CollectShortcuts(table);
-}
-
 void Menu::Changed() {
-    for (Form* form : forms_)
-        form->MenuChanged();
+    for (MenuUser* user : users_)
+        user->MenuChanged();
 }
 
-void Menu::Attach(Form* form) {
-    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
-        forms_.push_back(form);
+void Menu::Attach(MenuUser* user) {
+    if (std::find(users_.begin(), users_.end(), user) == users_.end())
+        users_.push_back(user);
 }
 
-void Menu::Detach(Form* form) {
-    std::erase(forms_, form);
+void Menu::Detach(MenuUser* user) {
+    std::erase(users_, user);
 }
 
 void PopupMenu::Popup(int x, int y, HWND owner) {
