@@ -47,6 +47,11 @@ std::string OwnString(std::int32_t id) {
         {reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length) * sizeof(wchar_t)});
 }
 
+// The item's caption followed by a space and the text, shown as written.
+void AddToCaption(winui::MenuItem& item, const std::string& text) {
+    item.SetCaption(item.Caption() + " " + winui::LiteralCaption(text));
+}
+
 } // namespace
 
 TFrm_Visit::TFrm_Visit()
@@ -102,10 +107,10 @@ TFrm_Visit::TFrm_Visit()
 void TFrm_Visit::FormCreate() {
     winui::app().SetTitle(CardOwner);
     SetText(CardOwner);
-    Mailto1.SetCaption(Mailto1.Caption() + " " + winui::LiteralCaption(CardMail));
+    AddToCaption(Mailto1, CardMail);
     Mailto1.SetEnabled(true);
     Visit1.SetVisible(true);
-    Visit1.SetCaption(Visit1.Caption() + " " + winui::LiteralCaption(CardWeb));
+    AddToCaption(Visit1, CardWeb);
     Memo1.Clear();
     SetWindowPos(Image1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // All eight at once: an empty line is a line, and added one by one to an empty memo it would vanish.

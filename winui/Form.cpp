@@ -90,40 +90,6 @@ void Form::Close() {
     SendMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 
-int Form::ShowModal() {
-    HWND disabled = nullptr;
-    if (Form* main = app().MainForm(); main && main != this && main->Handle() && main->Enabled()) {
-        disabled = main->Handle();
-        EnableWindow(disabled, FALSE);
-    }
-    modal_ = true;
-    modalResult_.reset();
-    Show();
-    SetForegroundWindow(Handle());
-    MSG msg;
-    bool quit = false;
-    while (!modalResult_ && Handle()) {
-        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) { // in UTF-16, as Application::Run says
-            quit = true;
-            break;
-        }
-        if (!app().PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    if (disabled)
-        EnableWindow(disabled, TRUE);
-    modal_ = false;
-    if (Handle())
-        Hide();
-    if (disabled)
-        SetForegroundWindow(disabled);
-    if (quit)
-        PostQuitMessage(static_cast<int>(msg.wParam));
-    return modalResult_.value_or(IDCANCEL);
-}
-
 void Form::EndModal(int result) {
     modalResult_ = result;
 }

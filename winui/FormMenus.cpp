@@ -1,7 +1,9 @@
 #include "winui/Form.h"
 #include "winui/Menu.h"
+#include <algorithm>
 
-// A form's menu bar and the shortcuts it answers, apart from the form: a form with neither links none of this.
+// A form's menu bar and the shortcuts it answers, and the menus' side of them, apart from the form and the
+// menus: a program whose forms have neither links none of this.
 namespace winui {
 
 // Keeps the form's menu bar and accelerator table in step with its menus.
@@ -87,6 +89,15 @@ void Form::AddShortcuts(Menu& menu) {
 
 void Form::RemoveShortcuts(Menu& menu) {
     Menus().RemoveShortcuts(menu);
+}
+
+void Menu::Attach(MenuUser* user) {
+    if (std::find(users_.begin(), users_.end(), user) == users_.end())
+        users_.push_back(user);
+}
+
+void Menu::Detach(MenuUser* user) {
+    std::erase(users_, user);
 }
 
 void MenuItem::CollectShortcuts(std::vector<ACCEL>& table) const {

@@ -1,6 +1,5 @@
 #include "winui/Menu.h"
 #include "winui/Form.h"
-#include <algorithm>
 
 namespace winui {
 namespace {
@@ -135,14 +134,6 @@ void Menu::Changed() {
         user->MenuChanged();
 }
 
-void Menu::Attach(MenuUser* user) {
-    if (std::find(users_.begin(), users_.end(), user) == users_.end())
-        users_.push_back(user);
-}
-
-void Menu::Detach(MenuUser* user) {
-    std::erase(users_, user);
-}
 
 void PopupMenu::Popup(int x, int y, HWND owner) {
     if (OnPopup)

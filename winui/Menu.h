@@ -106,9 +106,10 @@ public:
 
     // A new HMENU from the items: a menu bar or a popup.
     UniqueMenu Build(bool bar) const;
-    void CollectShortcuts(std::vector<ACCEL>& table) const;
     // Tells the users of this menu that an item changed.
     void Changed();
+    // With the users of a menu (FormMenus.cpp).
+    void CollectShortcuts(std::vector<ACCEL>& table) const;
     void Attach(MenuUser* user);
     void Detach(MenuUser* user);
 
