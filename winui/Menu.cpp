@@ -38,13 +38,13 @@ std::string ShortCut::Text() const {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         text += static_cast<char>(key);
     else if (key >= VK_F1 && key <= VK_F24)
-        text.append("F").append(std::to_string(key - VK_F1 + 1));
+        text.append("F").append(std::to_string(static_cast<unsigned>(key - VK_F1 + 1)));
     else if (key == VK_DELETE)
         text += "Del";
     else if (key == VK_INSERT)
         text += "Ins";
     else
-        text.append("#").append(std::to_string(key));
+        text.append("#").append(std::to_string(static_cast<unsigned>(key)));
     return text;
 }
 

@@ -38,8 +38,7 @@ void Tooltip::Set(HWND control, const std::string& text, bool shown) {
     SendMessageA(hwnd_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
     if (!shown)
         return;
-    std::string copy = text;
-    ti.lpszText = copy.data();
+    ti.lpszText = const_cast<char*>(text.c_str()); // read, and copied into the tooltip
     SendMessageA(hwnd_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
