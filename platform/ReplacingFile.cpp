@@ -7,8 +7,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 

@@ -14,8 +14,6 @@ constexpr UINT kLastChildId = 0x3FFF;
 constexpr UINT kFirstCommandId = 0x4000;
 constexpr UINT kLastCommandId = 0x7FFF;
 
-class Form;
-
 // A key with its modifiers, as a menu shows it ("Ctrl+S") and an accelerator table holds it.
 struct ShortCut {
     BYTE modifiers = 0; // FCONTROL | FSHIFT | FALT
@@ -108,7 +106,7 @@ public:
     UniqueMenu Build(bool bar) const;
     // Tells the users of this menu that an item changed.
     void Changed();
-    // With the users of a menu (FormMenus.cpp).
+    // The shortcuts of the items, and the users told of changes; the code is with the users' (FormMenus.cpp).
     void CollectShortcuts(std::vector<ACCEL>& table) const;
     void Attach(MenuUser* user);
     void Detach(MenuUser* user);
