@@ -66,7 +66,7 @@ Form* Control::OwnerForm() {
     Control* c = this;
     while (c->parent_)
         c = c->parent_;
-    return dynamic_cast<Form*>(c);
+    return c->AsForm();
 }
 
 void Control::CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,

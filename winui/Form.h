@@ -36,6 +36,8 @@ public:
     explicit Form(const Args& args);
     ~Form() override;
 
+    Form* AsForm() override { return this; }
+
     void Close();
     // Modal: the main form is disabled until this one closes or EndModal is called; other forms stay
     // enabled.

@@ -141,7 +141,7 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
     if (Count() == 0)
         return;
     UniqueMenu menu = Build(false);
-    if (auto* form = dynamic_cast<Form*>(Control::FromHandle(owner)))
+    if (Control* control = Control::FromHandle(owner); Form* form = control ? control->AsForm() : nullptr)
         form->HideHint();
     // A menu whose owner is not in the foreground closes at once.
     SetForegroundWindow(owner);
