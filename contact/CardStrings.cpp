@@ -3,14 +3,14 @@
 
 namespace exchange {
 
-Contact CardOwner(const std::function<std::string(std::int32_t id)>& enciphered) {
+Contact CardOwner(const EncipheredCardStrings& enciphered) {
     const TLightCrypt crypt;
     Contact owner;
-    for (const TCardString& cardString : CardStringId) {
-        std::string text = crypt.Decrypt(enciphered(cardString.Id));
+    for (std::size_t i = 0; i < CardStringId.size(); ++i) {
+        std::string text = crypt.Decrypt(enciphered[i]);
         if (const std::size_t zero = text.find('\0'); zero != std::string::npos)
             text.resize(zero);
-        owner[*FieldNamed(cardString.Field)] = std::move(text);
+        owner[*FieldNamed(CardStringId[i].Field)] = std::move(text);
     }
     return owner;
 }

@@ -2,7 +2,6 @@
 #include "contact/Contact.h"
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,9 +29,19 @@ inline constexpr std::array<TCardString, 14> CardStringId = {{{14001, "Company"}
 
 namespace exchange {
 
+// The fourteen card strings enciphered, in the order of CardStringId.
+using EncipheredCardStrings = std::array<std::string, CardStringId.size()>;
+
 // The card's owner as the directory imports them and the card hands them out: each of the fourteen card
-// strings, as `enciphered` gives it by its id, deciphered, up to its first character the cipher cannot carry.
-// The other five fields stay empty.
-Contact CardOwner(const std::function<std::string(std::int32_t id)>& enciphered);
+// strings deciphered, up to its first character the cipher cannot carry. The other five fields stay empty.
+Contact CardOwner(const EncipheredCardStrings& enciphered);
+
+// The same with the strings as `enciphered(id)` gives them by their ids.
+template <typename Enciphered> Contact CardOwner(const Enciphered& enciphered) {
+    EncipheredCardStrings strings;
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        strings[i] = enciphered(CardStringId[i].Id);
+    return CardOwner(strings);
+}
 
 } // namespace exchange

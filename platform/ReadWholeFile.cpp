@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-// Kept apart from the writing side of WholeFile.cpp: reading in slices needs threads, which a program that only
+// Kept apart from the writer (ReplacingFile.cpp): reading in slices needs threads, which a program that only
 // writes files (the card) does not link.
 namespace platform {
 namespace {

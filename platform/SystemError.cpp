@@ -18,7 +18,7 @@ std::string LastErrorText() {
     while (n > 0 &&
            (buffer[n - 1] == '\r' || buffer[n - 1] == '\n' || buffer[n - 1] == ' ' || buffer[n - 1] == '.'))
         --n;
-    return n > 0 ? std::string(buffer, n) : "system error " + std::to_string(code);
+    return n > 0 ? std::string(buffer, n) : "system error " + std::to_string(static_cast<unsigned>(code));
 }
 #else
 std::string LastErrorText() {

@@ -3,10 +3,9 @@
 #include <array>
 #include <cstring>
 
+// UTF-8 read and checked; what only writes it is in Utf8Encode.cpp.
 namespace platform {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 // Bytes of the valid sequence at the start of `text`, 0 when none starts there.
 std::size_t SequenceAt(std::string_view text) {
@@ -75,26 +74,6 @@ std::optional<std::size_t> CountCharacters(std::string_view text, bool strict) {
 
 } // namespace
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = kReplacement;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::size_t Utf8Length(std::string_view text) {
     return *CountCharacters(text, false);
 }
@@ -113,7 +92,7 @@ std::string ValidUtf8(std::string_view text) {
     while (!text.empty()) {
         const std::size_t n = SequenceAt(text);
         if (n == 0)
-            AppendUtf8(out, kReplacement);
+            AppendUtf8(out, kUtf8Replacement);
         else
             out.append(text.substr(0, n));
         text.remove_prefix(n ? n : 1);
@@ -134,26 +113,6 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t characters, std::
     return text.substr(0, end);
 }
 
-std::string Utf8FromUtf16Le(std::span<const std::uint8_t> units) {
-    const std::size_t count = units.size() / 2;
-    auto unitAt = [&](std::size_t i) { return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8); };
-    std::string text;
-    text.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char16_t unit = unitAt(i);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count && unitAt(i + 1) >= 0xDC00 &&
-            unitAt(i + 1) <= 0xDFFF) {
-            AppendUtf8(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(text, kReplacement);
-        } else {
-            AppendUtf8(text, unit);
-        }
-    }
-    return text;
-}
-
 std::optional<Utf8Char> Utf8CharAt(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at);
     const std::size_t length = rest.empty() ? 0 : SequenceAt(rest);
@@ -172,16 +131,6 @@ std::string Utf8FromWestern(std::string_view text) {
     for (char c : text)
         AppendUtf8(out, Windows1252Char(static_cast<unsigned char>(c)));
     return out;
-}
-
-std::size_t CharacterBoundaryAtOrBefore(std::string_view utf8, std::size_t maxBytes) {
-    if (maxBytes >= utf8.size())
-        return utf8.size();
-    // A character starts where a byte is no continuation byte; a sequence is at most four bytes long.
-    std::size_t i = maxBytes;
-    for (int back = 0; back < 3 && i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; ++back)
-        --i;
-    return (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80 ? maxBytes : i;
 }
 
 } // namespace platform

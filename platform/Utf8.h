@@ -12,6 +12,8 @@ namespace platform {
 
 constexpr int kUtf8CodePage = 65001;
 constexpr int kWesternCodePage = 1252;
+// What stands for a character that cannot be: U+FFFD.
+constexpr char32_t kUtf8Replacement = 0xFFFD;
 
 // Characters of a valid UTF-8 text; in any other text a byte that starts no valid sequence counts as one.
 std::size_t Utf8Length(std::string_view text);

@@ -2,10 +2,8 @@
 #include "platform/Exception.h"
 #include "platform/SystemError.h"
 #include "platform/UniqueFile.h"
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -14,13 +12,8 @@
 #include <unistd.h>
 #endif
 
+// Files read and written whole but for the replacing writer (ReplacingFile.cpp), and the backups it keeps.
 namespace platform {
-namespace {
-
-// Chunks small enough for one write call on every system.
-constexpr std::size_t kChunk = 1u << 24;
-
-} // namespace
 
 #ifdef _WIN32
 
@@ -35,12 +28,6 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 namespace {
 
-// A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
-void MoveOver(const std::string& from, const std::string& to) {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        FailOnFile("Cannot replace", to);
-}
-
 // False where the file system has no links (FAT, many network shares).
 bool Link(const std::string& existing, const std::string& name) {
     return CreateHardLinkA(name.c_str(), existing.c_str(), nullptr) != FALSE;
@@ -50,8 +37,6 @@ void RemoveIfThere(const std::string& path) {
     if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
         FailOnFile("Cannot remove", path);
 }
-
-void SyncFolderOf(const std::string&) {}
 
 } // namespace
 
@@ -86,39 +71,6 @@ FileVersion VersionOf(const std::string& path) {
     return version;
 }
 
-ReplacingFile::ReplacingFile(const std::string& path, int backups)
-    : path_(path), temp_(path + ".new"), backups_(backups) {
-    file_.Reset(
-        CreateFileA(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file_.Valid())
-        FailOnFile("Cannot create", temp_);
-}
-
-void ReplacingFile::Write(const void* data, std::size_t size) {
-    auto p = static_cast<const char*>(data);
-    while (size > 0) {
-        DWORD wrote = 0;
-        const auto want = static_cast<DWORD>(std::min(kChunk, size));
-        if (!WriteFile(file_.Get(), p, want, &wrote, nullptr) || wrote == 0)
-            FailOnFile("Cannot write", temp_);
-        p += wrote;
-        size -= wrote;
-    }
-}
-
-void ReplacingFile::FlushAndClose() {
-    if (!FlushFileBuffers(file_.Get()))
-        FailOnFile("Cannot write", temp_);
-    file_.Reset();
-}
-
-// The file is closed before the new one is removed, which an open file would prevent.
-ReplacingFile::~ReplacingFile() {
-    file_.Reset();
-    if (!temp_.empty())
-        DeleteFileA(temp_.c_str());
-}
-
 #else
 
 bool FileExists(const std::string& path) {
@@ -133,11 +85,6 @@ void RenameFile(const std::string& from, const std::string& to) {
 
 namespace {
 
-void MoveOver(const std::string& from, const std::string& to) {
-    if (rename(from.c_str(), to.c_str()) != 0)
-        FailOnFile("Cannot replace", to);
-}
-
 bool Link(const std::string& existing, const std::string& name) {
     return link(existing.c_str(), name.c_str()) == 0;
 }
@@ -145,17 +92,6 @@ bool Link(const std::string& existing, const std::string& name) {
 void RemoveIfThere(const std::string& path) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
         FailOnFile("Cannot remove", path);
-}
-
-// Renames reach the disk with their folder.
-void SyncFolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
 }
 
 } // namespace
@@ -182,40 +118,6 @@ FileVersion VersionOf(const std::string& path) {
     return version;
 }
 
-ReplacingFile::ReplacingFile(const std::string& path, int backups)
-    : path_(path), temp_(path + ".new"), backups_(backups) {
-    file_.Reset(open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file_.Valid())
-        FailOnFile("Cannot create", temp_);
-}
-
-void ReplacingFile::Write(const void* data, std::size_t size) {
-    auto p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t wrote = write(file_.Get(), p, std::min(kChunk, size));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            FailOnFile("Cannot write", temp_);
-        p += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-}
-
-void ReplacingFile::FlushAndClose() {
-    if (fsync(file_.Get()) != 0)
-        FailOnFile("Cannot write", temp_);
-    // Closed by hand: a failed close may have lost the data.
-    if (close(file_.Release()) != 0)
-        FailOnFile("Cannot write", temp_);
-}
-
-ReplacingFile::~ReplacingFile() {
-    file_.Reset();
-    if (!temp_.empty())
-        unlink(temp_.c_str());
-}
-
 #endif
 
 void KeepCopy(const std::string& from, const std::string& to) {
@@ -233,29 +135,28 @@ std::string BackupName(const std::string& path, int n) {
     return path + ".backup" + std::to_string(n);
 }
 
-void ReplacingFile::Commit() {
-    FlushAndClose();
-    if (backups_ > 0 && FileExists(path_))
-        KeepBackups();
-    MoveOver(temp_, path_);
-    temp_.clear();
-    SyncFolderOf(path_);
-}
-
 // The new backup is whole under a name of its own before the older ones move up, so an interruption at any
 // point loses at most the place of one backup, never a file.
-void ReplacingFile::KeepBackups() {
-    const std::string fresh = path_ + ".backup";
+void ReplacingFile::KeepBackups(const std::string& path, int backups) {
+    if (!FileExists(path))
+        return;
+    const std::string fresh = path + ".backup";
     try {
         RemoveIfThere(fresh); // left by an interrupted save
-        KeepCopy(path_, fresh);
+        KeepCopy(path, fresh);
     } catch (const Exception& e) {
-        throw Exception("the backup '" + BackupName(path_, 1) + "' cannot be written: " + e.Message());
+        throw Exception("the backup '" + BackupName(path, 1) + "' cannot be written: " + e.Message());
     }
-    for (int n = backups_; n > 1; --n)
-        if (FileExists(BackupName(path_, n - 1)))
-            MoveOver(BackupName(path_, n - 1), BackupName(path_, n));
-    MoveOver(fresh, BackupName(path_, 1));
+    for (int n = backups; n > 1; --n)
+        if (FileExists(BackupName(path, n - 1)))
+            MoveOver(BackupName(path, n - 1), BackupName(path, n));
+    MoveOver(fresh, BackupName(path, 1));
+}
+
+ReplacingFile::ReplacingFile(const std::string& path, int backups) : ReplacingFile(path) {
+    backups_ = backups;
+    if (backups > 0)
+        keepBackups_ = &KeepBackups;
 }
 
 } // namespace platform

@@ -38,6 +38,9 @@ FileVersion VersionOf(const std::string& path);
 // The n-th backup of `path` (1 the newest): "<path>.backup<n>".
 std::string BackupName(const std::string& path, int n);
 
+// Puts `from` in the place of `to` in one step, replacing it.
+void MoveOver(const std::string& from, const std::string& to);
+
 // Writes a new file beside `path` ("<path>.new") and, on Commit, flushes it to the disk and puts it in the
 // place of `path` in one step (an atomic rename), so that a failure at any point leaves the old file whole.
 // Destroyed without a Commit, or after a failed one, it removes the new file and the old one stays.
@@ -45,10 +48,12 @@ std::string BackupName(const std::string& path, int n);
 // With `backups` above 0, Commit first keeps the file it replaces as backup 1, backup 1 as backup 2 and so on,
 // the oldest beyond `backups` dropped. The new backup is made (KeepCopy) before anything is renamed, so `path`
 // is there and whole at every moment; a backup that cannot be made fails the Commit with the old file and the
-// earlier backups as they were.
+// earlier backups as they were. The backups are code of their own, which a program that keeps none does not
+// link: only the constructor that takes `backups` brings them.
 class ReplacingFile {
 public:
-    explicit ReplacingFile(const std::string& path, int backups = 0);
+    explicit ReplacingFile(const std::string& path);
+    ReplacingFile(const std::string& path, int backups);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -58,11 +63,12 @@ public:
 
 private:
     void FlushAndClose();
-    void KeepBackups();
+    static void KeepBackups(const std::string& path, int backups);
 
     std::string path_;
     std::string temp_;
-    int backups_;
+    int backups_ = 0;
+    void (*keepBackups_)(const std::string& path, int backups) = nullptr;
     UniqueFile file_;
 };
 

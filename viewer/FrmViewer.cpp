@@ -47,6 +47,11 @@ std::string OwnString(std::int32_t id) {
         {reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length) * sizeof(wchar_t)});
 }
 
+// The item's caption followed by a space and the text, shown as written.
+void AddToCaption(winui::MenuItem& item, const std::string& text) {
+    item.SetCaption(item.Caption() + " " + winui::LiteralCaption(text));
+}
+
 } // namespace
 
 TFrm_Visit::TFrm_Visit()
@@ -56,7 +61,7 @@ TFrm_Visit::TFrm_Visit()
                    .position = winui::FormPosition::ScreenCenter,
                    .border = winui::FormBorder::Single,
                    .font = WindowFont}),
-      About1(PopupMenu1.Add({.caption = "About...", .checked = false, .onClick = [this] { About1Click(); }})),
+      About1(PopupMenu1.Add({.caption = "About...", .checked = false, .onClick = ShowAbout()})),
       N3(PopupMenu1.Add({.caption = "-"})),
       Cop1(PopupMenu1.Add({.caption = "&Copy", .onClick = [this] { Cop1Click(); }})),
       Mailto1(
@@ -67,20 +72,16 @@ TFrm_Visit::TFrm_Visit()
       Close1(PopupMenu1.Add({.caption = "&Close", .onClick = [this] { Close1Click(); }})),
       Image1(*this, {.align = winui::Align::Client, .hint = "Right click for a Menu...", .showHint = true}),
       Label1(*this, AboutLabel(24, 24, "Vantoro",
-                               Font{.face = "Arial", .size = 16, .italic = true, .color = clGreen},
-                               [this] { About1Click(); })),
+                               Font{.face = "Arial", .size = 16, .italic = true, .color = clGreen}, ShowAbout())),
       Label2(*this, AboutLabel(112, 13, "http://www.example.org/", LinkFont, [this] { Label2Click(); })),
       Label3(*this, AboutLabel(48, 16, "Put your business card on each PC.",
-                               Font{.face = "MS Sans Serif", .size = 10, .italic = true},
-                               [this] { About1Click(); })),
-      Label4(*this, AboutLabel(64, 13, "For more Information contact us at ", std::nullopt,
-                               [this] { About1Click(); })),
+                               Font{.face = "MS Sans Serif", .size = 10, .italic = true}, ShowAbout())),
+      Label4(*this, AboutLabel(64, 13, "For more Information contact us at ", std::nullopt, ShowAbout())),
       Label5(*this, AboutLabel(80, 13, "info@example.org", LinkFont, [this] { Label5Click(); })),
-      Label6(*this, AboutLabel(96, 13, "Or visit our Web Site", std::nullopt, [this] { About1Click(); })),
-      Label7(*this, AboutLabel(144, 13, "Copyright (C) 1999 Diravivore Vantoro", std::nullopt,
-                               [this] { About1Click(); })),
+      Label6(*this, AboutLabel(96, 13, "Or visit our Web Site", std::nullopt, ShowAbout())),
+      Label7(*this, AboutLabel(144, 13, "Copyright (C) 1999 Diravivore Vantoro", std::nullopt, ShowAbout())),
       Label8(*this, AboutLabel(0, 23, "Diravivore", Font{.face = "Arial Black", .size = 12, .color = clBlue},
-                               [this] { About1Click(); })),
+                               ShowAbout())),
       Memo1(*this, {.bounds = {0, 0, 185, 89},
                     .lines = {"Memo1"},
                     .scrollBars = false,
@@ -89,7 +90,7 @@ TFrm_Visit::TFrm_Visit()
     SetPopupMenu(&PopupMenu1);
     Image1.SetPopupMenu(&PopupMenu1);
     // A click on the window itself: on the about page, where the picture does not cover it.
-    OnClick = [this] { About1Click(); };
+    OnClick = ShowAbout();
     OnShow = [this] {
         // Centred at the size it is first shown in, not the designed one.
         if (shown_)
@@ -106,10 +107,10 @@ TFrm_Visit::TFrm_Visit()
 void TFrm_Visit::FormCreate() {
     winui::app().SetTitle(CardOwner);
     SetText(CardOwner);
-    Mailto1.SetCaption(Mailto1.Caption() + " " + winui::LiteralCaption(CardMail));
+    AddToCaption(Mailto1, CardMail);
     Mailto1.SetEnabled(true);
     Visit1.SetVisible(true);
-    Visit1.SetCaption(Visit1.Caption() + " " + winui::LiteralCaption(CardWeb));
+    AddToCaption(Visit1, CardWeb);
     Memo1.Clear();
     SetWindowPos(Image1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // All eight at once: an empty line is a line, and added one by one to an empty memo it would vanish.

@@ -53,6 +53,10 @@ public:
     winui::Memo Memo1;
 
 private:
+    // About1Click as a handler: the one handler of the window itself, the menu item and the about page's texts.
+    auto ShowAbout() {
+        return [this] { About1Click(); };
+    }
     std::array<winui::Label*, 8> AboutLabels();
     void SetClientSize(int width, int height);
 

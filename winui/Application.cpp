@@ -5,8 +5,14 @@
 
 namespace winui {
 
+namespace {
+
+// Constant-initialised: there before any other object of the program asks for it, with no guard to take.
+constinit Application instance;
+
+} // namespace
+
 Application& app() {
-    static Application instance;
     return instance;
 }
 
@@ -82,7 +88,8 @@ void Application::Process(UINT which) {
 
 bool Application::PreTranslate(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    auto* form = dynamic_cast<Form*>(Control::FromHandle(root));
+    Control* rootControl = Control::FromHandle(root);
+    Form* form = rootControl ? rootControl->AsForm() : nullptr;
     if (!form)
         return false;
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)

@@ -7,7 +7,6 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <windowsx.h>
 
 namespace winui {
@@ -25,8 +24,9 @@ UINT allocateChildId() {
 }
 
 void registerOwnClass(const char* name, WNDPROC proc) {
-    static std::set<std::string> registered;
-    if (!registered.insert(name).second)
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExA(GetModuleHandleA(nullptr), name, &existing))
         return;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
@@ -66,7 +66,7 @@ Form* Control::OwnerForm() {
     Control* c = this;
     while (c->parent_)
         c = c->parent_;
-    return dynamic_cast<Form*>(c);
+    return c->AsForm();
 }
 
 void Control::CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,

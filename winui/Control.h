@@ -39,6 +39,8 @@ public:
     const std::vector<Control*>& Children() const { return children_; }
     // The form this control lives on (itself for a form).
     Form* OwnerForm();
+    // This control as a form, or nullptr when it is none.
+    virtual Form* AsForm() { return nullptr; }
 
     int Left() const;
     int Top() const;

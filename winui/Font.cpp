@@ -13,7 +13,7 @@ UniqueFont Font::Create() const {
     lf.lfUnderline = underline;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
-    face.copy(lf.lfFaceName, sizeof lf.lfFaceName - 1);
+    lstrcpynA(lf.lfFaceName, face, sizeof lf.lfFaceName);
     return UniqueFont(CreateFontIndirectA(&lf));
 }
 

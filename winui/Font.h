@@ -1,12 +1,12 @@
 #pragma once
 #include "winui/Handle.h"
-#include <string>
 
 namespace winui {
 
-// A font as a form designer states it: face, size in points, style and text colour.
+// A font as a form designer states it: face, size in points, style and text colour. The face is a name the
+// program is written with, which outlives the font; so a font is a plain value, copied without allocating.
 struct Font {
-    std::string face = "MS Sans Serif";
+    const char* face = "MS Sans Serif";
     int size = 8; // points
     bool bold = false;
     bool italic = false;

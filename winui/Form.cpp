@@ -68,10 +68,6 @@ Form::~Form() {
     OnResize = nullptr;
     if (app().MainForm() == this)
         app().SetMainForm(nullptr);
-    if (menu_)
-        menu_->Detach(this);
-    for (Menu* m : shortcutMenus_)
-        m->Detach(this);
 }
 
 Tooltip& Form::Hints() {
@@ -94,111 +90,8 @@ void Form::Close() {
     SendMessageA(Handle(), WM_CLOSE, 0, 0);
 }
 
-int Form::ShowModal() {
-    HWND disabled = nullptr;
-    if (Form* main = app().MainForm(); main && main != this && main->Handle() && main->Enabled()) {
-        disabled = main->Handle();
-        EnableWindow(disabled, FALSE);
-    }
-    modal_ = true;
-    modalResult_.reset();
-    Show();
-    SetForegroundWindow(Handle());
-    MSG msg;
-    bool quit = false;
-    while (!modalResult_ && Handle()) {
-        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) { // in UTF-16, as Application::Run says
-            quit = true;
-            break;
-        }
-        if (!app().PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    if (disabled)
-        EnableWindow(disabled, TRUE);
-    modal_ = false;
-    if (Handle())
-        Hide();
-    if (disabled)
-        SetForegroundWindow(disabled);
-    if (quit)
-        PostQuitMessage(static_cast<int>(msg.wParam));
-    return modalResult_.value_or(IDCANCEL);
-}
-
 void Form::EndModal(int result) {
     modalResult_ = result;
-}
-
-void Form::SetStayOnTop(bool onTop) {
-    auto place = [&] {
-        SetWindowPos(Handle(), onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    };
-    place();
-    if (!onTop || StayOnTop())
-        return;
-    // Wine puts a window that owns popups (its hint window) right below them and leaves it out of the
-    // topmost band unless another topmost window follows it; a short-lived hidden one makes sure one does.
-    // Windows itself needs no help.
-    Unique<HWND, &DestroyWindow> follower(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                                          "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                                          nullptr, nullptr, nullptr));
-    place();
-}
-
-void Form::SetOwner(const Form* owner) {
-    SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT,
-                      reinterpret_cast<LONG_PTR>(owner ? owner->Handle() : nullptr));
-}
-
-bool Form::StayOnTop() const {
-    return (GetWindowLongA(Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
-void Form::SetMenu(MainMenu* menu) {
-    if (menu_)
-        menu_->Detach(this);
-    menu_ = menu;
-    if (menu_)
-        menu_->Attach(this);
-    MenuChanged();
-}
-
-void Form::AddShortcuts(Menu& menu) {
-    shortcutMenus_.push_back(&menu);
-    menu.Attach(this);
-    MenuChanged();
-}
-
-void Form::RemoveShortcuts(Menu& menu) {
-    std::erase(shortcutMenus_, &menu);
-    menu.Detach(this);
-    MenuChanged();
-}
-
-void Form::ForgetMenu(Menu* menu) {
-    if (menu_ == menu)
-        menu_ = nullptr;
-    std::erase(shortcutMenus_, menu);
-    if (Handle())
-        MenuChanged();
-}
-
-void Form::MenuChanged() {
-    std::vector<ACCEL> table;
-    UniqueMenu bar = menu_ ? menu_->Build(true) : UniqueMenu();
-    ::SetMenu(Handle(), bar.Get());
-    DrawMenuBar(Handle());
-    menuBar_ = std::move(bar);
-    if (menu_)
-        menu_->CollectShortcuts(table);
-    for (Menu* m : shortcutMenus_)
-        m->CollectShortcuts(table);
-    accel_.Reset(table.empty() ? nullptr
-                               : CreateAcceleratorTableA(table.data(), static_cast<int>(table.size())));
 }
 
 LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

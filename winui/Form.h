@@ -7,8 +7,10 @@
 
 namespace winui {
 
+class FormMenus;
 class MainMenu;
 class Menu;
+class MenuUser;
 class Tooltip;
 
 enum class FormBorder { Sizeable, Single, Dialog, ToolWindow };
@@ -34,6 +36,8 @@ public:
     explicit Form(const Args& args);
     ~Form() override;
 
+    Form* AsForm() override { return this; }
+
     void Close();
     // Modal: the main form is disabled until this one closes or EndModal is called; other forms stay
     // enabled.
@@ -46,16 +50,14 @@ public:
     // restored with it. nullptr: a window of its own again.
     void SetOwner(const Form* owner);
 
+    // The menu bar and the shortcuts are code of their own (FormMenus.cpp), which a form that has neither (a
+    // card's) does not link. Both are rebuilt whenever an item of their menus changes.
     // Attaches a menu bar (not owned) and takes its shortcuts; nullptr removes it.
     void SetMenu(MainMenu* menu);
-    MainMenu* GetMenu() const { return menu_; }
+    MainMenu* GetMenu() const;
     // Also answers the shortcuts of this menu (for instance a popup menu's, or another form's menu bar).
     void AddShortcuts(Menu& menu);
     void RemoveShortcuts(Menu& menu);
-    // A menu that goes away before the form.
-    void ForgetMenu(Menu* menu);
-    // Called by menus whose items changed; rebuilds the menu bar and the accelerator table.
-    void MenuChanged();
     HACCEL Accelerators() const { return accel_.Get(); }
     Tooltip& Hints();
     // Hands a mouse message of one of the form's windows to the hints.
@@ -79,14 +81,15 @@ protected:
     HBRUSH BackgroundBrush() override;
 
 private:
+    friend class FormMenus;
+    FormMenus& Menus();
+
     // Owned windows go while their owner is minimised and come back with it. Windows does so itself;
     // Wine leaves owned windows that are not popups up, so the form does it.
     void HideOwnedWindows();
     void ShowOwnedWindows();
 
-    MainMenu* menu_ = nullptr;
-    std::vector<Menu*> shortcutMenus_;
-    UniqueMenu menuBar_;
+    std::unique_ptr<MenuUser> menus_; // a FormMenus once the form has a menu bar or shortcuts
     UniqueAccel accel_;
     UniqueBrush brush_;
     std::unique_ptr<Tooltip> tooltip_;

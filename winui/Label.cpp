@@ -45,8 +45,8 @@ void Label::AdjustSize() {
     WindowDc screen(Handle());
     SelectGuard font(screen.dc(), FontHandle());
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
-    std::string text = caption_.empty() ? std::string(" ") : caption_;
-    DrawTextA(screen.dc(), text.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+    // An empty label keeps the height of a line.
+    DrawTextA(screen.dc(), caption_.empty() ? " " : caption_.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
     SetSize(r.right - r.left, r.bottom - r.top);
 }
 

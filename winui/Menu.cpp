@@ -1,23 +1,26 @@
 #include "winui/Menu.h"
 #include "winui/Form.h"
-#include <algorithm>
-#include <unordered_map>
 
 namespace winui {
 namespace {
 
-std::unordered_map<UINT, MenuItem*>& itemsById() {
-    static std::unordered_map<UINT, MenuItem*> items;
-    return items;
+// The living items by command id, the first at kFirstCommandId; an id whose place is empty or past the end
+// is free. Constant-initialised, so it is there before the first item and outlives the last.
+constinit std::vector<MenuItem*> itemsById;
+constinit UINT nextId = kFirstCommandId;
+
+MenuItem*& placeOf(UINT id) {
+    const std::size_t index = id - kFirstCommandId;
+    if (index >= itemsById.size())
+        itemsById.resize(index + 1);
+    return itemsById[index];
 }
 
 // The next id of the command range that no living item has.
 UINT allocateId() {
-    static UINT next = kFirstCommandId;
-    auto& items = itemsById();
-    while (items.count(next))
-        next = next >= kLastCommandId ? kFirstCommandId : next + 1;
-    return next;
+    while (placeOf(nextId))
+        nextId = nextId >= kLastCommandId ? kFirstCommandId : nextId + 1;
+    return nextId;
 }
 
 } // namespace
@@ -35,24 +38,24 @@ std::string ShortCut::Text() const {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         text += static_cast<char>(key);
     else if (key >= VK_F1 && key <= VK_F24)
-        text.append("F").append(std::to_string(key - VK_F1 + 1));
+        text.append("F").append(std::to_string(static_cast<unsigned>(key - VK_F1 + 1)));
     else if (key == VK_DELETE)
         text += "Del";
     else if (key == VK_INSERT)
         text += "Ins";
     else
-        text.append("#").append(std::to_string(key));
+        text.append("#").append(std::to_string(static_cast<unsigned>(key)));
     return text;
 }
 
 MenuItem::MenuItem(Menu& menu, const Args& args)
     : OnClick(args.onClick), menu_(menu), id_(allocateId()), caption_(args.caption), shortcut_(args.shortcut),
       checked_(args.checked), enabled_(args.enabled), visible_(args.visible) {
-    itemsById()[id_] = this;
+    placeOf(id_) = this;
 }
 
 MenuItem::~MenuItem() {
-    itemsById().erase(id_);
+    placeOf(id_) = nullptr;
 }
 
 MenuItem& MenuItem::Add(const Args& args) {
@@ -108,17 +111,9 @@ void MenuItem::AppendTo(HMENU menu) const {
     AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
 }
 
-void MenuItem::CollectShortcuts(std::vector<ACCEL>& table) const {
-    if (shortcut_.key)
-        table.push_back(
-            {static_cast<BYTE>(shortcut_.modifiers | FVIRTKEY), shortcut_.key, static_cast<WORD>(id_)});
-    for (const auto& item : items_)
-        item->CollectShortcuts(table);
-}
-
 Menu::~Menu() {
-    for (Form* form : std::vector<Form*>(forms_))
-        form->ForgetMenu(this);
+    for (MenuUser* user : std::vector<MenuUser*>(users_))
+        user->ForgetMenu(this);
 }
 
 MenuItem& Menu::Add(const MenuItem::Args& args) {
@@ -134,24 +129,11 @@ UniqueMenu Menu::Build(bool bar) const {
     return menu;
 }
 
-void Menu::CollectShortcuts(std::vector<ACCEL>& table) const {
-    for (const auto& item : items_)
-        item->CollectShortcuts(table);
-}
-
 void Menu::Changed() {
-    for (Form* form : forms_)
-        form->MenuChanged();
+    for (MenuUser* user : users_)
+        user->MenuChanged();
 }
 
-void Menu::Attach(Form* form) {
-    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end())
-        forms_.push_back(form);
-}
-
-void Menu::Detach(Form* form) {
-    std::erase(forms_, form);
-}
 
 void PopupMenu::Popup(int x, int y, HWND owner) {
     if (OnPopup)
@@ -159,7 +141,7 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
     if (Count() == 0)
         return;
     UniqueMenu menu = Build(false);
-    if (auto* form = dynamic_cast<Form*>(Control::FromHandle(owner)))
+    if (Control* control = Control::FromHandle(owner); Form* form = control ? control->AsForm() : nullptr)
         form->HideHint();
     // A menu whose owner is not in the foreground closes at once.
     SetForegroundWindow(owner);
@@ -170,11 +152,9 @@ void PopupMenu::Popup(int x, int y, HWND owner) {
 }
 
 bool DispatchMenuCommand(UINT id) {
-    auto& items = itemsById();
-    auto found = items.find(id);
-    if (found == items.end())
+    if (id < kFirstCommandId || id - kFirstCommandId >= itemsById.size() || !itemsById[id - kFirstCommandId])
         return false;
-    found->second->Click();
+    itemsById[id - kFirstCommandId]->Click();
     return true;
 }
 

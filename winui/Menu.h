@@ -14,8 +14,6 @@ constexpr UINT kLastChildId = 0x3FFF;
 constexpr UINT kFirstCommandId = 0x4000;
 constexpr UINT kLastCommandId = 0x7FFF;
 
-class Form;
-
 // A key with its modifiers, as a menu shows it ("Ctrl+S") and an accelerator table holds it.
 struct ShortCut {
     BYTE modifiers = 0; // FCONTROL | FSHIFT | FALT
@@ -30,6 +28,16 @@ inline ShortCut Key(WORD virtualKey) {
 }
 
 class Menu;
+
+// What uses a menu and hears of its changes: a form's menu bar and the shortcuts it answers (FormMenus.cpp).
+class MenuUser {
+public:
+    virtual ~MenuUser() = default;
+    // An item of the menu changed.
+    virtual void MenuChanged() = 0;
+    // The menu goes away before its user.
+    virtual void ForgetMenu(Menu* menu) = 0;
+};
 
 // One item of a menu: a caption ("-" for a separator), an optional shortcut, check mark, enabling
 // and visibility. An item with sub-items is a sub-menu; a top-level item without any acts itself.
@@ -96,15 +104,16 @@ public:
 
     // A new HMENU from the items: a menu bar or a popup.
     UniqueMenu Build(bool bar) const;
-    void CollectShortcuts(std::vector<ACCEL>& table) const;
-    // Tells the forms that use this menu that an item changed.
+    // Tells the users of this menu that an item changed.
     void Changed();
-    void Attach(Form* form);
-    void Detach(Form* form);
+    // The shortcuts of the items, and the users told of changes; the code is with the users' (FormMenus.cpp).
+    void CollectShortcuts(std::vector<ACCEL>& table) const;
+    void Attach(MenuUser* user);
+    void Detach(MenuUser* user);
 
 private:
     std::vector<std::unique_ptr<MenuItem>> items_;
-    std::vector<Form*> forms_;
+    std::vector<MenuUser*> users_;
 };
 
 class MainMenu : public Menu {};

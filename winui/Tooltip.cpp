@@ -36,19 +36,21 @@ Tooltip::~Tooltip() {
 void Tooltip::Set(HWND control, const std::string& text, bool shown) {
     TOOLINFOA ti = toolFor(owner_, control);
     SendMessageA(hwnd_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-    tools_.erase(control);
     if (!shown)
         return;
-    std::string copy = text;
-    ti.lpszText = copy.data();
+    ti.lpszText = const_cast<char*>(text.c_str()); // read, and copied into the tooltip
     SendMessageA(hwnd_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-    tools_.insert(control);
+}
+
+bool Tooltip::HasTool(HWND control) const {
+    TOOLINFOA ti = toolFor(owner_, control);
+    return SendMessageA(hwnd_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
 }
 
 std::string Tooltip::TextOf(HWND control) const {
-    TOOLINFOA ti = toolFor(owner_, control);
-    if (!SendMessageA(hwnd_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)))
+    if (!HasTool(control))
         return {};
+    TOOLINFOA ti = toolFor(owner_, control);
     char buffer[512] = "";
     ti.lpszText = buffer;
     SendMessageA(hwnd_, TTM_GETTEXTA, sizeof buffer, reinterpret_cast<LPARAM>(&ti));
@@ -72,7 +74,7 @@ HWND Tooltip::ToolAt(POINT screen) const {
         at = child;
     }
     for (; at; at = at == owner_ ? nullptr : GetParent(at))
-        if (tools_.count(at))
+        if (HasTool(at))
             return at;
     return nullptr;
 }

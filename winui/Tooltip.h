@@ -1,6 +1,5 @@
 #pragma once
 #include <windows.h>
-#include <set>
 #include <string>
 
 namespace winui {
@@ -31,12 +30,13 @@ public:
 private:
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                          DWORD_PTR data);
+    // The tooltip has a tool for the control: the control shows a hint.
+    bool HasTool(HWND control) const;
     // The control whose hint belongs at a point on the screen, disabled ones included, or nullptr.
     HWND ToolAt(POINT screen) const;
 
     HWND owner_;
     HWND hwnd_;
-    std::set<HWND> tools_;
     bool held_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "winui/Panel.h"
 #include "winui/SpeedButton.h"
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace winui;
 
@@ -90,6 +91,30 @@ TEST_F(FormTest, MenuCommandRunsItsItem) {
     form.SetMenu(&menu);
     SendMessageA(form.Handle(), WM_COMMAND, search.Id(), 0);
     EXPECT_EQ(searched, 1);
+}
+
+TEST_F(FormTest, AMenuGoneBeforeItsFormLeavesNoBarAndItsCommandsRunNothing) {
+    int oldRuns = 0, newRuns = 0;
+    auto menu = std::make_unique<MainMenu>();
+    const UINT gone = menu->Add({.caption = "&Old", .onClick = [&] { ++oldRuns; }}).Id();
+    form.SetMenu(menu.get());
+    ASSERT_NE(GetMenu(form.Handle()), nullptr);
+    menu.reset();
+    EXPECT_EQ(form.GetMenu(), nullptr);
+    EXPECT_EQ(GetMenu(form.Handle()), nullptr);
+    SendMessageA(form.Handle(), WM_COMMAND, gone, 0);
+    EXPECT_EQ(oldRuns, 0);
+
+    // The ids of gone items are taken again; living items never share one.
+    MainMenu fresh;
+    MenuItem& first = fresh.Add({.caption = "&First", .onClick = [&] { ++newRuns; }});
+    MenuItem& second = fresh.Add({.caption = "&Second"});
+    EXPECT_NE(first.Id(), second.Id());
+    form.SetMenu(&fresh);
+    SendMessageA(form.Handle(), WM_COMMAND, first.Id(), 0);
+    SendMessageA(form.Handle(), WM_COMMAND, second.Id(), 0);
+    EXPECT_EQ(newRuns, 1);
+    EXPECT_EQ(oldRuns, 0);
 }
 
 TEST_F(FormTest, HiddenButtonAnswersItsAltLetter) {
