@@ -21,8 +21,8 @@ std::string StorePath() {
     return "/proc/" + FirstLine(kFolder + "/pid") + "/root" + kFolder + "/store";
 }
 
-// Writes a ballast file into the store until the store is full, then gives back `room` bytes of it.
-void FillStoreBut(const std::string& ballast, LONGLONG room) {
+// Writes a ballast file into the store until the store is full.
+void FillStore(const std::string& ballast) {
     platform::UniqueFile file(CreateFileA(WinePath(ballast).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.Valid()) << "cannot write " << ballast << ": error " << GetLastError();
@@ -37,9 +37,6 @@ void FillStoreBut(const std::string& ballast, LONGLONG room) {
     }
     const DWORD error = GetLastError();
     ASSERT_TRUE(error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) << "error " << error;
-    GetFileSizeEx(file.Get(), &size);
-    size.QuadPart -= room;
-    ASSERT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
 }
 
 // Frees the ballast's space. It is emptied rather than deleted: Wine 8's DeleteFile, given the path through
@@ -68,13 +65,6 @@ TEST(CardDavFullServerTest, AFullServerIsToldChangesNothingAndTheSyncAfterFreein
     HttpClient http("user", "any");
     const std::string url = server.url + server.books + "full-" + std::to_string(GetCurrentProcessId()) + "/";
     ASSERT_EQ(MakeAddressBook(http, url), 201);
-    const auto sync = [&](Directory& d) {
-        CardDavBook book(http, url);
-        return Synchronize(*d.data, book, [](const Contact&, const Contact&) {
-            ADD_FAILURE() << "an unexpected conflict";
-            return true;
-        });
-    };
     const auto serverCards = [&] {
         CardDavBook book(http, url);
         std::string token;
@@ -83,43 +73,71 @@ TEST(CardDavFullServerTest, AFullServerIsToldChangesNothingAndTheSyncAfterFreein
             hrefs.push_back(entry.first);
         return book.Fetch(hrefs);
     };
-
-    Directory a;
-    for (int i = 0; i < 8; ++i)
-        a.Add(Person("Person" + std::to_string(i), "Filler", "person" + std::to_string(i) + "@example.org"));
-    const std::vector<Contact> all = a.Contacts();
-    const std::string table = Bytes(a.data->FileName()), statePath = SyncStatePath(a.data->FileName());
-
-    // Room for about three cards: xandikos keeps each in a git commit of a few small files.
+    const auto sync = [&](Directory& d, const SyncProgress& progress = {}) {
+        CardDavBook book(http, url);
+        return Synchronize(
+            *d.data, book,
+            [](const Contact&, const Contact&) {
+                ADD_FAILURE() << "an unexpected conflict";
+                return true;
+            },
+            progress);
+    };
     const std::string ballast = StorePath() + "/ballast";
-    FillStoreBut(ballast, 64 * 1024);
-    try {
-        sync(a);
-        ADD_FAILURE() << "the sync went on with the server full";
-    } catch (const SyncError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("The server is full"), std::string::npos) << message;
-        EXPECT_NE(message.find("ask its administrator"), std::string::npos) << message;
-        EXPECT_NE(message.find("synchronize again"), std::string::npos) << message;
-    }
-    EXPECT_EQ(Bytes(a.data->FileName()), table);
-    EXPECT_FALSE(platform::FileExists(statePath));
+    Directory a;
+    const std::string statePath = SyncStatePath(a.data->FileName());
+    const auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            a.Add(Person("Person" + std::to_string(i), "Filler", "person" + std::to_string(i) + "@example.org"));
+    };
 
-    EmptyBallast(ballast);
-    const std::size_t stored = UidsOnce(serverCards()).size();
-    EXPECT_GT(stored, 0u) << "the store was full before the first card";
-    EXPECT_LT(stored, all.size()) << "the store never filled up";
+    // The store fills up once the server has `fits` cards, during a sync that sends more: the sync stops with a
+    // message that tells the user what to do, and nothing here changes. With the space freed, the next sync sends
+    // the rest: each contact is on both sides once.
+    const auto fillsUpAfter = [&](std::size_t fits) {
+        SCOPED_TRACE("the store full with " + std::to_string(fits) + " cards");
+        const std::vector<Contact> all = a.Contacts();
+        const std::string table = Bytes(a.data->FileName()), state = Bytes(statePath);
+        bool full = false;
+        try {
+            sync(a, [&](std::size_t, std::size_t) {
+                std::string token;
+                if (!full && CardDavBook(http, url).List(token).size() == fits) {
+                    FillStore(ballast);
+                    full = true;
+                }
+                return true;
+            });
+            ADD_FAILURE() << "the sync went on with the server full";
+        } catch (const SyncError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("The server is full"), std::string::npos) << message;
+            EXPECT_NE(message.find("ask its administrator"), std::string::npos) << message;
+            EXPECT_NE(message.find("synchronize again"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(full);
+        EXPECT_EQ(Bytes(a.data->FileName()), table);
+        EXPECT_EQ(Bytes(statePath), state);
 
-    const SyncCounts finished = sync(a);
-    EXPECT_EQ(finished.uploaded, all.size() - stored);
-    EXPECT_EQ(finished.downloaded + finished.deletedHere + finished.deletedThere, 0u);
-    EXPECT_EQ(a.Contacts(), all);
-    EXPECT_EQ(UidsOnce(serverCards()).size(), all.size());
-    Directory b;
-    EXPECT_EQ(sync(b).downloaded, all.size());
-    EXPECT_EQ(b.Contacts(), all);
-    const SyncCounts idle = sync(a);
-    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+        EmptyBallast(ballast);
+        EXPECT_EQ(UidsOnce(serverCards()).size(), fits);
+        const SyncCounts finished = sync(a);
+        EXPECT_EQ(finished.uploaded, all.size() - fits);
+        EXPECT_EQ(finished.downloaded + finished.deletedHere + finished.deletedThere, 0u);
+        EXPECT_EQ(a.Contacts(), all);
+        EXPECT_EQ(UidsOnce(serverCards()).size(), all.size());
+        Directory b;
+        EXPECT_EQ(sync(b).downloaded, all.size());
+        EXPECT_EQ(b.Contacts(), all);
+        const SyncCounts idle = sync(a);
+        EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    };
+
+    add(0, 8);
+    fillsUpAfter(3); // the first sync, with no Data.sync yet
+    ASSERT_TRUE(platform::FileExists(statePath));
+    add(8, 12);
+    fillsUpAfter(9); // a later one
 }
 
 // ctest counts a test program's 77 as skipped, where the namespace for the small store is not permitted.
