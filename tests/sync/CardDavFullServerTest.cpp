@@ -5,7 +5,7 @@
 #include "directory/sync/CardUid.h"
 #include "directory/sync/Synchronize.h"
 #include "platform/UniqueFile.h"
-#include "tests/sync/SyncedDirectory.h"
+#include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
 #include <set>
 

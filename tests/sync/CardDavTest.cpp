@@ -5,7 +5,7 @@
 #include "directory/sync/DavXml.h"
 #include "directory/sync/Synchronize.h"
 #include "tests/exchange/TrickyContacts.h"
-#include "tests/sync/SyncedDirectory.h"
+#include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
 #include <winsock2.h>
 
@@ -267,6 +267,7 @@ TEST(CardDavDiscoveryTest, FindsTheAddressBookFromXandikosAlone) {
     EXPECT_EQ(DiscoverAddressBook(http, server), book);
     EXPECT_EQ(DiscoverAddressBook(http, server + "/"), book);
     EXPECT_EQ(DiscoverAddressBook(http, server + "/user/"), book);
+    EXPECT_EQ(DiscoverAddressBook(http, server + "/.well-known/carddav"), book); // a redirect to its root
     EXPECT_EQ(DiscoverAddressBook(http, book), book);
     // xandikos tells of a missing address as a multistatus whose one response is "404 Not Found".
     EXPECT_THROW(DiscoverAddressBook(http, server + "/nobody-here/"), SyncError);
