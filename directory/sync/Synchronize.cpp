@@ -110,11 +110,16 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     }
     // A server need not tell of a card made after a sync token and deleted since (xandikos does not), so the
     // token kept must come after this sync's writes: the one of the changes since the listing when they are
-    // these writes and nothing else; else none, and the next sync lists everything.
+    // these writes and nothing else; else none, and the next sync lists everything. The writes are done by now,
+    // so a fault here costs only the token.
     if (written != server) {
         ServerListing told = server;
-        if (!book.ApplyChanges(told, next.syncToken) || told != written)
+        try {
+            if (!book.ApplyChanges(told, next.syncToken) || told != written)
+                next.syncToken.clear();
+        } catch (const SyncError&) {
             next.syncToken.clear();
+        }
     }
 
     // The table last, in one save: downloads over their records, new ones appended, deletions.
