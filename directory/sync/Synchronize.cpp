@@ -110,8 +110,8 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     }
     // A server need not tell of a card made after a sync token and deleted since (xandikos does not), so the
     // token kept must come after this sync's writes: the one of the changes since the listing when they are
-    // these writes and nothing else; else none, and the next sync lists everything. The writes are done by now,
-    // so a fault here costs only the token.
+    // these writes and nothing else; else none, and the next sync lists everything. The writes are done by
+    // now, so a fault here costs only the token.
     if (written != server) {
         ServerListing told = server;
         try {

@@ -15,14 +15,19 @@
 // A CardDAV server a fixture started on 127.0.0.1 for the tests.
 struct DavServer {
     std::string name;
-    std::string url;   // its root; empty when the fixture did not start it
-    std::string books; // the path under which a test makes address books of its own: the user's address book home
+    std::string url; // its root; empty when the fixture did not start it
+    std::string
+        books; // the path under which a test makes address books of its own: the user's address book home
 };
 
-inline std::ostream& operator<<(std::ostream& out, const DavServer& server) { return out << server.name; }
+inline std::ostream& operator<<(std::ostream& out, const DavServer& server) {
+    return out << server.name;
+}
 
 // radicale (tests/sync/radicale): any user, whose address books are its own collections.
-inline DavServer Radicale() { return {"radicale", RadicaleUrl(), "/user/"}; }
+inline DavServer Radicale() {
+    return {"radicale", RadicaleUrl(), "/user/"};
+}
 
 // xandikos (tests/sync/xandikos), from the folder its fixture started it in: one principal, /user/, with the
 // address book home /user/contacts/.

@@ -1,6 +1,7 @@
-// A CardDAV server that runs out of room during a sync: xandikos with its store on a tmpfs of 2 MiB (started by
-// the fixture in a namespace of its own), filled by a ballast file, answers the upload that does not fit with 507.
-// The user is told what to do, nothing here changes, and the sync after space is freed finishes the work.
+// A CardDAV server that runs out of room during a sync: xandikos with its store on a tmpfs of 2 MiB (started
+// by the fixture in a namespace of its own), filled by a ballast file, answers the upload that does not fit
+// with 507. The user is told what to do, nothing here changes, and the sync after space is freed finishes the
+// work.
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/CardUid.h"
 #include "directory/sync/Synchronize.h"
@@ -42,8 +43,8 @@ void FillStore(const std::string& ballast) {
 // Frees the ballast's space. It is emptied rather than deleted: Wine 8's DeleteFile, given the path through
 // /proc/<pid>/root, said it had deleted the file and left it there.
 void EmptyBallast(const std::string& ballast) {
-    platform::UniqueFile file(CreateFileA(WinePath(ballast).c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::UniqueFile file(CreateFileA(WinePath(ballast).c_str(), GENERIC_WRITE, 0, nullptr,
+                                          TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.Valid()) << "cannot empty " << ballast << ": error " << GetLastError();
 }
 
@@ -88,12 +89,13 @@ TEST(CardDavFullServerTest, AFullServerIsToldChangesNothingAndTheSyncAfterFreein
     const std::string statePath = SyncStatePath(a.data->FileName());
     const auto add = [&](int from, int to) {
         for (int i = from; i < to; ++i)
-            a.Add(Person("Person" + std::to_string(i), "Filler", "person" + std::to_string(i) + "@example.org"));
+            a.Add(Person("Person" + std::to_string(i), "Filler",
+                         "person" + std::to_string(i) + "@example.org"));
     };
 
-    // The store fills up once the server has `fits` cards, during a sync that sends more: the sync stops with a
-    // message that tells the user what to do, and nothing here changes. With the space freed, the next sync sends
-    // the rest: each contact is on both sides once.
+    // The store fills up once the server has `fits` cards, during a sync that sends more: the sync stops with
+    // a message that tells the user what to do, and nothing here changes. With the space freed, the next sync
+    // sends the rest: each contact is on both sides once.
     const auto fillsUpAfter = [&](std::size_t fits) {
         SCOPED_TRACE("the store full with " + std::to_string(fits) + " cards");
         const std::vector<Contact> all = a.Contacts();

@@ -29,10 +29,11 @@ protected:
 
     SyncCounts Sync(Directory& d, const ConflictChoice& choose = {}) {
         CardDavBook book(http, url);
-        return Synchronize(*d.data, book, choose ? choose : [this](const Contact&, const Contact&) {
-            ADD_FAILURE() << "an unexpected conflict";
-            return true;
-        });
+        return Synchronize(
+            *d.data, book, choose ? choose : [this](const Contact&, const Contact&) {
+                ADD_FAILURE() << "an unexpected conflict";
+                return true;
+            });
     }
 
     // What another client does: a card written straight to the server.
@@ -181,13 +182,15 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
                     written = true;
                     std::string card = before[0].second;
                     card.replace(card.find("+44 1"), 5, "+44 9");
-                    EXPECT_NO_THROW(PutCard(href, card, CardDavBook(http, url).List(token).at(before[0].first)));
+                    EXPECT_NO_THROW(
+                        PutCard(href, card, CardDavBook(http, url).List(token).at(before[0].first)));
                 }
                 return true;
             });
         ADD_FAILURE() << "the sync went on over the other client's change";
     } catch (const SyncError& e) {
-        EXPECT_NE(std::string(e.what()).find("changed on the server meanwhile"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("changed on the server meanwhile"), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(Bytes(SyncStatePath(a.data->FileName())), stateBefore);
 
@@ -202,6 +205,35 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     const auto cards = ServerCards();
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_NE(cards[0].second.find("mine"), std::string::npos);
+}
+
+// The sync keeps a token from after its own writes only when nobody else wrote meanwhile: a card another
+// client writes during the sync must still come with the next one.
+TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    CardDavBook book(http, url);
+    bool written = false;
+    const SyncCounts first = Synchronize(
+        *a.data, book, [](const Contact&, const Contact&) { return true; },
+        [&](std::size_t, std::size_t) {
+            if (!written) { // after the listing, before the uploads
+                written = true;
+                EXPECT_NO_THROW(PutCard("cy.vcf",
+                                        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\n"
+                                        "N:Twombly;Cy;;;\r\nEMAIL:cy@example.org\r\nEND:VCARD\r\n"));
+            }
+            return true;
+        });
+    EXPECT_EQ(first.uploaded, 2u);
+    EXPECT_EQ(first.downloaded, 0u);
+    EXPECT_TRUE(LoadSyncState(SyncStatePath(a.data->FileName())).syncToken.empty());
+    EXPECT_EQ(Sync(a).downloaded, 1u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    EXPECT_FALSE(LoadSyncState(SyncStatePath(a.data->FileName())).syncToken.empty());
 }
 
 TEST(CardDavFaultTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
@@ -316,8 +348,8 @@ TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kAda, Person("Cy", "Twombly", "")}));
 }
 
-// The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message that
-// does not show it, and changes nothing here or there; the next sync with the right one finishes.
+// The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message
+// that does not show it, and changes nothing here or there; the next sync with the right one finishes.
 TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRightOneFinishes) {
     const std::string server = RadicaleUrl(true);
     ASSERT_FALSE(server.empty()) << "no server with a password: VNTR_RADICALE is not set by the fixture";
@@ -370,10 +402,11 @@ TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRight
     a.Add(kBob);
     {
         CardDavBook other(right, url);
-        ASSERT_FALSE(other.Put(other.Path() + "cy.vcf",
-                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
-                               "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
-                               {})
+        ASSERT_FALSE(other
+                         .Put(other.Path() + "cy.vcf",
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
+                              "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
+                              {})
                          .empty());
     }
     refused();
