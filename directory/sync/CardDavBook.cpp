@@ -17,7 +17,9 @@ void CheckStatus(const HttpResponse& response, std::initializer_list<int> expect
         throw SyncError("A contact was changed on the server meanwhile (" + what +
                         "). Synchronize again to see the change.");
     case 507:
-        throw SyncError("The server has no room left for the address book (" + what + ").");
+        throw SyncError("The server is full: it has no room left for the address book (" + what +
+                        "). Free space on the server, or ask its administrator to, then synchronize again; "
+                        "nothing was changed in the directory.");
     default:
         throw SyncError("The server answered " + std::to_string(response.status) + " (" + what + ").");
     }
@@ -77,9 +79,9 @@ bool CardDavBook::SyncReport(ServerListing& listing, std::string& syncToken, boo
     body.Open("D:sync-level").Text("1").Close().Open("D:prop").Empty("D:getetag");
     const HttpResponse answer = Send("REPORT", url_, body.Finish());
     // A token the server no longer knows, or no such report (or, for the whole listing, one the server would
-    // cut short, 507): the caller asks otherwise.
+    // cut short, 507): the caller asks otherwise. xandikos 0.2.8 answers a token it does not know with 500.
     if (answer.status == 400 || answer.status == 403 || answer.status == 409 || answer.status == 501 ||
-        answer.status == 405 || (initial && answer.status == 507))
+        answer.status == 405 || (initial && answer.status == 507) || (!initial && answer.status == 500))
         return false;
     CheckStatus(answer, {207}, initial ? "listing the address book" : "asking for the changes");
     Multistatus changes = ParseMultistatus(answer.body);
@@ -154,6 +156,12 @@ DavResponse PropertiesOf(HttpClient& http, std::string& url, std::initializer_li
         Multistatus status = ParseMultistatus(answer.body);
         if (status.responses.empty())
             throw SyncError("The server said nothing about " + url + ".");
+        // A server may tell of a missing address inside the multistatus (xandikos: a response of 404).
+        if (const int found = status.responses.front().status; found != 0) {
+            HttpResponse missing;
+            missing.status = found;
+            CheckStatus(missing, {200}, "looking for the address book");
+        }
         return std::move(status.responses.front());
     }
     throw SyncError("The server redirects without end from " + url + ".");

@@ -94,16 +94,32 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     SyncState next{book.Url(), syncToken, std::move(plan.unchanged)};
     steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
     std::string body;
+    ServerListing written = server; // the server's cards after this sync's own writes
     for (const Upload& up : plan.uploads) {
         body.clear();
         exchange::AppendVCard(body, local[up.local], up.uid);
         std::string etag = book.Put(up.href, body, up.ifMatch);
+        written[up.href] = etag;
         next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local]});
         steps.Done();
     }
     for (const RemoteDelete& gone : plan.remoteDeletes) {
         book.Delete(gone.href, gone.etag);
+        written.erase(gone.href);
         steps.Done();
+    }
+    // A server need not tell of a card made after a sync token and deleted since (xandikos does not), so the
+    // token kept must come after this sync's writes: the one of the changes since the listing when they are
+    // these writes and nothing else; else none, and the next sync lists everything. The writes are done by
+    // now, so a fault here costs only the token.
+    if (written != server) {
+        ServerListing told = server;
+        try {
+            if (!book.ApplyChanges(told, next.syncToken) || told != written)
+                next.syncToken.clear();
+        } catch (const SyncError&) {
+            next.syncToken.clear();
+        }
     }
 
     // The table last, in one save: downloads over their records, new ones appended, deletions.

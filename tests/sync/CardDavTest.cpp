@@ -1,16 +1,11 @@
-// Two directories and other clients sharing one address book on a real CardDAV server (radicale, started by
-// the test fixture on 127.0.0.1), through WinHTTP and XmlLite under Wine.
-#include "directory/exchange/ContactTable.h"
-#include "directory/store/VNTRData.h"
+// Two directories and other clients sharing one address book on real CardDAV servers (radicale and xandikos,
+// started by the test fixtures on 127.0.0.1), through WinHTTP and XmlLite under Wine.
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/CardUid.h"
 #include "directory/sync/DavXml.h"
 #include "directory/sync/Synchronize.h"
-#include "platform/WholeFile.h"
 #include "tests/exchange/TrickyContacts.h"
-#include "tests/support/RadicaleServer.h"
-#include "tests/support/TempDir.h"
-#include <algorithm>
+#include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
 #include <winsock2.h>
 
@@ -20,76 +15,25 @@ using F = exchange::ContactField;
 
 namespace {
 
-Contact Person(const std::string& first, const std::string& last, const std::string& mail,
-               const std::string& phone = {}) {
-    Contact c;
-    c[F::FirstName] = first;
-    c[F::LastName] = last;
-    c[F::Mail] = mail;
-    c[F::Phone] = phone;
-    return c;
-}
-
-// One directory: a program folder with its Data.dat.
-struct Directory {
-    TempDir dir;
-    std::unique_ptr<TVNTRData> data = std::make_unique<TVNTRData>(dir.File("Data.dat"));
-
-    void Add(const Contact& c) {
-        const exchange::TableFields fields(data->DataSet());
-        data->DataSet().Append();
-        exchange::ReplaceContact(data->DataSet(), fields, c);
-        data->DataSet().Post();
-        data->Save();
-    }
-    // Every contact, sorted, as a fresh start of the program loads them.
-    std::vector<Contact> Contacts() {
-        data = std::make_unique<TVNTRData>(dir.File("Data.dat"));
-        exchange::StoredOrder all(data->DataSet());
-        const exchange::TableFields fields(data->DataSet());
-        std::vector<Contact> out;
-        for (int row = 0; row < data->DataSet().RecordCount(); ++row)
-            out.push_back(exchange::ContactOfRow(data->DataSet(), fields, row));
-        std::sort(out.begin(), out.end(), [](const Contact& a, const Contact& b) { return a.fields < b.fields; });
-        return out;
-    }
-    // The first record whose mail is `mail` becomes `c`.
-    void Change(const std::string& mail, const Contact* c) {
-        exchange::StoredOrder all(data->DataSet());
-        const exchange::TableFields fields(data->DataSet());
-        for (int row = 0; row < data->DataSet().RecordCount(); ++row) {
-            if (data->DataSet().RowText(row, fields.Index(F::Mail)) != mail)
-                continue;
-            data->DataSet().MoveTo(row);
-            if (c) {
-                data->DataSet().Edit();
-                exchange::ReplaceContact(data->DataSet(), fields, *c);
-                data->DataSet().Post();
-            } else {
-                data->DataSet().Delete();
-            }
-            break;
-        }
-        data->Save();
-    }
-};
-
-class CardDavTest : public testing::Test {
+// Each test on each server, in an address book of its own.
+class CardDavTest : public testing::TestWithParam<DavServer> {
 protected:
     void SetUp() override {
-        const std::string server = RadicaleUrl();
-        ASSERT_FALSE(server.empty()) << "no server: VNTR_RADICALE is not set by the fixture";
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        url = server + "/user/" + test->name() + "-" + std::to_string(GetCurrentProcessId()) + "/";
+        const DavServer& server = GetParam();
+        ASSERT_FALSE(server.url.empty()) << "no " << server.name << ": its fixture did not start it";
+        std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        test.erase(test.find('/')); // the server's name
+        url = server.url + server.books + "test-" + test + "-" + std::to_string(GetCurrentProcessId()) + "/";
         ASSERT_EQ(MakeAddressBook(http, url), 201);
     }
 
     SyncCounts Sync(Directory& d, const ConflictChoice& choose = {}) {
         CardDavBook book(http, url);
-        return Synchronize(*d.data, book, choose ? choose : [this](const Contact&, const Contact&) {
-            ADD_FAILURE() << "an unexpected conflict";
-            return true;
-        });
+        return Synchronize(
+            *d.data, book, choose ? choose : [this](const Contact&, const Contact&) {
+                ADD_FAILURE() << "an unexpected conflict";
+                return true;
+            });
     }
 
     // What another client does: a card written straight to the server.
@@ -111,13 +55,16 @@ protected:
     std::string url;
 };
 
+INSTANTIATE_TEST_SUITE_P(Servers, CardDavTest, testing::Values(Radicale(), Xandikos(VNTR_XANDIKOS_DIR)),
+                         [](const testing::TestParamInfo<DavServer>& server) { return server.param.name; });
+
 const Contact kAda = Person("Ada", "Lovelace", "ada@example.org", "+44 1");
 const Contact kBob = Person("Bob", "Builder", "bob@example.org");
 const Contact kCy = Person("Cy", "Twombly", "cy@example.org");
 
 } // namespace
 
-TEST_F(CardDavTest, TwoDirectoriesShareOneAddressBook) {
+TEST_P(CardDavTest, TwoDirectoriesShareOneAddressBook) {
     Directory a, b;
     a.Add(kAda);
     a.Add(kBob);
@@ -171,7 +118,7 @@ TEST_F(CardDavTest, TwoDirectoriesShareOneAddressBook) {
     EXPECT_EQ(settled.uploaded + settled.downloaded, 0u);
 }
 
-TEST_F(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
+TEST_P(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
     PutCard("other-1.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-client-1\r\nFN:Dora Explorer\r\n"
                            "N:Explorer;Dora;;;\r\nORG:Maps Inc.\r\nEMAIL;TYPE=INTERNET:dora@example.org\r\n"
                            "TEL;TYPE=WORK:+1 555 0100\r\nEND:VCARD\r\n");
@@ -196,7 +143,7 @@ TEST_F(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
     EXPECT_NE(cards[0].second.find("Zürich"), std::string::npos) << cards[0].second;
 }
 
-TEST_F(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
+TEST_P(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
     Directory a, b;
     const exchange::TableFields fields(a.data->DataSet());
     std::map<std::string, std::size_t> cut;
@@ -213,7 +160,7 @@ TEST_F(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
     EXPECT_EQ(again.uploaded + again.downloaded, 0u);
 }
 
-TEST_F(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
+TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     Directory a;
     a.Add(kAda);
     Sync(a);
@@ -223,10 +170,7 @@ TEST_F(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
 
     const Contact mine = Person("Ada", "Lovelace", "ada@example.org", "mine");
     a.Change("ada@example.org", &mine);
-    const std::string stateBefore = [&] {
-        const platform::FileBytes bytes = platform::ReadWholeFile(SyncStatePath(a.data->FileName()));
-        return std::string(bytes.data.get(), bytes.size);
-    }();
+    const std::string stateBefore = Bytes(SyncStatePath(a.data->FileName()));
     // Another client writes the card while this sync runs, after the listing: the upload gets 412.
     CardDavBook book(http, url);
     bool written = false;
@@ -238,16 +182,17 @@ TEST_F(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
                     written = true;
                     std::string card = before[0].second;
                     card.replace(card.find("+44 1"), 5, "+44 9");
-                    EXPECT_NO_THROW(PutCard(href, card, CardDavBook(http, url).List(token).at(before[0].first)));
+                    EXPECT_NO_THROW(
+                        PutCard(href, card, CardDavBook(http, url).List(token).at(before[0].first)));
                 }
                 return true;
             });
         ADD_FAILURE() << "the sync went on over the other client's change";
     } catch (const SyncError& e) {
-        EXPECT_NE(std::string(e.what()).find("changed on the server meanwhile"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("changed on the server meanwhile"), std::string::npos)
+            << e.what();
     }
-    const platform::FileBytes after = platform::ReadWholeFile(SyncStatePath(a.data->FileName()));
-    EXPECT_EQ(std::string(after.data.get(), after.size), stateBefore);
+    EXPECT_EQ(Bytes(SyncStatePath(a.data->FileName())), stateBefore);
 
     int asked = 0;
     Sync(a, [&](const Contact& local, const Contact& server) {
@@ -262,7 +207,36 @@ TEST_F(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     EXPECT_NE(cards[0].second.find("mine"), std::string::npos);
 }
 
-TEST_F(CardDavTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
+// The sync keeps a token from after its own writes only when nobody else wrote meanwhile: a card another
+// client writes during the sync must still come with the next one.
+TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    CardDavBook book(http, url);
+    bool written = false;
+    const SyncCounts first = Synchronize(
+        *a.data, book, [](const Contact&, const Contact&) { return true; },
+        [&](std::size_t, std::size_t) {
+            if (!written) { // after the listing, before the uploads
+                written = true;
+                EXPECT_NO_THROW(PutCard("cy.vcf",
+                                        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\n"
+                                        "N:Twombly;Cy;;;\r\nEMAIL:cy@example.org\r\nEND:VCARD\r\n"));
+            }
+            return true;
+        });
+    EXPECT_EQ(first.uploaded, 2u);
+    EXPECT_EQ(first.downloaded, 0u);
+    EXPECT_TRUE(LoadSyncState(SyncStatePath(a.data->FileName())).syncToken.empty());
+    EXPECT_EQ(Sync(a).downloaded, 1u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    EXPECT_FALSE(LoadSyncState(SyncStatePath(a.data->FileName())).syncToken.empty());
+}
+
+TEST(CardDavFaultTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
     Directory a;
     a.Add(kAda);
     // A port nobody listens on, and one that accepts connections but never answers.
@@ -303,7 +277,7 @@ TEST_F(CardDavTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
     WSACleanup();
 }
 
-TEST_F(CardDavTest, FindsTheAddressBookFromTheServerAlone) {
+TEST(CardDavDiscoveryTest, FindsTheAddressBookFromRadicaleAlone) {
     const std::string user = "finder" + std::to_string(GetCurrentProcessId());
     HttpClient as(user, "any");
     const std::string server = RadicaleUrl();
@@ -315,13 +289,29 @@ TEST_F(CardDavTest, FindsTheAddressBookFromTheServerAlone) {
     EXPECT_THROW(DiscoverAddressBook(as, server + "/nobody-here/"), SyncError);
 }
 
-TEST_F(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
+// xandikos has one principal, whose address book home holds its default address book ("addressbook") and the
+// tests' own ("test-..."), which sort after it.
+TEST(CardDavDiscoveryTest, FindsTheAddressBookFromXandikosAlone) {
+    HttpClient http("user", "any");
+    const std::string server = Xandikos(VNTR_XANDIKOS_DIR).url;
+    ASSERT_FALSE(server.empty()) << "no xandikos: its fixture did not start it";
+    const std::string book = server + "/user/contacts/addressbook/";
+    EXPECT_EQ(DiscoverAddressBook(http, server), book);
+    EXPECT_EQ(DiscoverAddressBook(http, server + "/"), book);
+    EXPECT_EQ(DiscoverAddressBook(http, server + "/user/"), book);
+    EXPECT_EQ(DiscoverAddressBook(http, server + "/.well-known/carddav"), book); // a redirect to its root
+    EXPECT_EQ(DiscoverAddressBook(http, book), book);
+    // xandikos tells of a missing address as a multistatus whose one response is "404 Not Found".
+    EXPECT_THROW(DiscoverAddressBook(http, server + "/nobody-here/"), SyncError);
+}
+
+TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     Directory a;
     a.Add(kAda);
     a.Add(kBob);
     Sync(a);
     const SyncState state = LoadSyncState(SyncStatePath(a.data->FileName()));
-    ASSERT_FALSE(state.syncToken.empty()) << "radicale keeps sync tokens";
+    ASSERT_FALSE(state.syncToken.empty()) << "the server keeps sync tokens";
 
     // Another client adds a card, changes one and deletes the other.
     CardDavBook book(http, url);
@@ -345,7 +335,8 @@ TEST_F(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     EXPECT_EQ(then, book.List(listed));
     EXPECT_EQ(syncToken, listed);
 
-    std::string unknown = "http://radicale.org/ns/sync/0000";
+    std::string unknown = state.syncToken; // of the server's form, but never given
+    unknown.replace(unknown.size() - 8, 8, "00000000");
     ServerListing untouched = then;
     EXPECT_FALSE(book.ApplyChanges(untouched, unknown));
     EXPECT_EQ(untouched, then);
@@ -357,20 +348,8 @@ TEST_F(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kAda, Person("Cy", "Twombly", "")}));
 }
 
-namespace {
-
-// A file's bytes, empty when it is not there.
-std::string Bytes(const std::string& path) {
-    if (!platform::FileExists(path))
-        return {};
-    const platform::FileBytes bytes = platform::ReadWholeFile(path);
-    return std::string(bytes.data.get(), bytes.size);
-}
-
-} // namespace
-
-// The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message that
-// does not show it, and changes nothing here or there; the next sync with the right one finishes.
+// The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message
+// that does not show it, and changes nothing here or there; the next sync with the right one finishes.
 TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRightOneFinishes) {
     const std::string server = RadicaleUrl(true);
     ASSERT_FALSE(server.empty()) << "no server with a password: VNTR_RADICALE is not set by the fixture";
@@ -423,10 +402,11 @@ TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRight
     a.Add(kBob);
     {
         CardDavBook other(right, url);
-        ASSERT_FALSE(other.Put(other.Path() + "cy.vcf",
-                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
-                               "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
-                               {})
+        ASSERT_FALSE(other
+                         .Put(other.Path() + "cy.vcf",
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
+                              "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
+                              {})
                          .empty());
     }
     refused();
