@@ -38,6 +38,11 @@ FileVersion VersionOf(const std::string& path);
 // The n-th backup of `path` (1 the newest): "<path>.backup<n>".
 std::string BackupName(const std::string& path, int n);
 
+// Writes `data` into the existing file at byte `at`, dropping whatever followed, and flushes it to the disk
+// before returning: what a journal appends after its last complete record. A failure raises and may leave a
+// part of `data` after `at`.
+void ReplaceTail(const std::string& path, std::uint64_t at, const void* data, std::size_t size);
+
 // Writes a new file beside `path` ("<path>.new") and, on Commit, flushes it to the disk and puts it in the
 // place of `path` in one step (an atomic rename), so that a failure at any point leaves the old file whole.
 // Destroyed without a Commit, or after a failed one, it removes the new file and the old one stays.

@@ -85,43 +85,51 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         }
     }
 
-    std::unordered_map<std::string_view, bool> hrefKnown;
+    // The server's cards that the last sync knew, among those fetched: the others are new there.
+    std::unordered_map<std::string_view, bool> fetchedKnown;
     for (std::size_t i = 0; i < last.cards.size(); ++i) {
         const SyncedCard& was = last.cards[i];
-        hrefKnown.emplace(was.href, true);
         const std::size_t l = localOfCard[i];
         const auto onServer = server.find(was.href);
         const bool serverHas = onServer != server.end();
         const bool serverChanged = serverHas && onServer->second != was.etag;
         const bool localHas = l != kNone;
         const bool localChanged = localHas && !(local[l] == was.base);
+        if (localHas && serverHas && !localChanged && !serverChanged)
+            continue;
+        if (fetched.contains(was.href))
+            fetchedKnown.emplace(was.href, true);
         const auto theirs = [&] {
             const ServerCard& card = fetched.at(was.href);
             return SyncedCard{was.href, onServer->second, card.uid, card.contact};
         };
         if (localHas && serverHas) {
-            if (!localChanged && !serverChanged)
-                plan.unchanged.push_back(was);
-            else if (!serverChanged)
+            if (!serverChanged)
                 plan.uploads.push_back({l, was.href, was.uid, was.etag});
             else if (!localChanged)
                 plan.downloads.push_back({l, theirs()});
             else if (SyncedCard card = theirs(); card.base == local[l])
-                plan.unchanged.push_back(std::move(card));
+                plan.settled.push_back(std::move(card));
             else
                 plan.conflicts.push_back({l, std::move(card)});
         } else if (localHas) {
             // Deleted on the server: gone here too, unless changed here meanwhile.
-            if (localChanged)
+            if (localChanged) {
                 plan.uploads.push_back({l, was.href, was.uid, {}});
-            else
+            } else {
                 plan.localDeletes.push_back(l);
+                plan.forgotten.push_back(was.href);
+            }
         } else if (serverHas) {
             // Deleted here: gone there too, unless changed there meanwhile.
-            if (serverChanged)
+            if (serverChanged) {
                 plan.downloads.push_back({std::nullopt, theirs()});
-            else
+            } else {
                 plan.remoteDeletes.push_back({was.href, was.etag});
+                plan.forgotten.push_back(was.href);
+            }
+        } else {
+            plan.forgotten.push_back(was.href);
         }
     }
 
@@ -131,8 +139,8 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         if (!localTaken[l])
             newLocal.Add(exchange::KeysOf(local[l]), l);
     std::vector<std::string> newHrefs;
-    for (const auto& entry : server)
-        if (!hrefKnown.contains(entry.first))
+    for (const auto& entry : fetched)
+        if (!fetchedKnown.contains(entry.first) && server.contains(entry.first))
             newHrefs.push_back(entry.first);
     std::sort(newHrefs.begin(), newHrefs.end()); // the same plan for the same sides, whatever the hash order
     for (const std::string& href : newHrefs) {
@@ -145,7 +153,7 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         }
         localTaken[*l] = true;
         if (local[*l] == theirs.base)
-            plan.unchanged.push_back(std::move(theirs));
+            plan.settled.push_back(std::move(theirs));
         else
             plan.conflicts.push_back({*l, std::move(theirs)});
     }

@@ -46,9 +46,10 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     table.EndRecord();
     const exchange::TableFields fields(table);
     const std::string statePath = SyncStatePath(data.FileName());
-    SyncState last = LoadSyncState(statePath);
-    if (last.addressBook != book.Url())
-        last = SyncState{book.Url(), {}, {}}; // another address book: everything meets anew
+    SyncStateFile stored = ReadSyncState(statePath);
+    if (stored.state.addressBook != book.Url())
+        stored = SyncStateFile{SyncState{book.Url(), {}, {}}}; // another address book: everything meets anew
+    const SyncState& last = stored.state;
 
     Steps steps(progress, 1);
     // The changes since the last sync when the server can tell them, else the whole listing.
@@ -91,7 +92,7 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     for (const Conflict& conflict : plan.conflicts)
         Settle(plan, conflict, choose(local[conflict.local], conflict.theirs.base));
 
-    SyncState next{book.Url(), syncToken, std::move(plan.unchanged)};
+    SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
     steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
     std::string body;
     for (const Upload& up : plan.uploads) {
@@ -134,7 +135,7 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
     data.Save();
-    SaveSyncState(statePath, next);
+    RecordSyncChanges(statePath, std::move(stored), next);
     return counts;
 }
 
