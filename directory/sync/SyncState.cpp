@@ -1,7 +1,7 @@
 #include "directory/sync/SyncState.h"
 #include "platform/Exception.h"
+#include "platform/Parallel.h"
 #include "platform/WholeFile.h"
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -269,27 +269,47 @@ SyncStateFile ReadSyncState(const std::string& path) {
         Damaged(path, 1, "not a sync state of this program");
     const bool journal = line == kMagic2;
     SyncState& state = file.state;
-    state.cards.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    // The card lines are found first and read on a few threads: most of the file, and most of its time.
+    struct CardLine {
+        std::string_view text;
+        std::size_t number;
+    };
+    std::vector<CardLine> cardLines;
     std::vector<std::string> values;
     std::size_t count = 0;
     bool ended = false;
     while (!ended && lines.Next(line)) {
+        if (line.starts_with("card\t")) {
+            cardLines.push_back({line, lines.Number()});
+            continue;
+        }
         if (!SplitLine(line, values, count))
             Damaged(path, lines.Number(), "a bad escape");
         const std::string& kind = values[0];
         if (kind == "book" && count == 3) {
             state.addressBook = std::move(values[1]);
             state.syncToken = std::move(values[2]);
-        } else if (kind == "card" && count == kCardValues) {
-            ReadCard(values, state.cards.emplace_back());
         } else if (kind == "end" && count == 2) {
-            if (Number(values[1]) != state.cards.size())
+            if (Number(values[1]) != cardLines.size())
                 Damaged(path, lines.Number(), "the card count does not match");
             ended = true;
         } else {
             Damaged(path, lines.Number(), "an unknown record");
         }
     }
+    state.cards.resize(cardLines.size());
+    platform::ForEachSlice(cardLines.size(), platform::MemorySlices(), 4096,
+                           [&](std::size_t, std::size_t first, std::size_t last) {
+                               std::vector<std::string> cardValues;
+                               std::size_t cardCount = 0;
+                               for (std::size_t i = first; i < last; ++i) {
+                                   if (!SplitLine(cardLines[i].text, cardValues, cardCount))
+                                       Damaged(path, cardLines[i].number, "a bad escape");
+                                   if (cardCount != kCardValues)
+                                       Damaged(path, cardLines[i].number, "an unknown record");
+                                   ReadCard(cardValues, state.cards[i]);
+                               }
+                           });
     if (lines.Cut())
         Damaged(path, lines.Number(), "the file ends inside a line");
     if (!ended)
