@@ -3,6 +3,7 @@
 #include "contact/VCardWriter.h"
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace carddav {
 namespace {
@@ -35,15 +36,22 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 } // namespace
 
 std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing& server) {
-    std::unordered_map<std::string_view, std::string_view> known;
-    known.reserve(last.cards.size());
-    for (const SyncedCard& card : last.cards)
-        known.emplace(card.href, card.etag);
     std::vector<std::string> out;
-    for (const auto& [href, etag] : server) {
-        const auto it = known.find(href);
-        if (it == known.end() || it->second != etag)
-            out.push_back(href);
+    std::size_t stillThere = 0;
+    for (const SyncedCard& card : last.cards)
+        if (const auto it = server.find(card.href); it != server.end()) {
+            ++stillThere;
+            if (it->second != card.etag)
+                out.push_back(card.href);
+        }
+    if (stillThere < server.size()) { // cards new on the server
+        std::unordered_set<std::string_view> known;
+        known.reserve(last.cards.size());
+        for (const SyncedCard& card : last.cards)
+            known.insert(card.href);
+        for (const auto& entry : server)
+            if (!known.contains(entry.first))
+                out.push_back(entry.first);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -56,17 +64,18 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
     std::vector<std::size_t> localOfCard(last.cards.size(), kNone);
     std::vector<bool> localTaken(local.size(), false);
     {
-        std::unordered_multimap<std::size_t, std::size_t> cardsByHash;
-        cardsByHash.reserve(last.cards.size());
+        // (hash of the values, card), sorted: one block of memory rather than a node for each card.
+        std::vector<std::pair<std::size_t, std::size_t>> cardsByHash(last.cards.size());
         for (std::size_t i = 0; i < last.cards.size(); ++i)
-            cardsByHash.emplace(HashOf(last.cards[i].base), i);
+            cardsByHash[i] = {HashOf(last.cards[i].base), i};
+        std::sort(cardsByHash.begin(), cardsByHash.end());
         for (std::size_t l = 0; l < local.size(); ++l) {
-            auto [it, end] = cardsByHash.equal_range(HashOf(local[l]));
-            for (; it != end; ++it)
+            const std::size_t hash = HashOf(local[l]);
+            auto it = std::lower_bound(cardsByHash.begin(), cardsByHash.end(), std::pair{hash, std::size_t{0}});
+            for (; it != cardsByHash.end() && it->first == hash; ++it)
                 if (localOfCard[it->second] == kNone && last.cards[it->second].base == local[l]) {
                     localOfCard[it->second] = l;
                     localTaken[l] = true;
-                    cardsByHash.erase(it);
                     break;
                 }
         }

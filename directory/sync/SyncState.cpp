@@ -1,7 +1,7 @@
 #include "directory/sync/SyncState.h"
 #include "platform/Exception.h"
-#include "platform/Parallel.h"
 #include "platform/WholeFile.h"
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -99,47 +99,50 @@ std::optional<std::size_t> Number(std::string_view text) {
                               why);
 }
 
-// Changes applied to a state in place: a card replaces the one of its href, or is added at the end; a card gone
-// leaves the others in their order.
+// Changes gathered, then applied to a state in one pass over its cards: the last change of an href counts; a
+// card takes the place of the state's card of its href, or comes after the others; the others keep their order.
 class StateEditor {
 public:
-    explicit StateEditor(SyncState& state) : state_(state) {
-        index_.reserve(state.cards.size());
-        for (std::size_t i = 0; i < state.cards.size(); ++i)
-            index_[state.cards[i].href] = i;
-        present_.assign(state.cards.size(), true);
-    }
     void Put(SyncedCard card) {
-        const auto [it, added] = index_.try_emplace(card.href, state_.cards.size());
-        if (added) {
-            state_.cards.push_back(std::move(card));
-            present_.push_back(true);
-        } else {
-            state_.cards[it->second] = std::move(card);
-            present_[it->second] = true;
-        }
+        const auto [it, added] = last_.try_emplace(card.href, changes_.size());
+        if (added)
+            changes_.emplace_back(std::move(card));
+        else
+            changes_[it->second] = std::move(card);
     }
     void Remove(const std::string& href) {
-        if (const auto it = index_.find(href); it != index_.end()) {
-            present_[it->second] = false;
-            index_.erase(it);
-        }
+        const auto [it, added] = last_.try_emplace(href, changes_.size());
+        if (added)
+            changes_.emplace_back();
+        else
+            changes_[it->second].reset();
     }
-    void Finish() {
+    void ApplyTo(SyncState& state) {
+        if (changes_.empty())
+            return;
+        std::vector<bool> placed(changes_.size(), false);
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < state_.cards.size(); ++i)
-            if (present_[i]) {
+        for (std::size_t i = 0; i < state.cards.size(); ++i) {
+            const auto it = last_.find(state.cards[i].href);
+            if (it == last_.end()) {
                 if (kept != i)
-                    state_.cards[kept] = std::move(state_.cards[i]);
+                    state.cards[kept] = std::move(state.cards[i]);
                 ++kept;
+            } else if (!placed[it->second]) {
+                placed[it->second] = true;
+                if (changes_[it->second])
+                    state.cards[kept++] = std::move(*changes_[it->second]);
             }
-        state_.cards.resize(kept);
+        }
+        state.cards.resize(kept);
+        for (std::size_t c = 0; c < changes_.size(); ++c)
+            if (!placed[c] && changes_[c])
+                state.cards.push_back(std::move(*changes_[c]));
     }
 
 private:
-    SyncState& state_;
-    std::unordered_map<std::string, std::size_t> index_;
-    std::vector<bool> present_;
+    std::unordered_map<std::string, std::size_t> last_; // href -> its place in changes_
+    std::vector<std::optional<SyncedCard>> changes_;     // a card, or none when it went
 };
 
 // The lines of a file, one at a time, with their numbers.
@@ -191,7 +194,7 @@ constexpr std::size_t kCardValues = 4 + exchange::kFieldCount;
 // The blocks of changes after the whole state: each one verified, then applied. A last block without its
 // complete commit record is what a crash left of an append, and is not part of the state.
 void ReadChanges(const std::string& path, std::string_view text, Lines& lines, SyncStateFile& file) {
-    std::optional<StateEditor> editor; // made at the first block: its index costs time with every card
+    StateEditor editor;
     std::vector<std::string> values;
     std::size_t count = 0;
     file.end = lines.Pos();
@@ -220,8 +223,6 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
         const std::optional<std::size_t> changes = Number(values[2]);
         const std::size_t commitLine = lines.Number();
         lines.Rewind(blockStart, firstLine);
-        if (!editor)
-            editor.emplace(file.state);
         std::size_t seen = 0;
         while (lines.Next(line) && lines.Number() < commitLine) {
             if (!SplitLine(line, values, count))
@@ -229,9 +230,9 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
             if (values[0] == "card" && count == kCardValues) {
                 SyncedCard card;
                 ReadCard(values, card);
-                editor->Put(std::move(card));
+                editor.Put(std::move(card));
             } else if (values[0] == "gone" && count == 2) {
-                editor->Remove(values[1]);
+                editor.Remove(values[1]);
             } else {
                 Damaged(path, lines.Number(), "an unknown record");
             }
@@ -243,8 +244,7 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
         file.changeLines += seen;
         file.end = lines.Pos();
     }
-    if (editor)
-        editor->Finish();
+    editor.ApplyTo(file.state);
 }
 
 } // namespace
@@ -269,47 +269,27 @@ SyncStateFile ReadSyncState(const std::string& path) {
         Damaged(path, 1, "not a sync state of this program");
     const bool journal = line == kMagic2;
     SyncState& state = file.state;
-    // The card lines are found first and read on a few threads: most of the file, and most of its time.
-    struct CardLine {
-        std::string_view text;
-        std::size_t number;
-    };
-    std::vector<CardLine> cardLines;
+    state.cards.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::vector<std::string> values;
     std::size_t count = 0;
     bool ended = false;
     while (!ended && lines.Next(line)) {
-        if (line.starts_with("card\t")) {
-            cardLines.push_back({line, lines.Number()});
-            continue;
-        }
         if (!SplitLine(line, values, count))
             Damaged(path, lines.Number(), "a bad escape");
         const std::string& kind = values[0];
         if (kind == "book" && count == 3) {
             state.addressBook = std::move(values[1]);
             state.syncToken = std::move(values[2]);
+        } else if (kind == "card" && count == kCardValues) {
+            ReadCard(values, state.cards.emplace_back());
         } else if (kind == "end" && count == 2) {
-            if (Number(values[1]) != cardLines.size())
+            if (Number(values[1]) != state.cards.size())
                 Damaged(path, lines.Number(), "the card count does not match");
             ended = true;
         } else {
             Damaged(path, lines.Number(), "an unknown record");
         }
     }
-    state.cards.resize(cardLines.size());
-    platform::ForEachSlice(cardLines.size(), platform::MemorySlices(), 4096,
-                           [&](std::size_t, std::size_t first, std::size_t last) {
-                               std::vector<std::string> cardValues;
-                               std::size_t cardCount = 0;
-                               for (std::size_t i = first; i < last; ++i) {
-                                   if (!SplitLine(cardLines[i].text, cardValues, cardCount))
-                                       Damaged(path, cardLines[i].number, "a bad escape");
-                                   if (cardCount != kCardValues)
-                                       Damaged(path, cardLines[i].number, "an unknown record");
-                                   ReadCard(cardValues, state.cards[i]);
-                               }
-                           });
     if (lines.Cut())
         Damaged(path, lines.Number(), "the file ends inside a line");
     if (!ended)
@@ -349,12 +329,12 @@ void RecordSyncChanges(const std::string& path, SyncStateFile file, const SyncCh
         return; // the file holds this state already
     // Written whole again once the changes would be a quarter of the cards: reading stays in proportion to them.
     if (!file.appendable || file.changeLines + lines > file.state.cards.size() / 4 + 64) {
-        StateEditor editor(file.state);
+        StateEditor editor;
         for (const std::string& href : changes.gone)
             editor.Remove(href);
         for (const SyncedCard& card : changes.cards)
             editor.Put(card);
-        editor.Finish();
+        editor.ApplyTo(file.state);
         file.state.syncToken = changes.syncToken;
         SaveSyncState(path, file.state);
         return;

@@ -55,6 +55,7 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     // The changes since the last sync when the server can tell them, else the whole listing.
     std::string syncToken = last.syncToken;
     ServerListing server;
+    server.reserve(last.cards.size());
     for (const SyncedCard& card : last.cards)
         server.emplace(card.href, card.etag);
     if (!book.ApplyChanges(server, syncToken))

@@ -82,8 +82,8 @@ TEST(SyncState, ALaterSyncAppendsItsChangesAndACrashAtAnyByteLeavesTheOldOrTheNe
     // A second sync after the first: both blocks count; no changes and the same token write nothing.
     const SyncChanges more{"t3", {Card("b", "5", "+2 back")}, {"/user/b/c.vcf"}};
     RecordSyncChanges(path, ReadSyncState(path), more);
-    const SyncState twice{kAfter.addressBook, "t3", {Card("a", "2", "+1 new"), Card("d", "1", "+4"),
-                                                     Card("b", "5", "+2 back")}};
+    const SyncState twice{kAfter.addressBook, "t3", {Card("a", "2", "+1 new"), Card("b", "5", "+2 back"),
+                                                     Card("d", "1", "+4")}};
     EXPECT_EQ(LoadSyncState(path), twice);
     const std::string written = ReadText(path);
     RecordSyncChanges(path, ReadSyncState(path), SyncChanges{"t3", {}, {}});
