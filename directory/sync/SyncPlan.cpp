@@ -95,9 +95,11 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
     }
 
     // The server's cards that the last sync knew, among those fetched: the others are new there.
-    std::unordered_map<std::string_view, bool> fetchedKnown;
+    std::unordered_set<std::string_view> fetchedKnown;
     for (std::size_t i = 0; i < last.cards.size(); ++i) {
         const SyncedCard& was = last.cards[i];
+        if (fetched.contains(was.href))
+            fetchedKnown.insert(was.href);
         const std::size_t l = localOfCard[i];
         const auto onServer = server.find(was.href);
         const bool serverHas = onServer != server.end();
@@ -105,9 +107,7 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         const bool localHas = l != kNone;
         const bool localChanged = localHas && !(local[l] == was.base);
         if (localHas && serverHas && !localChanged && !serverChanged)
-            continue;
-        if (fetched.contains(was.href))
-            fetchedKnown.emplace(was.href, true);
+            continue; // as the last sync left it on both sides
         const auto theirs = [&] {
             const ServerCard& card = fetched.at(was.href);
             return SyncedCard{was.href, onServer->second, card.uid, card.contact};
