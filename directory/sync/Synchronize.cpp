@@ -15,10 +15,11 @@ constexpr std::size_t kFetchBatch = 200;
 
 std::vector<Contact> LocalContacts(dataset::DataSet& table, const exchange::TableFields& fields) {
     exchange::StoredOrder all(table);
+    exchange::RowReader rows(table, fields); // one reader for all: its values keep their storage
     std::vector<Contact> out;
     out.reserve(static_cast<std::size_t>(table.RecordCount()));
     for (int row = 0; row < table.RecordCount(); ++row)
-        out.push_back(exchange::ContactOfRow(table, fields, row));
+        out.push_back(rows.Read(row));
     return out;
 }
 
