@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "tests/exchange/TrickyContacts.h"
 #include "tests/support/TempDir.h"
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,15 @@ TEST(SyncState, ALaterSyncAppendsItsChangesAndACrashAtAnyByteLeavesTheOldOrTheNe
             ASSERT_EQ(ReadText(path), after) << "cut at " << cut;
         }
     }
+    // The commit record on the disk before the records it ends, as a file system may leave them: not counted.
+    std::string unordered = after;
+    const std::size_t commit = after.rfind("commit\t");
+    std::fill(unordered.begin() + static_cast<std::ptrdiff_t>(before.size()),
+              unordered.begin() + static_cast<std::ptrdiff_t>(commit - 1), '\0'); // its line end kept
+    WriteText(path, unordered);
+    EXPECT_EQ(LoadSyncState(path), kBefore);
+    WriteText(path, after);
+
     // A second sync after the first: both blocks count; no changes and the same token write nothing.
     const SyncChanges more{"t3", {Card("b", "5", "+2 back")}, {"/user/b/c.vcf"}};
     RecordSyncChanges(path, ReadSyncState(path), more);
