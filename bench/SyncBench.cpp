@@ -3,18 +3,24 @@
 //
 //   bench_sync.exe make <folder> <count>      writes <count> generated contacts as <folder>\Data.dat
 //   bench_sync.exe edit <folder> <count>      changes the phone of <count> contacts spread over the table, saved
-//   bench_sync.exe sync <book URL> <folder> [<timeout ms>]
+//   bench_sync.exe sync <book URL> <folder> [<timeout ms>] [<card folder>]
 //                                             one sync of <folder>\Data.dat with the address book, as File >
 //                                             Synchronize does it, with the program's own client settings (its
-//                                             timeout unless one is given)
+//                                             timeout unless one is given, 0 for its own); with a card folder,
+//                                             the cards' texts are read from the files the server's store was
+//                                             written from (<card folder>\<name of the href>) instead of asked
+//                                             for, so that a first sync of an address book whose server reads
+//                                             cards slowly takes minutes, not hours
 //
 // sync prints one line of JSON: the time of the sync (from the first request to Data.sync written, Data.dat
-// saved), the time the table took to load before it (as the program had it loaded already), and the counts.
+// saved), the part of it spent waiting for the server, the time the table took to load before it (as the
+// program had it loaded already), and the counts.
 #include "ContactGen.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/store/VNTRData.h"
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/Synchronize.h"
+#include "platform/WholeFile.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +38,68 @@ double MsSince(Clock::time_point start) {
 
 int Usage() {
     std::fprintf(stderr, "usage: bench_sync.exe make <folder> <count> | edit <folder> <count> | "
-                         "sync <book URL> <folder> [<timeout ms>]\n");
+                         "sync <book URL> <folder> [<timeout ms>] [<card folder>]\n");
     return 2;
 }
+
+// The address book on the server, timed: what the sync spends waiting for it (and reading its answers).
+class TimedBook : public carddav::AddressBook {
+public:
+    TimedBook(carddav::AddressBook& book, std::string cardFolder)
+        : book_(book), cardFolder_(std::move(cardFolder)) {}
+
+    double ServerMs() const { return serverMs_; }
+
+    const std::string& Url() const override { return book_.Url(); }
+    const std::string& Path() const override { return book_.Path(); }
+    carddav::ServerListing List(std::string& syncToken) override {
+        const Waiting waiting(serverMs_);
+        return book_.List(syncToken);
+    }
+    bool ApplyChanges(carddav::ServerListing& listing, std::string& syncToken) override {
+        const Waiting waiting(serverMs_);
+        return book_.ApplyChanges(listing, syncToken);
+    }
+    std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) override {
+        if (cardFolder_.empty()) {
+            const Waiting waiting(serverMs_);
+            return book_.Fetch(hrefs);
+        }
+        std::vector<std::pair<std::string, std::string>> cards;
+        for (const std::string& href : hrefs) {
+            const platform::FileBytes bytes =
+                platform::ReadWholeFile(cardFolder_ + "\\" + href.substr(href.rfind('/') + 1));
+            cards.emplace_back(href, std::string(bytes.data.get(), bytes.size));
+        }
+        return cards;
+    }
+    std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override {
+        const Waiting waiting(serverMs_);
+        return book_.Put(href, vcard, ifMatch);
+    }
+    void Delete(const std::string& href, const std::string& etag) override {
+        const Waiting waiting(serverMs_);
+        book_.Delete(href, etag);
+    }
+
+private:
+    // Adds the time of one call to the total.
+    class Waiting {
+    public:
+        explicit Waiting(double& totalMs) : totalMs_(totalMs) {}
+        ~Waiting() { totalMs_ += MsSince(start_); }
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        double& totalMs_;
+        const Clock::time_point start_ = Clock::now();
+    };
+
+    carddav::AddressBook& book_;
+    std::string cardFolder_;
+    double serverMs_ = 0;
+};
 
 int Make(const std::string& folder, std::size_t count) {
     const std::string csv = folder + "\\contacts.csv";
@@ -62,13 +127,14 @@ int Edit(const std::string& folder, std::size_t count) {
     return 0;
 }
 
-int Sync(const std::string& url, const std::string& folder, int timeoutMs) {
+int Sync(const std::string& url, const std::string& folder, int timeoutMs, const std::string& cardFolder) {
     const Clock::time_point loadStart = Clock::now();
     TVNTRData data(folder + "\\Data.dat");
     const double loadMs = MsSince(loadStart);
     carddav::HttpClient http = timeoutMs > 0 ? carddav::HttpClient("bench", "any", timeoutMs)
                                              : carddav::HttpClient("bench", "any");
-    carddav::CardDavBook book(http, url);
+    carddav::CardDavBook server(http, url);
+    TimedBook book(server, cardFolder);
     std::size_t conflicts = 0;
     const Clock::time_point start = Clock::now();
     const carddav::SyncCounts counts = carddav::Synchronize(data, book, [&](const auto&, const auto&) {
@@ -76,17 +142,18 @@ int Sync(const std::string& url, const std::string& folder, int timeoutMs) {
         return true;
     });
     const double ms = MsSince(start);
-    std::printf("{\"sync_ms\": %.1f, \"load_ms\": %.1f, \"contacts\": %d, \"uploaded\": %zu, \"downloaded\": %zu, "
-                "\"deleted_here\": %zu, \"deleted_there\": %zu, \"conflicts\": %zu}\n",
-                ms, loadMs, data.DataSet().RecordCount(), counts.uploaded, counts.downloaded, counts.deletedHere,
-                counts.deletedThere, conflicts);
+    std::printf("{\"sync_ms\": %.1f, \"server_ms\": %.1f, \"load_ms\": %.1f, \"contacts\": %d, "
+                "\"uploaded\": %zu, \"downloaded\": %zu, \"deleted_here\": %zu, \"deleted_there\": %zu, "
+                "\"conflicts\": %zu}\n",
+                ms, book.ServerMs(), loadMs, data.DataSet().RecordCount(), counts.uploaded, counts.downloaded,
+                counts.deletedHere, counts.deletedThere, conflicts);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && !(argc == 5 && std::string(argv[1]) == "sync"))
+    if (argc != 4 && !(argc >= 5 && argc <= 6 && std::string(argv[1]) == "sync"))
         return Usage();
     const std::string what = argv[1];
     try {
@@ -95,7 +162,7 @@ int main(int argc, char** argv) {
         if (what == "edit")
             return Edit(argv[2], std::strtoul(argv[3], nullptr, 10));
         if (what == "sync")
-            return Sync(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) : 0);
+            return Sync(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 0, argc == 6 ? argv[5] : "");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_sync: %s\n", e.what());
         return 1;

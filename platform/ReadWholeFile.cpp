@@ -20,9 +20,6 @@
 namespace platform {
 namespace {
 
-// Chunks small enough for one read call on every system.
-constexpr std::size_t kChunk = 1u << 24;
-
 // A large file is read in slices at once: most of a read's time is the system's work on the pages it fills,
 // which threads share out.
 constexpr std::size_t kMinimumReadSlice = 1u << 24;
@@ -54,7 +51,7 @@ FileBytes ReadWholeFile(const std::string& path) {
             at.Offset = static_cast<DWORD>(std::uint64_t(done) & 0xFFFFFFFFu);
             at.OffsetHigh = static_cast<DWORD>(std::uint64_t(done) >> 32);
             DWORD got = 0;
-            const auto want = static_cast<DWORD>(std::min(kChunk, last - done));
+            const auto want = static_cast<DWORD>(std::min(kIoChunk, last - done));
             if (!ReadFile(file, bytes.data.get() + done, want, &got, &at)) {
                 if (GetLastError() == ERROR_HANDLE_EOF)
                     BecameShorter(path);
@@ -87,7 +84,7 @@ FileBytes ReadWholeFile(const std::string& path) {
     ForEachSlice(bytes.size, MemorySlices(), kMinimumReadSlice, [&](std::size_t, std::size_t first, std::size_t last) {
         for (std::size_t done = first; done < last;) {
             const ssize_t got =
-                pread(fd, bytes.data.get() + done, std::min(kChunk, last - done), static_cast<off_t>(done));
+                pread(fd, bytes.data.get() + done, std::min(kIoChunk, last - done), static_cast<off_t>(done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)

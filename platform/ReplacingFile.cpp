@@ -14,13 +14,6 @@
 
 // Kept apart from the backups (WholeFile.cpp): a program that keeps none (the card) links only this.
 namespace platform {
-namespace {
-
-// Chunks small enough for one write call on every system.
-constexpr std::size_t kChunk = 1u << 24;
-
-} // namespace
-
 #ifdef _WIN32
 
 // A rename within one volume, atomic on NTFS; write-through returns only once it is on the disk.
@@ -46,7 +39,7 @@ void ReplacingFile::Write(const void* data, std::size_t size) {
     auto p = static_cast<const char*>(data);
     while (size > 0) {
         DWORD wrote = 0;
-        const auto want = static_cast<DWORD>(std::min(kChunk, size));
+        const auto want = static_cast<DWORD>(std::min(kIoChunk, size));
         if (!WriteFile(file_.Get(), p, want, &wrote, nullptr) || wrote == 0)
             FailOnFile("Cannot write", temp_);
         p += wrote;
@@ -98,7 +91,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path 
 void ReplacingFile::Write(const void* data, std::size_t size) {
     auto p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t wrote = write(file_.Get(), p, std::min(kChunk, size));
+        const ssize_t wrote = write(file_.Get(), p, std::min(kIoChunk, size));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)

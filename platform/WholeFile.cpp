@@ -2,6 +2,7 @@
 #include "platform/Exception.h"
 #include "platform/SystemError.h"
 #include "platform/UniqueFile.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #ifdef _WIN32
@@ -71,6 +72,26 @@ FileVersion VersionOf(const std::string& path) {
     return version;
 }
 
+void ReplaceTail(const std::string& path, std::uint64_t at, const void* data, std::size_t size) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER offset;
+    offset.QuadPart = static_cast<LONGLONG>(at);
+    if (!file.Valid() || !SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN) || !SetEndOfFile(file.Get()))
+        FailOnFile("Cannot write", path);
+    auto p = static_cast<const char*>(data);
+    while (size > 0) {
+        DWORD wrote = 0;
+        const auto want = static_cast<DWORD>(std::min(kIoChunk, size));
+        if (!WriteFile(file.Get(), p, want, &wrote, nullptr) || wrote == 0)
+            FailOnFile("Cannot write", path);
+        p += wrote;
+        size -= wrote;
+    }
+    if (!FlushFileBuffers(file.Get()))
+        FailOnFile("Cannot write", path);
+}
+
 #else
 
 bool FileExists(const std::string& path) {
@@ -116,6 +137,26 @@ FileVersion VersionOf(const std::string& path) {
         FailOnFile("Cannot read", path);
     version.lastBytes = tail[0] | tail[1] << 8 | tail[2] << 16 | std::uint32_t(tail[3]) << 24;
     return version;
+}
+
+void ReplaceTail(const std::string& path, std::uint64_t at, const void* data, std::size_t size) {
+    UniqueFile file(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!file.Valid() || ftruncate(file.Get(), static_cast<off_t>(at)) != 0)
+        FailOnFile("Cannot write", path);
+    auto p = static_cast<const char*>(data);
+    auto offset = static_cast<off_t>(at);
+    while (size > 0) {
+        const ssize_t wrote = pwrite(file.Get(), p, std::min(kIoChunk, size), offset);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            FailOnFile("Cannot write", path);
+        p += wrote;
+        offset += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    if (fsync(file.Get()) != 0 || close(file.Release()) != 0)
+        FailOnFile("Cannot write", path);
 }
 
 #endif

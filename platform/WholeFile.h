@@ -8,6 +8,9 @@
 // Files read and written whole. Errors raise Exception with a message that names the file.
 namespace platform {
 
+// The most one read or write call is given: small enough for every system.
+inline constexpr std::size_t kIoChunk = 1u << 24;
+
 bool FileExists(const std::string& path);
 
 struct FileBytes {
@@ -40,6 +43,11 @@ std::string BackupName(const std::string& path, int n);
 
 // Puts `from` in the place of `to` in one step, replacing it.
 void MoveOver(const std::string& from, const std::string& to);
+
+// Writes `data` into the existing file at byte `at`, dropping whatever followed, and flushes it to the disk
+// before returning: what a journal appends after its last complete record. A failure raises and may leave a
+// part of `data` after `at`.
+void ReplaceTail(const std::string& path, std::uint64_t at, const void* data, std::size_t size);
 
 // Writes a new file beside `path` ("<path>.new") and, on Commit, flushes it to the disk and puts it in the
 // place of `path` in one step (an atomic rename), so that a failure at any point leaves the old file whole.

@@ -3,6 +3,7 @@
 #include "contact/VCardWriter.h"
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace carddav {
 namespace {
@@ -35,15 +36,22 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 } // namespace
 
 std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing& server) {
-    std::unordered_map<std::string_view, std::string_view> known;
-    known.reserve(last.cards.size());
-    for (const SyncedCard& card : last.cards)
-        known.emplace(card.href, card.etag);
     std::vector<std::string> out;
-    for (const auto& [href, etag] : server) {
-        const auto it = known.find(href);
-        if (it == known.end() || it->second != etag)
-            out.push_back(href);
+    std::size_t stillThere = 0;
+    for (const SyncedCard& card : last.cards)
+        if (const auto it = server.find(card.href); it != server.end()) {
+            ++stillThere;
+            if (it->second != card.etag)
+                out.push_back(card.href);
+        }
+    if (stillThere < server.size()) { // cards new on the server
+        std::unordered_set<std::string_view> known;
+        known.reserve(last.cards.size());
+        for (const SyncedCard& card : last.cards)
+            known.insert(card.href);
+        for (const auto& entry : server)
+            if (!known.contains(entry.first))
+                out.push_back(entry.first);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -56,17 +64,18 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
     std::vector<std::size_t> localOfCard(last.cards.size(), kNone);
     std::vector<bool> localTaken(local.size(), false);
     {
-        std::unordered_multimap<std::size_t, std::size_t> cardsByHash;
-        cardsByHash.reserve(last.cards.size());
+        // (hash of the values, card), sorted: one block of memory rather than a node for each card.
+        std::vector<std::pair<std::size_t, std::size_t>> cardsByHash(last.cards.size());
         for (std::size_t i = 0; i < last.cards.size(); ++i)
-            cardsByHash.emplace(HashOf(last.cards[i].base), i);
+            cardsByHash[i] = {HashOf(last.cards[i].base), i};
+        std::sort(cardsByHash.begin(), cardsByHash.end());
         for (std::size_t l = 0; l < local.size(); ++l) {
-            auto [it, end] = cardsByHash.equal_range(HashOf(local[l]));
-            for (; it != end; ++it)
+            const std::size_t hash = HashOf(local[l]);
+            auto it = std::lower_bound(cardsByHash.begin(), cardsByHash.end(), std::pair{hash, std::size_t{0}});
+            for (; it != cardsByHash.end() && it->first == hash; ++it)
                 if (localOfCard[it->second] == kNone && last.cards[it->second].base == local[l]) {
                     localOfCard[it->second] = l;
                     localTaken[l] = true;
-                    cardsByHash.erase(it);
                     break;
                 }
         }
@@ -85,43 +94,51 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         }
     }
 
-    std::unordered_map<std::string_view, bool> hrefKnown;
+    // The server's cards that the last sync knew, among those fetched: the others are new there.
+    std::unordered_set<std::string_view> fetchedKnown;
     for (std::size_t i = 0; i < last.cards.size(); ++i) {
         const SyncedCard& was = last.cards[i];
-        hrefKnown.emplace(was.href, true);
+        if (fetched.contains(was.href))
+            fetchedKnown.insert(was.href);
         const std::size_t l = localOfCard[i];
         const auto onServer = server.find(was.href);
         const bool serverHas = onServer != server.end();
         const bool serverChanged = serverHas && onServer->second != was.etag;
         const bool localHas = l != kNone;
         const bool localChanged = localHas && !(local[l] == was.base);
+        if (localHas && serverHas && !localChanged && !serverChanged)
+            continue; // as the last sync left it on both sides
         const auto theirs = [&] {
             const ServerCard& card = fetched.at(was.href);
             return SyncedCard{was.href, onServer->second, card.uid, card.contact};
         };
         if (localHas && serverHas) {
-            if (!localChanged && !serverChanged)
-                plan.unchanged.push_back(was);
-            else if (!serverChanged)
+            if (!serverChanged)
                 plan.uploads.push_back({l, was.href, was.uid, was.etag});
             else if (!localChanged)
                 plan.downloads.push_back({l, theirs()});
             else if (SyncedCard card = theirs(); card.base == local[l])
-                plan.unchanged.push_back(std::move(card));
+                plan.settled.push_back(std::move(card));
             else
                 plan.conflicts.push_back({l, std::move(card)});
         } else if (localHas) {
             // Deleted on the server: gone here too, unless changed here meanwhile.
-            if (localChanged)
+            if (localChanged) {
                 plan.uploads.push_back({l, was.href, was.uid, {}});
-            else
+            } else {
                 plan.localDeletes.push_back(l);
+                plan.forgotten.push_back(was.href);
+            }
         } else if (serverHas) {
             // Deleted here: gone there too, unless changed there meanwhile.
-            if (serverChanged)
+            if (serverChanged) {
                 plan.downloads.push_back({std::nullopt, theirs()});
-            else
+            } else {
                 plan.remoteDeletes.push_back({was.href, was.etag});
+                plan.forgotten.push_back(was.href);
+            }
+        } else {
+            plan.forgotten.push_back(was.href);
         }
     }
 
@@ -131,8 +148,8 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         if (!localTaken[l])
             newLocal.Add(exchange::KeysOf(local[l]), l);
     std::vector<std::string> newHrefs;
-    for (const auto& entry : server)
-        if (!hrefKnown.contains(entry.first))
+    for (const auto& entry : fetched)
+        if (!fetchedKnown.contains(entry.first) && server.contains(entry.first))
             newHrefs.push_back(entry.first);
     std::sort(newHrefs.begin(), newHrefs.end()); // the same plan for the same sides, whatever the hash order
     for (const std::string& href : newHrefs) {
@@ -145,7 +162,7 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
         }
         localTaken[*l] = true;
         if (local[*l] == theirs.base)
-            plan.unchanged.push_back(std::move(theirs));
+            plan.settled.push_back(std::move(theirs));
         else
             plan.conflicts.push_back({*l, std::move(theirs)});
     }

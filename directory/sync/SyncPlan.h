@@ -42,13 +42,16 @@ struct Conflict {
     SyncedCard theirs; // the server's version, ETag and identity
 };
 
+// Cards the plan leaves as the last sync had them on both sides are in none of its lists, so that a plan costs
+// time in proportion to what changed.
 struct SyncPlan {
     std::vector<Upload> uploads;
     std::vector<RemoteDelete> remoteDeletes;
     std::vector<Download> downloads;
     std::vector<std::size_t> localDeletes; // ascending
     std::vector<Conflict> conflicts;
-    std::vector<SyncedCard> unchanged;     // already the same on both sides
+    std::vector<SyncedCard> settled;       // already the same on both sides, with a new ETag or newly met
+    std::vector<std::string> forgotten;    // cards of the last sync that neither side keeps after this one
 };
 
 // The two-way decisions: which contact changed where since `last` (a local contact is the one it was by its

@@ -1,54 +1,250 @@
 #include "directory/sync/SyncState.h"
 #include "platform/Exception.h"
 #include "platform/WholeFile.h"
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace carddav {
 namespace {
 
 // One record a line, its values apart by tabs; a tab, a line break or a backslash inside a value is escaped.
-constexpr std::string_view kMagic = "VNTRSYNC\t1";
+// Version 1 holds the whole state; version 2 adds, after it, the changes of the syncs since, each sync's in one
+// block that ends in a commit record with the block's checksum, so that a block cut short by a crash is known.
+constexpr std::string_view kMagic1 = "VNTRSYNC\t1";
+constexpr std::string_view kMagic2 = "VNTRSYNC\t2";
+constexpr std::string_view kCommit = "commit\t";
 
 void AppendValue(std::string& out, std::string_view value) {
     out += '\t';
-    for (char c : value) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\\' && c != '\t' && c != '\n' && c != '\r')
+            continue;
+        out.append(value, from, i - from);
+        out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+        from = i + 1;
+    }
+    out.append(value, from);
+}
+
+void AppendCard(std::string& out, const SyncedCard& card) {
+    out += "card";
+    AppendValue(out, card.href);
+    AppendValue(out, card.etag);
+    AppendValue(out, card.uid);
+    for (const std::string& value : card.base.fields)
+        AppendValue(out, value);
+    out += '\n';
+}
+
+// The values of one line, unescaped, in `values` (whose texts keep their storage); false for an escape that
+// is not one of ours.
+bool SplitLine(std::string_view line, std::vector<std::string>& values, std::size_t& count) {
+    count = 0;
+    std::size_t i = 0;
+    while (true) {
+        if (count == values.size())
+            values.emplace_back();
+        std::string& value = values[count++];
+        value.clear();
+        while (true) {
+            const std::size_t stop = line.find_first_of("\t\\", i);
+            value.append(line, i, stop == std::string_view::npos ? std::string_view::npos : stop - i);
+            if (stop == std::string_view::npos)
+                return true;
+            i = stop + 1;
+            if (line[stop] == '\t')
+                break;
+            if (i == line.size())
+                return false;
+            switch (line[i++]) {
+            case '\\': value += '\\'; break;
+            case 't': value += '\t'; break;
+            case 'n': value += '\n'; break;
+            case 'r': value += '\r'; break;
+            default: return false;
+            }
         }
     }
 }
 
-// The values of one line, unescaped; false for an escape that is not one of ours.
-bool SplitLine(std::string_view line, std::vector<std::string>& values) {
-    values.assign(1, {});
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\t') {
-            values.emplace_back();
-        } else if (c == '\\') {
-            if (++i == line.size())
-                return false;
-            switch (line[i]) {
-            case '\\': values.back() += '\\'; break;
-            case 't': values.back() += '\t'; break;
-            case 'n': values.back() += '\n'; break;
-            case 'r': values.back() += '\r'; break;
-            default: return false;
-            }
-        } else {
-            values.back() += c;
-        }
-    }
-    return true;
+std::uint64_t Checksum(std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string Hex(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::optional<std::size_t> Number(std::string_view text) {
+    std::size_t n = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return n;
 }
 
 [[noreturn]] void Damaged(const std::string& path, std::size_t line, const std::string& why) {
     throw platform::Exception("Cannot read the sync state '" + path + "': line " + std::to_string(line) + ": " +
                               why);
+}
+
+// Changes gathered, then applied to a state in one pass over its cards: the last change of an href counts; a
+// card takes the place of the state's card of its href, or comes after the others; the others keep their order.
+class StateEditor {
+public:
+    void Put(SyncedCard card) {
+        const auto [it, added] = last_.try_emplace(card.href, changes_.size());
+        if (added)
+            changes_.emplace_back(std::move(card));
+        else
+            changes_[it->second] = std::move(card);
+    }
+    void Remove(const std::string& href) {
+        const auto [it, added] = last_.try_emplace(href, changes_.size());
+        if (added)
+            changes_.emplace_back();
+        else
+            changes_[it->second].reset();
+    }
+    void ApplyTo(SyncState& state) {
+        if (changes_.empty())
+            return;
+        std::vector<bool> placed(changes_.size(), false);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < state.cards.size(); ++i) {
+            const auto it = last_.find(state.cards[i].href);
+            if (it == last_.end()) {
+                if (kept != i)
+                    state.cards[kept] = std::move(state.cards[i]);
+                ++kept;
+            } else if (!placed[it->second]) {
+                placed[it->second] = true;
+                if (changes_[it->second])
+                    state.cards[kept++] = std::move(*changes_[it->second]);
+            }
+        }
+        state.cards.resize(kept);
+        for (std::size_t c = 0; c < changes_.size(); ++c)
+            if (!placed[c] && changes_[c])
+                state.cards.push_back(std::move(*changes_[c]));
+    }
+
+private:
+    std::unordered_map<std::string, std::size_t> last_; // href -> its place in changes_
+    std::vector<std::optional<SyncedCard>> changes_;     // a card, or none when it went
+};
+
+// The lines of a file, one at a time, with their numbers.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+    // False at the end, or when the last line has no line end (which `line` then holds).
+    bool Next(std::string_view& line) {
+        if (pos_ >= text_.size())
+            return false;
+        ++number_;
+        const std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            line = text_.substr(pos_);
+            pos_ = text_.size();
+            cut_ = true;
+            return false;
+        }
+        line = text_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        return true;
+    }
+    std::size_t Pos() const { return pos_; }
+    void Rewind(std::size_t pos, std::size_t number) {
+        pos_ = pos;
+        number_ = number;
+        cut_ = false;
+    }
+    std::size_t Number() const { return number_; }
+    bool Cut() const { return cut_; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t number_ = 0;
+    bool cut_ = false;
+};
+
+void ReadCard(std::vector<std::string>& values, SyncedCard& card) {
+    card.href = std::move(values[1]);
+    card.etag = std::move(values[2]);
+    card.uid = std::move(values[3]);
+    for (std::size_t f = 0; f < exchange::kFieldCount; ++f)
+        card.base.fields[f] = std::move(values[4 + f]);
+}
+
+constexpr std::size_t kCardValues = 4 + exchange::kFieldCount;
+
+// The blocks of changes after the whole state: each one verified, then applied. A last block without its
+// complete commit record is what a crash left of an append, and is not part of the state.
+void ReadChanges(const std::string& path, std::string_view text, Lines& lines, SyncStateFile& file) {
+    StateEditor editor;
+    std::vector<std::string> values;
+    std::size_t count = 0;
+    file.end = lines.Pos();
+    while (file.end < text.size()) {
+        const std::size_t blockStart = lines.Pos(), firstLine = lines.Number();
+        std::string_view line;
+        bool committed = false;
+        while (lines.Next(line))
+            if (line.starts_with(kCommit)) {
+                committed = true;
+                break;
+            }
+        if (!committed)
+            break; // cut off inside its block
+        const std::size_t tab = line.rfind('\t');
+        const std::size_t commitStart = lines.Pos() - line.size() - 1;
+        const std::string_view checked = text.substr(blockStart, commitStart - blockStart + tab + 1);
+        if (line.substr(tab + 1) != Hex(Checksum(checked))) {
+            if (lines.Pos() == text.size())
+                break; // the commit record itself written in part
+            Damaged(path, lines.Number(), "a block of changes does not match its checksum");
+        }
+        if (!SplitLine(line, values, count) || count != 4)
+            Damaged(path, lines.Number(), "a bad commit record");
+        std::string token = std::move(values[1]);
+        const std::optional<std::size_t> changes = Number(values[2]);
+        const std::size_t commitLine = lines.Number();
+        lines.Rewind(blockStart, firstLine);
+        std::size_t seen = 0;
+        while (lines.Next(line) && lines.Number() < commitLine) {
+            if (!SplitLine(line, values, count))
+                Damaged(path, lines.Number(), "a bad escape");
+            if (values[0] == "card" && count == kCardValues) {
+                SyncedCard card;
+                ReadCard(values, card);
+                editor.Put(std::move(card));
+            } else if (values[0] == "gone" && count == 2) {
+                editor.Remove(values[1]);
+            } else {
+                Damaged(path, lines.Number(), "an unknown record");
+            }
+            ++seen;
+        }
+        if (!changes || *changes != seen)
+            Damaged(path, commitLine, "the count of changes does not match");
+        file.state.syncToken = std::move(token);
+        file.changeLines += seen;
+        file.end = lines.Pos();
+    }
+    editor.ApplyTo(file.state);
 }
 
 } // namespace
@@ -61,76 +257,101 @@ std::string SyncStatePath(const std::string& dataFile) {
     return dataFile + ".sync";
 }
 
-SyncState LoadSyncState(const std::string& path) {
-    SyncState state;
+SyncStateFile ReadSyncState(const std::string& path) {
+    SyncStateFile file;
     if (!platform::FileExists(path))
-        return state;
+        return file;
     const platform::FileBytes bytes = platform::ReadWholeFile(path);
     const std::string_view text(bytes.data.get(), bytes.size);
+    Lines lines(text);
+    std::string_view line;
+    if (!lines.Next(line) || (line != kMagic1 && line != kMagic2))
+        Damaged(path, 1, "not a sync state of this program");
+    const bool journal = line == kMagic2;
+    SyncState& state = file.state;
+    state.cards.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::vector<std::string> values;
-    std::size_t lineNumber = 0, pos = 0;
+    std::size_t count = 0;
     bool ended = false;
-    while (pos < text.size()) {
-        const std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            Damaged(path, lineNumber + 1, "the file ends inside a line");
-        const std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (ended)
-            Damaged(path, lineNumber, "text after the end");
-        if (lineNumber == 1) {
-            if (line != kMagic)
-                Damaged(path, 1, "not a sync state of this program");
-            continue;
-        }
-        if (!SplitLine(line, values))
-            Damaged(path, lineNumber, "a bad escape");
+    while (!ended && lines.Next(line)) {
+        if (!SplitLine(line, values, count))
+            Damaged(path, lines.Number(), "a bad escape");
         const std::string& kind = values[0];
-        if (kind == "book" && values.size() == 3) {
-            state.addressBook = values[1];
-            state.syncToken = values[2];
-        } else if (kind == "card" && values.size() == 4 + exchange::kFieldCount) {
-            SyncedCard& card = state.cards.emplace_back();
-            card.href = std::move(values[1]);
-            card.etag = std::move(values[2]);
-            card.uid = std::move(values[3]);
-            for (std::size_t f = 0; f < exchange::kFieldCount; ++f)
-                card.base.fields[f] = std::move(values[4 + f]);
-        } else if (kind == "end" && values.size() == 2) {
-            std::size_t count = 0;
-            const auto [ptr, ec] = std::from_chars(values[1].data(), values[1].data() + values[1].size(), count);
-            if (ec != std::errc() || ptr != values[1].data() + values[1].size() || count != state.cards.size())
-                Damaged(path, lineNumber, "the card count does not match");
+        if (kind == "book" && count == 3) {
+            state.addressBook = std::move(values[1]);
+            state.syncToken = std::move(values[2]);
+        } else if (kind == "card" && count == kCardValues) {
+            ReadCard(values, state.cards.emplace_back());
+        } else if (kind == "end" && count == 2) {
+            if (Number(values[1]) != state.cards.size())
+                Damaged(path, lines.Number(), "the card count does not match");
             ended = true;
         } else {
-            Damaged(path, lineNumber, "an unknown record");
+            Damaged(path, lines.Number(), "an unknown record");
         }
     }
+    if (lines.Cut())
+        Damaged(path, lines.Number(), "the file ends inside a line");
     if (!ended)
-        Damaged(path, lineNumber, "the file is incomplete");
-    return state;
+        Damaged(path, lines.Number(), "the file is incomplete");
+    if (!journal) {
+        if (lines.Pos() != text.size())
+            Damaged(path, lines.Number() + 1, "text after the end");
+        file.end = text.size();
+        return file;
+    }
+    ReadChanges(path, text, lines, file);
+    file.appendable = true;
+    return file;
+}
+
+SyncState LoadSyncState(const std::string& path) {
+    return ReadSyncState(path).state;
 }
 
 void SaveSyncState(const std::string& path, const SyncState& state) {
-    std::string out(kMagic);
+    std::string out(kMagic2);
     out += "\nbook";
     AppendValue(out, state.addressBook);
     AppendValue(out, state.syncToken);
     out += '\n';
-    for (const SyncedCard& card : state.cards) {
-        out += "card";
-        AppendValue(out, card.href);
-        AppendValue(out, card.etag);
-        AppendValue(out, card.uid);
-        for (const std::string& value : card.base.fields)
-            AppendValue(out, value);
-        out += '\n';
-    }
+    for (const SyncedCard& card : state.cards)
+        AppendCard(out, card);
     out += "end\t" + std::to_string(state.cards.size()) + "\n";
     platform::ReplacingFile file(path);
     file.Write(out.data(), out.size());
     file.Commit();
+}
+
+void RecordSyncChanges(const std::string& path, SyncStateFile file, const SyncChanges& changes) {
+    const std::size_t lines = changes.cards.size() + changes.gone.size();
+    if (lines == 0 && changes.syncToken == file.state.syncToken && file.end > 0)
+        return; // the file holds this state already
+    // Written whole again once the changes would be a quarter of the cards: reading stays in proportion to them.
+    if (!file.appendable || file.changeLines + lines > file.state.cards.size() / 4 + 64) {
+        StateEditor editor;
+        for (const std::string& href : changes.gone)
+            editor.Remove(href);
+        for (const SyncedCard& card : changes.cards)
+            editor.Put(card);
+        editor.ApplyTo(file.state);
+        file.state.syncToken = changes.syncToken;
+        SaveSyncState(path, file.state);
+        return;
+    }
+    std::string block;
+    for (const std::string& href : changes.gone) {
+        block += "gone";
+        AppendValue(block, href);
+        block += '\n';
+    }
+    for (const SyncedCard& card : changes.cards)
+        AppendCard(block, card);
+    block += kCommit.substr(0, kCommit.size() - 1);
+    AppendValue(block, changes.syncToken);
+    block += '\t' + std::to_string(lines) + '\t';
+    block += Hex(Checksum(block)) + '\n';
+    platform::ReplaceTail(path, file.end, block.data(), block.size());
 }
 
 } // namespace carddav

@@ -15,10 +15,11 @@ constexpr std::size_t kFetchBatch = 200;
 
 std::vector<Contact> LocalContacts(dataset::DataSet& table, const exchange::TableFields& fields) {
     exchange::StoredOrder all(table);
+    exchange::RowReader rows(table, fields); // one reader for all: its values keep their storage
     std::vector<Contact> out;
     out.reserve(static_cast<std::size_t>(table.RecordCount()));
     for (int row = 0; row < table.RecordCount(); ++row)
-        out.push_back(exchange::ContactOfRow(table, fields, row));
+        out.push_back(rows.Read(row));
     return out;
 }
 
@@ -46,14 +47,16 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     table.EndRecord();
     const exchange::TableFields fields(table);
     const std::string statePath = SyncStatePath(data.FileName());
-    SyncState last = LoadSyncState(statePath);
-    if (last.addressBook != book.Url())
-        last = SyncState{book.Url(), {}, {}}; // another address book: everything meets anew
+    SyncStateFile stored = ReadSyncState(statePath);
+    if (stored.state.addressBook != book.Url())
+        stored = SyncStateFile{SyncState{book.Url(), {}, {}}}; // another address book: everything meets anew
+    const SyncState& last = stored.state;
 
     Steps steps(progress, 1);
     // The changes since the last sync when the server can tell them, else the whole listing.
     std::string syncToken = last.syncToken;
     ServerListing server;
+    server.reserve(last.cards.size());
     for (const SyncedCard& card : last.cards)
         server.emplace(card.href, card.etag);
     if (!book.ApplyChanges(server, syncToken))
@@ -91,7 +94,7 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     for (const Conflict& conflict : plan.conflicts)
         Settle(plan, conflict, choose(local[conflict.local], conflict.theirs.base));
 
-    SyncState next{book.Url(), syncToken, std::move(plan.unchanged)};
+    SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
     steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
     std::string body;
     ServerListing written = server; // the server's cards after this sync's own writes
@@ -150,7 +153,7 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
     data.Save();
-    SaveSyncState(statePath, next);
+    RecordSyncChanges(statePath, std::move(stored), next);
     return counts;
 }
 

@@ -22,9 +22,9 @@ using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // A two-way sync of the contact table with the address book (SyncPlan.h has the rules). The server is asked
 // only for what changed since the last sync when it keeps sync tokens, else for its whole listing. It is written
-// first; then the table is saved and, last, the sync state beside it, each file replaced in one step. A fault
-// raises SyncError, leaving the table and the state as they were: what the server got by then is recognised by
-// the next sync, which finishes the work.
+// first; then the table is saved (in one step, and only when it changed) and, last, the sync state beside it
+// records what changed (SyncState.h). A fault raises SyncError, leaving the table and the state as they were:
+// what the server got by then is recognised by the next sync, which finishes the work.
 SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
                        const SyncProgress& progress = {});
 

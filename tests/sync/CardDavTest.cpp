@@ -348,6 +348,58 @@ TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kAda, Person("Cy", "Twombly", "")}));
 }
 
+// A later sync writes what changed: Data.dat only when something came in, Data.sync's changes after its
+// records; a state file of the first version still syncs, and the state the appended changes make is the one a
+// first sync of the same address book makes.
+TEST_P(CardDavTest, ALaterSyncWritesOnlyWhatChangedAndAnOldStateFileStillSyncs) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    a.Add(kCy);
+    Sync(a);
+    const std::string statePath = SyncStatePath(a.data->FileName());
+    std::string old = Bytes(statePath); // the same records, under the first version's heading
+    ASSERT_TRUE(old.starts_with("VNTRSYNC\t2\n"));
+    old.replace(0, 10, "VNTRSYNC\t1");
+    platform::ReplacingFile file(statePath);
+    file.Write(old.data(), old.size());
+    file.Commit();
+
+    const Contact bobMoved = Person("Bob", "Builder", "bob@example.org", "+1 9");
+    a.Change("bob@example.org", &bobMoved);
+    const platform::FileVersion table = platform::VersionOf(a.data->FileName());
+    const SyncCounts sent = Sync(a);
+    EXPECT_EQ(sent.uploaded + sent.downloaded + sent.deletedHere + sent.deletedThere, 1u);
+    EXPECT_EQ(platform::VersionOf(a.data->FileName()), table) << "Data.dat written with nothing to save";
+    const std::string whole = Bytes(statePath);
+    EXPECT_TRUE(whole.starts_with("VNTRSYNC\t2\n"));
+
+    // Another client changes Cy's mail: taken here, the table saved, the state's change appended.
+    for (auto& [href, text] : ServerCards())
+        if (text.find("cy@example.org") != std::string::npos) {
+            text.replace(text.find("cy@example.org"), 14, "cy@example.net");
+            PutCard(href.substr(href.rfind('/') + 1), text, CardDavBook(http, url).List(token).at(href));
+        }
+    EXPECT_EQ(Sync(a).downloaded, 1u);
+    EXPECT_NE(platform::VersionOf(a.data->FileName()), table);
+    const std::string appended = Bytes(statePath);
+    EXPECT_GT(appended.size(), whole.size());
+    EXPECT_EQ(appended.substr(0, whole.size()), whole);
+    const Contact cyMoved = Person("Cy", "Twombly", "cy@example.net");
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{bobMoved, kAda, cyMoved})); // by last name
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+
+    Directory b;
+    EXPECT_EQ(Sync(b).downloaded, 3u);
+    const auto byHref = [](SyncState state) {
+        std::sort(state.cards.begin(), state.cards.end(),
+                  [](const SyncedCard& x, const SyncedCard& y) { return x.href < y.href; });
+        return state.cards;
+    };
+    EXPECT_EQ(byHref(LoadSyncState(statePath)), byHref(LoadSyncState(SyncStatePath(b.data->FileName()))));
+}
+
 // The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message
 // that does not show it, and changes nothing here or there; the next sync with the right one finishes.
 TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRightOneFinishes) {

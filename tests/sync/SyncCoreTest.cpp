@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "tests/exchange/TrickyContacts.h"
 #include "tests/support/TempDir.h"
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -38,19 +39,112 @@ TEST(SyncState, KeepsEveryValueExactlyAndAMissingFileIsAFirstSync) {
     EXPECT_EQ(LoadSyncState(path), state);
 }
 
+namespace {
+
+SyncedCard Card(const std::string& name, const std::string& etag, const std::string& phone) {
+    SyncedCard card{"/user/b/" + name + ".vcf", "\"" + etag + "\"", "urn:uuid:" + name, {}};
+    card.base[exchange::ContactField::LastName] = name;
+    card.base[exchange::ContactField::Phone] = phone;
+    return card;
+}
+
+// A state of three cards, and one sync's changes to it: one card changed, one gone, one new, a new token.
+const SyncState kBefore{"http://127.0.0.1/user/b/", "t1", {Card("a", "1", "+1"), Card("b", "1", "+2"),
+                                                             Card("c", "1", "+3")}};
+const SyncChanges kChanges{"t2\twith a tab", {Card("a", "2", "+1 new"), Card("d", "1", "+4")}, {"/user/b/b.vcf"}};
+const SyncState kAfter{"http://127.0.0.1/user/b/", "t2\twith a tab", {Card("a", "2", "+1 new"),
+                                                                       Card("c", "1", "+3"), Card("d", "1", "+4")}};
+
+} // namespace
+
+TEST(SyncState, ALaterSyncAppendsItsChangesAndACrashAtAnyByteLeavesTheOldOrTheNewState) {
+    TempDir dir;
+    const std::string path = dir.File("Data.sync");
+    SaveSyncState(path, kBefore);
+    const std::string before = ReadText(path);
+    RecordSyncChanges(path, ReadSyncState(path), kChanges);
+    const std::string after = ReadText(path);
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, before.size()), before) << "the whole state was written again";
+    EXPECT_EQ(LoadSyncState(path), kAfter);
+
+    // The append cut off after any byte, or its place filled with zeros by the file system: the old state,
+    // and the next sync's changes go where the complete records end.
+    for (std::size_t cut = before.size(); cut < after.size(); ++cut) {
+        for (const std::string& text : {after.substr(0, cut), before + std::string(cut - before.size(), '\0')}) {
+            WriteText(path, text);
+            const SyncStateFile file = ReadSyncState(path);
+            ASSERT_EQ(file.state, kBefore) << "cut at " << cut;
+            ASSERT_EQ(file.end, before.size());
+            RecordSyncChanges(path, file, kChanges);
+            ASSERT_EQ(ReadText(path), after) << "cut at " << cut;
+        }
+    }
+    // The commit record on the disk before the records it ends, as a file system may leave them: not counted.
+    std::string unordered = after;
+    const std::size_t commit = after.rfind("commit\t");
+    std::fill(unordered.begin() + static_cast<std::ptrdiff_t>(before.size()),
+              unordered.begin() + static_cast<std::ptrdiff_t>(commit - 1), '\0'); // its line end kept
+    WriteText(path, unordered);
+    EXPECT_EQ(LoadSyncState(path), kBefore);
+    WriteText(path, after);
+
+    // A second sync after the first: both blocks count; no changes and the same token write nothing.
+    const SyncChanges more{"t3", {Card("b", "5", "+2 back")}, {"/user/b/c.vcf"}};
+    RecordSyncChanges(path, ReadSyncState(path), more);
+    const SyncState twice{kAfter.addressBook, "t3", {Card("a", "2", "+1 new"), Card("b", "5", "+2 back"),
+                                                     Card("d", "1", "+4")}};
+    EXPECT_EQ(LoadSyncState(path), twice);
+    const std::string written = ReadText(path);
+    RecordSyncChanges(path, ReadSyncState(path), SyncChanges{"t3", {}, {}});
+    EXPECT_EQ(ReadText(path), written);
+}
+
+TEST(SyncState, ManyChangesAndOldFilesAreWrittenWholeAgain) {
+    TempDir dir;
+    const std::string path = dir.File("Data.sync");
+    // A file of the first version, as the directory wrote it before the changes were appended.
+    WriteText(path, "VNTRSYNC\t1\nbook\thttp://127.0.0.1/user/b/\tt1\n"
+                    "card\t/user/b/a.vcf\t\"1\"\turn:uuid:a\ta\t\t\t\t+1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                    "card\t/user/b/b.vcf\t\"1\"\turn:uuid:b\tb\t\t\t\t+2\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                    "card\t/user/b/c.vcf\t\"1\"\turn:uuid:c\tc\t\t\t\t+3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                    "end\t3\n");
+    EXPECT_EQ(LoadSyncState(path), kBefore);
+    RecordSyncChanges(path, ReadSyncState(path), kChanges);
+    EXPECT_TRUE(ReadText(path).starts_with("VNTRSYNC\t2\n"));
+    EXPECT_EQ(ReadText(path).find("commit"), std::string::npos);
+    EXPECT_EQ(LoadSyncState(path), kAfter);
+
+    // Changes that would outgrow a quarter of the cards (and a margin): the whole state anew, with all of them.
+    SyncChanges many{"t9", {}, {}};
+    SyncState expected = kAfter;
+    expected.syncToken = "t9";
+    for (int i = 0; i < 100; ++i) {
+        many.cards.push_back(Card("n" + std::to_string(i), "1", std::to_string(i)));
+        expected.cards.push_back(many.cards.back());
+    }
+    RecordSyncChanges(path, ReadSyncState(path), many);
+    EXPECT_EQ(ReadText(path).find("commit"), std::string::npos);
+    EXPECT_EQ(LoadSyncState(path), expected);
+}
+
 TEST(SyncState, RefusesADamagedFileNamingIt) {
     TempDir dir;
     const std::string path = dir.File("Data.sync");
     SyncState state{"http://127.0.0.1/user/b/", "", {{"/user/b/1.vcf", "\"1\"", "u1", {}}}};
     SaveSyncState(path, state);
     const std::string good = ReadText(path);
+    RecordSyncChanges(path, ReadSyncState(path), {"t", {}, {"/user/b/1.vcf"}});
+    const std::string block = ReadText(path).substr(good.size());
+    const std::string first = "VNTRSYNC\t1" + good.substr(good.find('\n'));
     const std::string cases[] = {
-        good.substr(0, good.size() - 1),                  // no line end at the end
-        good.substr(0, good.rfind("end")),                 // the end record lost
-        "VNTRSYNC\t2" + good.substr(good.find('\n')),       // another format
-        good + "card\tx\n",                                // something after the end
+        good.substr(0, good.size() - 1),                    // no line end at the end
+        good.substr(0, good.rfind("end")),                  // the end record lost
+        "VNTRSYNC\t3" + good.substr(good.find('\n')),       // another format
+        first + "card\tx\n",                                // the first version has nothing after the end
         std::string(good).replace(good.find("end\t1"), 5, "end\t2"),
         std::string(good).replace(good.find("\"1\""), 1, "\\q"),
+        good + std::string(block).replace(0, 4, "gane") + block, // a block that does not match, with more after it
     };
     for (const std::string& text : cases) {
         WriteText(path, text);

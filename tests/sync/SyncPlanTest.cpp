@@ -45,8 +45,10 @@ std::vector<std::string> Lines(const SyncPlan& plan) {
         out.push_back("delete here L" + std::to_string(l));
     for (const Conflict& c : plan.conflicts)
         out.push_back("conflict L" + std::to_string(c.local) + " " + c.theirs.href);
-    for (const SyncedCard& s : plan.unchanged)
+    for (const SyncedCard& s : plan.settled)
         out.push_back("same " + s.href + " " + s.etag);
+    for (const std::string& href : plan.forgotten)
+        out.push_back("forget " + href);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -68,8 +70,7 @@ TEST(SyncPlan, DecidesEachSideByWhatChangedSinceTheLastSync) {
     const SyncedCard ada{"/b/1.vcf", "e1", "u1", kAda};
     const SyncedCard bob{"/b/2.vcf", "e2", "u2", kBob};
     const Case cases[] = {
-        {"nothing changed", {ada, bob}, {kBob, kAda}, {{"/b/1.vcf", "e1"}, {"/b/2.vcf", "e2"}}, {},
-         {"same /b/1.vcf e1", "same /b/2.vcf e2"}},
+        {"nothing changed", {ada, bob}, {kBob, kAda}, {{"/b/1.vcf", "e1"}, {"/b/2.vcf", "e2"}}, {}, {}},
         {"changed here", {ada}, {kAdaNewPhone}, {{"/b/1.vcf", "e1"}}, {}, {"put L0 /b/1.vcf if e1"}},
         {"changed here, name too: the mail tells it is the same", {ada},
          {Person("Adams", "ADA@example.org", "1")}, {{"/b/1.vcf", "e1"}}, {}, {"put L0 /b/1.vcf if e1"}},
@@ -79,22 +80,21 @@ TEST(SyncPlan, DecidesEachSideByWhatChangedSinceTheLastSync) {
         {"changed on both sides otherwise", {ada}, {kAdaNewPhone}, {{"/b/1.vcf", "e9"}},
          {{"/b/1.vcf", kAdaOtherPhone}}, {"conflict L0 /b/1.vcf"}},
         {"deleted here", {ada, bob}, {kBob}, {{"/b/1.vcf", "e1"}, {"/b/2.vcf", "e2"}}, {},
-         {"delete there /b/1.vcf if e1", "same /b/2.vcf e2"}},
+         {"delete there /b/1.vcf if e1", "forget /b/1.vcf"}},
         {"deleted here, changed there: it comes back", {ada}, {}, {{"/b/1.vcf", "e9"}},
          {{"/b/1.vcf", kAdaNewPhone}}, {"add /b/1.vcf"}},
         {"deleted there", {ada, bob}, {kAda, kBob}, {{"/b/2.vcf", "e2"}}, {},
-         {"delete here L0", "same /b/2.vcf e2"}},
+         {"delete here L0", "forget /b/1.vcf"}},
         {"deleted there, changed here: it goes back", {ada}, {kAdaNewPhone}, {}, {}, {"put L0 new"}},
-        {"deleted on both sides", {ada}, {}, {}, {}, {}},
-        {"new here", {ada}, {kAda, kBob}, {{"/b/1.vcf", "e1"}}, {}, {"put L1 new", "same /b/1.vcf e1"}},
+        {"deleted on both sides", {ada}, {}, {}, {}, {"forget /b/1.vcf"}},
+        {"new here", {ada}, {kAda, kBob}, {{"/b/1.vcf", "e1"}}, {}, {"put L1 new"}},
         {"new there", {}, {}, {{"/b/7.vcf", "e7"}}, {{"/b/7.vcf", kBob}}, {"add /b/7.vcf"}},
         {"first sync: the same contact on both sides is one", {}, {kAda, kBob},
          {{"/b/7.vcf", "e7"}, {"/b/8.vcf", "e8"}}, {{"/b/7.vcf", kBob}, {"/b/8.vcf", Person("Cy", "cy@x.org")}},
          {"add /b/8.vcf", "put L0 new", "same /b/7.vcf e7"}},
         {"first sync: the same contact with other values is a conflict", {}, {kAdaNewPhone},
          {{"/b/7.vcf", "e7"}}, {{"/b/7.vcf", kAdaOtherPhone}}, {"conflict L0 /b/7.vcf"}},
-        {"a second copy of a synced contact is new", {ada}, {kAda, kAda}, {{"/b/1.vcf", "e1"}}, {},
-         {"put L1 new", "same /b/1.vcf e1"}},
+        {"a second copy of a synced contact is new", {ada}, {kAda, kAda}, {{"/b/1.vcf", "e1"}}, {}, {"put L1 new"}},
         {"an upload the last sync could not record is found again", {}, {kAda}, {{"/b/1.vcf", "e1"}},
          {{"/b/1.vcf", kAda}}, {"same /b/1.vcf e1"}},
     };
