@@ -6,6 +6,7 @@
 #include "ContactGen.h"
 #include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
+#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,11 @@ public:
                                               int&) override {
         return std::nullopt;
     }
+    void ShowHelp(HWND, const std::string&, unsigned long) override {}
+};
+
+class QuietQuestions : public winui::Questions {
+public:
     int Ask(HWND, const std::string& text, const std::string&, const std::vector<std::string>& buttons,
             const std::string&, bool&) override {
         std::fprintf(stderr, "question: %s\n", text.c_str());
@@ -46,7 +52,6 @@ public:
                        const std::vector<std::string>&, std::vector<int>&) override {
         return false;
     }
-    void ShowHelp(HWND, const std::string&, unsigned long) override {}
 };
 
 // The generated tables are kept beside the program (contacts-N.dat) and copied in for each run.
@@ -199,6 +204,8 @@ int main(int argc, char** argv) {
         counts = {0, 100'000, 1'000'000};
     QuietSeam quiet;
     winui::installSeam(&quiet);
+    QuietQuestions quietQuestions;
+    winui::installQuestions(&quietQuestions);
     winui::app().Initialize();
     for (int contacts : counts) {
         writeTable(contacts);
@@ -236,5 +243,6 @@ int main(int argc, char** argv) {
     }
     DeleteFileA(TForm1::TablePath().c_str());
     winui::installSeam(nullptr);
+    winui::installQuestions(nullptr);
     return 0;
 }
