@@ -455,8 +455,8 @@ TEST_F(SearchWindowTest, EnterFindsEscapeHidesAndTheArrowsMoveTheAndOrChoice) {
     w.rad_and.SetFocus();
     const std::pair<WORD, winui::RadioButton*> steps[] = {
         {VK_DOWN, &w.rad_OR}, {VK_DOWN, &w.rad_and}, {VK_UP, &w.rad_OR}, {VK_RIGHT, &w.rad_and}};
-    for (const auto& [key, chosen] : steps) {
-        user::Keys({key});
+    for (const auto& [arrow, chosen] : steps) {
+        user::Keys({arrow});
         winui::RadioButton* other = chosen == &w.rad_OR ? &w.rad_and : &w.rad_OR;
         EXPECT_TRUE(chosen->Checked() && chosen->Focused() && !other->Checked()) << chosen->Text();
     }

@@ -314,8 +314,9 @@ TEST_F(ControlsTest, NoHintCoversADroppedDownList) {
     for (bool hintFirst : {false, true}) {
         user::MoveTo(form.Handle(), 300, 300);
         user::MoveTo(box.Handle(), 60, 10);
-        if (hintFirst)
+        if (hintFirst) {
             ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, box); }));
+        }
         user::Press();
         user::Release();
         ASSERT_TRUE(SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0));
