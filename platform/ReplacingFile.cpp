@@ -35,13 +35,13 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path 
         FailOnFile("Cannot create", temp_);
 }
 
-void ReplacingFile::Write(const void* data, std::size_t size) {
+void WriteAll(FileTraits::Handle file, const void* data, std::size_t size, const std::string& path) {
     auto p = static_cast<const char*>(data);
     while (size > 0) {
         DWORD wrote = 0;
         const auto want = static_cast<DWORD>(std::min(kIoChunk, size));
-        if (!WriteFile(file_.Get(), p, want, &wrote, nullptr) || wrote == 0)
-            FailOnFile("Cannot write", temp_);
+        if (!WriteFile(file, p, want, &wrote, nullptr) || wrote == 0)
+            FailOnFile("Cannot write", path);
         p += wrote;
         size -= wrote;
     }
@@ -88,14 +88,14 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path), temp_(path 
         FailOnFile("Cannot create", temp_);
 }
 
-void ReplacingFile::Write(const void* data, std::size_t size) {
+void WriteAll(FileTraits::Handle fd, const void* data, std::size_t size, const std::string& path) {
     auto p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t wrote = write(file_.Get(), p, std::min(kIoChunk, size));
+        const ssize_t wrote = write(fd, p, std::min(kIoChunk, size));
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
-            FailOnFile("Cannot write", temp_);
+            FailOnFile("Cannot write", path);
         p += wrote;
         size -= static_cast<std::size_t>(wrote);
     }
@@ -116,6 +116,10 @@ ReplacingFile::~ReplacingFile() {
 }
 
 #endif
+
+void ReplacingFile::Write(const void* data, std::size_t size) {
+    WriteAll(file_.Get(), data, size, temp_);
+}
 
 void ReplacingFile::Commit() {
     FlushAndClose();

@@ -2,7 +2,6 @@
 #include "platform/Exception.h"
 #include "platform/SystemError.h"
 #include "platform/UniqueFile.h"
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #ifdef _WIN32
@@ -79,15 +78,7 @@ void ReplaceTail(const std::string& path, std::uint64_t at, const void* data, st
     offset.QuadPart = static_cast<LONGLONG>(at);
     if (!file.Valid() || !SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN) || !SetEndOfFile(file.Get()))
         FailOnFile("Cannot write", path);
-    auto p = static_cast<const char*>(data);
-    while (size > 0) {
-        DWORD wrote = 0;
-        const auto want = static_cast<DWORD>(std::min(kIoChunk, size));
-        if (!WriteFile(file.Get(), p, want, &wrote, nullptr) || wrote == 0)
-            FailOnFile("Cannot write", path);
-        p += wrote;
-        size -= wrote;
-    }
+    WriteAll(file.Get(), data, size, path);
     if (!FlushFileBuffers(file.Get()))
         FailOnFile("Cannot write", path);
 }
@@ -141,20 +132,10 @@ FileVersion VersionOf(const std::string& path) {
 
 void ReplaceTail(const std::string& path, std::uint64_t at, const void* data, std::size_t size) {
     UniqueFile file(open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!file.Valid() || ftruncate(file.Get(), static_cast<off_t>(at)) != 0)
+    if (!file.Valid() || ftruncate(file.Get(), static_cast<off_t>(at)) != 0 ||
+        lseek(file.Get(), static_cast<off_t>(at), SEEK_SET) < 0)
         FailOnFile("Cannot write", path);
-    auto p = static_cast<const char*>(data);
-    auto offset = static_cast<off_t>(at);
-    while (size > 0) {
-        const ssize_t wrote = pwrite(file.Get(), p, std::min(kIoChunk, size), offset);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            FailOnFile("Cannot write", path);
-        p += wrote;
-        offset += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
+    WriteAll(file.Get(), data, size, path);
     if (fsync(file.Get()) != 0 || close(file.Release()) != 0)
         FailOnFile("Cannot write", path);
 }

@@ -11,6 +11,9 @@ namespace platform {
 // The most one read or write call is given: small enough for every system.
 inline constexpr std::size_t kIoChunk = 1u << 24;
 
+// Writes all of `data` at the file's position, in chunks of kIoChunk; a failure raises naming `path`.
+void WriteAll(FileTraits::Handle file, const void* data, std::size_t size, const std::string& path);
+
 bool FileExists(const std::string& path);
 
 struct FileBytes {
