@@ -930,6 +930,44 @@ bool DataSet::FindPrior() {
     return impl_->Find(impl_->cur - 1, -1);
 }
 
+// ---------------------------------------------------------------- records by key
+
+DataSet::RecordKey DataSet::KeyOfRow(int row) const {
+    const Impl& d = *impl_;
+    d.RequireActive();
+    if (row < 0 || row >= d.Count())
+        throw EDataSetError("Row " + std::to_string(row) + " out of range");
+    return d.IdAt(row);
+}
+
+int DataSet::RowOfKey(RecordKey key) const {
+    const Impl& d = *impl_;
+    if (!d.active || key >= d.store.Slots() || !d.store.Get(key))
+        return -1;
+    const int row = d.RowOf(key);
+    return row >= 0 && row < d.Count() && d.IdAt(row) == key ? row : -1;
+}
+
+void DataSet::MarkRecords() {
+    impl_->RequireActive();
+    EndRecord();
+    impl_->store.Mark();
+}
+
+bool DataSet::RecordsMarked() const {
+    return impl_->active && impl_->store.Marked();
+}
+
+std::vector<DataSet::MarkedChange> DataSet::ChangesSinceMark() const {
+    const Impl& d = *impl_;
+    std::vector<MarkedChange> changes;
+    if (!RecordsMarked())
+        return changes;
+    for (const auto& [id, before] : d.store.ChangedSinceMark())
+        changes.push_back({id, before, d.store.Get(id) != nullptr});
+    return changes;
+}
+
 // ---------------------------------------------------------------- change log
 
 int DataSet::ChangeCount() const {

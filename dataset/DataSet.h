@@ -2,6 +2,7 @@
 #include "dataset/DataSetError.h"
 #include "dataset/DataSetObserver.h"
 #include "dataset/Field.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -205,6 +206,27 @@ public:
     // Folds the texts of up to `count` more records for the quick search ahead of time, so that a first
     // search need not; a caller spreads the work over idle moments. False once every record is done.
     bool PrepareQuickSearch(std::size_t count);
+
+    // --- Records by key, and the records changed since a mark
+
+    // A record's key stays its own, whatever its row, until the table is loaded, created or closed.
+    using RecordKey = std::uint32_t;
+    // Raises for a row out of range; the row being inserted has no key yet.
+    RecordKey KeyOfRow(int row) const;
+    // The row of the record among the rows shown; -1 when it was deleted or the rows hide it.
+    int RowOfKey(RecordKey key) const;
+    // From now on notes each record posted, deleted or added; a new mark starts again. Loading, creating and
+    // closing drop the mark.
+    void MarkRecords();
+    bool RecordsMarked() const;
+    struct MarkedChange {
+        RecordKey key;
+        const char* before; // the record as it was at the mark (dataset/Record.h), null for one added since;
+                            // it lasts until the next mark
+        bool live;          // not deleted since
+    };
+    // Each record changed since the mark, once, by key; none without a mark.
+    std::vector<MarkedChange> ChangesSinceMark() const;
 
     // --- Change log
 

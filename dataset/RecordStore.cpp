@@ -1,9 +1,13 @@
 #include "dataset/RecordStore.h"
 #include "dataset/DataSetError.h"
+#include <algorithm>
 
 namespace dataset {
 
 void RecordStore::Reset(std::unique_ptr<char[]> fileBytes, std::vector<const char*> records) {
+    marked_ = false;
+    atMark_.clear();
+    keptForMark_.clear();
     owned_.clear();
     records_ = std::move(records);
     fileBytes_ = std::move(fileBytes);
@@ -15,6 +19,8 @@ RecordId RecordStore::Add(std::unique_ptr<char[]> record) {
     const auto id = static_cast<RecordId>(records_.size());
     records_.push_back(record.get());
     owned_[id] = std::move(record);
+    if (marked_)
+        atMark_.emplace(id, nullptr);
     return id;
 }
 
@@ -24,13 +30,34 @@ void RecordStore::Reserve(std::size_t more) {
 }
 
 void RecordStore::Replace(RecordId id, std::unique_ptr<char[]> record) {
+    KeepForMark(id);
     records_[id] = record.get();
     owned_[id] = std::move(record);
 }
 
 void RecordStore::Remove(RecordId id) {
+    KeepForMark(id);
     records_[id] = nullptr;
     owned_.erase(id);
+}
+
+void RecordStore::Mark() {
+    marked_ = true;
+    atMark_.clear();
+    keptForMark_.clear();
+}
+
+std::vector<std::pair<RecordId, const char*>> RecordStore::ChangedSinceMark() const {
+    std::vector<std::pair<RecordId, const char*>> changed(atMark_.begin(), atMark_.end());
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+void RecordStore::KeepForMark(RecordId id) {
+    if (!marked_ || !atMark_.emplace(id, records_[id]).second)
+        return;
+    if (const auto own = owned_.find(id); own != owned_.end())
+        keptForMark_.push_back(std::move(own->second));
 }
 
 } // namespace dataset

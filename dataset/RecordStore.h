@@ -23,10 +23,24 @@ public:
     // Ids handed out so far, removed ones included.
     std::size_t Slots() const { return records_.size(); }
 
+    // From a mark on, a record replaced or removed keeps its version of the mark, and records added are noted;
+    // a new mark starts again, Reset drops it.
+    void Mark();
+    bool Marked() const { return marked_; }
+    // Each id replaced, removed or added since the mark, once, ascending, with its record at the mark (null
+    // for one added since), which lasts until the next mark or Reset.
+    std::vector<std::pair<RecordId, const char*>> ChangedSinceMark() const;
+
 private:
+    // Keeps the record of `id` as it is now, when it is the first change of `id` since the mark.
+    void KeepForMark(RecordId id);
+
     std::unique_ptr<char[]> fileBytes_;
     std::vector<const char*> records_;                            // nullptr once removed
     std::unordered_map<RecordId, std::unique_ptr<char[]>> owned_; // records not in the file bytes
+    bool marked_ = false;
+    std::unordered_map<RecordId, const char*> atMark_;  // changed since the mark -> its record then
+    std::vector<std::unique_ptr<char[]>> keptForMark_; // owned records of the mark that were replaced since
 };
 
 } // namespace dataset

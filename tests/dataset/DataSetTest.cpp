@@ -1,4 +1,5 @@
 #include "TestTable.h"
+#include "dataset/Record.h"
 #include "platform/DateTime.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -429,3 +430,78 @@ TEST_F(DataSetTest, FieldLookupIgnoresCaseAndNamesTheMissingField) {
 }
 
 } // namespace
+
+TEST(DataSetMarks, KeysFollowRecordsAndTheMarkKeepsEachChangedRecordAsItWas) {
+    const std::string path = testing::TempDir() + "marks.dat";
+    {
+        DataSet saved;
+        CreateTestTable(saved);
+        for (const char* name : {"Cole", "Adams", "Baker"})
+            AddRow(saved, {name, "F"});
+        saved.SaveToFile(path);
+    }
+    DataSet ds;
+    ds.LoadFromFile(path); // records in the file's bytes
+    AddRow(ds, {"Dunn"});  // one posted before the mark, owned
+    const DataSet::RecordKey cole = ds.KeyOfRow(0), adams = ds.KeyOfRow(1), baker = ds.KeyOfRow(2),
+                             dunn = ds.KeyOfRow(3);
+    EXPECT_TRUE(ds.ChangesSinceMark().empty());
+    ds.MarkRecords();
+    EXPECT_TRUE(ds.RecordsMarked());
+
+    const auto edit = [&](DataSet::RecordKey key, const std::string& city) {
+        ds.MoveTo(ds.RowOfKey(key));
+        ds.Edit();
+        ds.FieldByName("City").SetText(city);
+        ds.Post();
+    };
+    edit(adams, "Oslo");
+    edit(adams, "Rome"); // the second change keeps the first's record of the mark
+    edit(dunn, "Kiel");
+    ds.MoveTo(ds.RowOfKey(baker));
+    ds.Delete();
+    AddRow(ds, {"Ely"});
+    const DataSet::RecordKey ely = ds.KeyOfRow(ds.CurrentRow());
+    edit(ely, "Bonn");
+    ds.MoveTo(ds.RowOfKey(cole));
+    ds.Edit();
+    ds.FieldByName("City").SetText("Nice");
+    ds.Cancel(); // never posted: no change
+
+    ds.AddIndex("Name", "LastName", {.caseInsensitive = true});
+    ds.SetIndexName("Name");
+    EXPECT_EQ(Column(ds), (Strings{"Adams", "Cole", "Dunn", "Ely"}));
+    EXPECT_EQ(ds.RowOfKey(adams), 0);
+    EXPECT_EQ(ds.RowOfKey(ely), 3);
+    EXPECT_EQ(ds.RowOfKey(baker), -1) << "deleted";
+    EXPECT_EQ(ds.RowOfKey(999), -1);
+    ds.SetFilter("LastName = 'Cole'");
+    ds.SetFiltered(true);
+    EXPECT_EQ(ds.RowOfKey(cole), 0);
+    EXPECT_EQ(ds.RowOfKey(dunn), -1) << "hidden";
+    ds.SetFiltered(false);
+
+    std::vector<std::string> seen;
+    for (const DataSet::MarkedChange& c : ds.ChangesSinceMark()) {
+        std::string line = ds.RowOfKey(c.key) >= 0 ? ds.RowText(ds.RowOfKey(c.key), 0) : "(gone)";
+        line += c.live ? " live" : " deleted";
+        if (c.before) {
+            const std::vector<std::string> was = UnpackRecord(c.before, ds.FieldCount());
+            line += " was " + was[0] + "/" + was[2];
+        }
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (Strings{"Adams live was Adams/", "(gone) deleted was Baker/", "Dunn live was Dunn/",
+                             "Ely live"}));
+
+    ds.MarkRecords(); // starts again
+    EXPECT_TRUE(ds.ChangesSinceMark().empty());
+    std::vector<std::unique_ptr<char[]>> fox;
+    fox.push_back(PackRecord(Strings{"Fox", "", "", "", ""}));
+    ds.AppendRecords(std::move(fox));
+    ASSERT_EQ(ds.ChangesSinceMark().size(), 1u);
+    EXPECT_EQ(ds.ChangesSinceMark()[0].before, nullptr);
+    ds.LoadFromFile(path);
+    EXPECT_FALSE(ds.RecordsMarked());
+    EXPECT_TRUE(ds.ChangesSinceMark().empty());
+}
