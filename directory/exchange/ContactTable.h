@@ -66,12 +66,16 @@ void WriteContact(dataset::DataSet& table, const TableFields& fields, const Cont
 void ReplaceContact(dataset::DataSet& table, const TableFields& fields, const Contact& contact);
 
 // Shows every record in the order stored, so that row numbers stay those of the same records while contacts are
-// appended and edited; puts the order, the filter and the current row back afterwards.
+// appended and edited, a quick search typed in the grid included; puts the order, the filter, the quick search
+// and the current row back afterwards.
 class StoredOrder {
 public:
     explicit StoredOrder(dataset::DataSet& table)
-        : table_(table), index_(table.IndexName()), filtered_(table.Filtered()), row_(table.CurrentRow()) {
+        : table_(table), index_(table.IndexName()), filtered_(table.Filtered()),
+          quickSearch_(table.QuickSearchText()), row_(table.CurrentRow()) {
         table_.EndRecord();
+        if (!quickSearch_.empty())
+            table_.SetQuickSearch("");
         if (filtered_)
             table_.SetFiltered(false);
         table_.SetIndexName("");
@@ -80,6 +84,8 @@ public:
         table_.SetIndexName(index_);
         if (filtered_)
             table_.SetFiltered(true);
+        if (!quickSearch_.empty())
+            table_.SetQuickSearch(quickSearch_);
         if (row_ >= 0)
             table_.MoveTo(row_);
     }
@@ -90,6 +96,7 @@ private:
     dataset::DataSet& table_;
     std::string index_;
     bool filtered_;
+    std::string quickSearch_;
     int row_;
 };
 

@@ -118,6 +118,24 @@ TEST_P(CardDavTest, TwoDirectoriesShareOneAddressBook) {
     EXPECT_EQ(settled.uploaded + settled.downloaded, 0u);
 }
 
+// A quick search typed in the grid shows fewer rows; the sync still has every contact, and so does the server.
+TEST_P(CardDavTest, AQuickSearchTypedHidesNoContactFromTheSync) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    a.Add(kCy);
+    Sync(a);
+    dataset::DataSet& table = a.data->DataSet();
+    table.SetQuickSearch("Ada");
+    ASSERT_EQ(table.RecordCount(), 1);
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    EXPECT_EQ(table.QuickSearchText(), "Ada");
+    EXPECT_EQ(table.RecordCount(), 1) << "the rows the user had";
+    EXPECT_EQ(ServerCards().size(), 3u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
+}
+
 TEST_P(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
     PutCard("other-1.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-client-1\r\nFN:Dora Explorer\r\n"
                            "N:Explorer;Dora;;;\r\nORG:Maps Inc.\r\nEMAIL;TYPE=INTERNET:dora@example.org\r\n"
