@@ -56,9 +56,9 @@ public:
         const Waiting waiting(serverMs_);
         return book_.List(syncToken);
     }
-    bool ApplyChanges(carddav::ServerListing& listing, std::string& syncToken) override {
+    bool Changes(std::string& syncToken, carddav::ServerChanges& changes) override {
         const Waiting waiting(serverMs_);
-        return book_.ApplyChanges(listing, syncToken);
+        return book_.Changes(syncToken, changes);
     }
     std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) override {
         if (cardFolder_.empty()) {

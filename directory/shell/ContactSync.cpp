@@ -76,7 +76,7 @@ void TForm1::SynchronizeClick() {
         std::string outcome;
         try {
             const auto step = [&](std::size_t done, std::size_t total) { return progress->Step(done, total); };
-            outcome = Summary(carddav::Synchronize(*ContactData, book, choose, step));
+            outcome = Summary(carddav::Synchronize(*ContactData, book, choose, step, &syncSession_));
         } catch (const platform::Exception& e) {
             outcome = e.Message();
         }

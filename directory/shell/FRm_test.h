@@ -3,6 +3,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
+#include "directory/sync/SyncSession.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
 #include "winui/Memo.h"
@@ -157,4 +158,6 @@ private:
     winui::Form* aboutWindow_ = nullptr;
     // Windows is ending the session: the question was asked already, and nothing is asked or saved again.
     bool sessionEnding_ = false;
+    // What the last sync of this run left, so that the next one looks only at what changed since.
+    carddav::SyncSession syncSession_;
 };

@@ -23,9 +23,9 @@ public:
     virtual const std::string& Path() const = 0;
     // Every card: href -> ETag, and the server's sync token of that moment (empty when it keeps none).
     virtual ServerListing List(std::string& syncToken) = 0;
-    // What changed since `syncToken`, applied to `listing` (the cards as they were then), the token becoming
-    // the new one; false, with nothing changed, when the server cannot tell (no such report, a token too old).
-    virtual bool ApplyChanges(ServerListing& listing, std::string& syncToken) = 0;
+    // What changed since `syncToken`, in `changes`, the token becoming the new one; false, with nothing
+    // changed, when the server cannot tell (no such report, a token too old).
+    virtual bool Changes(std::string& syncToken, ServerChanges& changes) = 0;
     // The vCard text of each href asked for that the server still has, as (href, text).
     virtual std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) = 0;
     // Stores a card: over the version `ifMatch` when given (the server refuses when it has another), else

@@ -48,9 +48,10 @@ ServerListing CardDavBook::List(std::string& syncToken) {
     // (10,000 cards: about 4 s against 50 s); else a PROPFIND.
     ServerListing listing;
     syncToken.clear();
-    if (SyncReport(listing, syncToken, true))
+    if (ServerChanges cards; SyncReport(syncToken, cards, true)) {
+        ApplyServerChanges(listing, std::move(cards));
         return listing;
-    listing.clear();
+    }
     syncToken.clear();
     XmlBody body;
     body.Open("D:propfind").Open("D:prop").Empty("D:getetag").Empty("D:resourcetype").Empty("D:sync-token");
@@ -67,13 +68,13 @@ ServerListing CardDavBook::List(std::string& syncToken) {
     return listing;
 }
 
-bool CardDavBook::ApplyChanges(ServerListing& listing, std::string& syncToken) {
+bool CardDavBook::Changes(std::string& syncToken, ServerChanges& changes) {
     if (syncToken.empty())
         return false;
-    return SyncReport(listing, syncToken, false);
+    return SyncReport(syncToken, changes, false);
 }
 
-bool CardDavBook::SyncReport(ServerListing& listing, std::string& syncToken, bool initial) {
+bool CardDavBook::SyncReport(std::string& syncToken, ServerChanges& changes, bool initial) {
     XmlBody body;
     body.Open("D:sync-collection").Open("D:sync-token").Text(syncToken).Close();
     body.Open("D:sync-level").Text("1").Close().Open("D:prop").Empty("D:getetag");
@@ -84,19 +85,21 @@ bool CardDavBook::SyncReport(ServerListing& listing, std::string& syncToken, boo
         answer.status == 405 || (initial && answer.status == 507) || (!initial && answer.status == 500))
         return false;
     CheckStatus(answer, {207}, initial ? "listing the address book" : "asking for the changes");
-    Multistatus changes = ParseMultistatus(answer.body);
-    if (changes.syncToken.empty())
+    Multistatus report = ParseMultistatus(answer.body);
+    if (report.syncToken.empty())
         return false;
-    for (DavResponse& r : changes.responses) {
+    changes.clear();
+    changes.reserve(report.responses.size());
+    for (DavResponse& r : report.responses) {
         std::string href = SplitUrl(r.href).second;
         if (href.ends_with('/'))
             continue;
         if (r.status == 404)
-            listing.erase(href);
+            changes.push_back({std::move(href), std::nullopt});
         else if (const auto etag = r.props.find("getetag"); etag != r.props.end())
-            listing[std::move(href)] = std::move(etag->second);
+            changes.push_back({std::move(href), std::move(etag->second)});
     }
-    syncToken = std::move(changes.syncToken);
+    syncToken = std::move(report.syncToken);
     return true;
 }
 

@@ -12,7 +12,7 @@ public:
     const std::string& Url() const override { return url_; }
     const std::string& Path() const override { return path_; }
     ServerListing List(std::string& syncToken) override;
-    bool ApplyChanges(ServerListing& listing, std::string& syncToken) override;
+    bool Changes(std::string& syncToken, ServerChanges& changes) override;
     std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) override;
     std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override;
     void Delete(const std::string& href, const std::string& etag) override;
@@ -21,9 +21,9 @@ private:
     HttpResponse Send(const std::string& method, const std::string& url, std::string body,
                       std::vector<std::pair<std::string, std::string>> headers = {});
     std::string UrlOf(const std::string& href) const;
-    // One sync-collection report from `syncToken` (empty: every card) applied to `listing`; false when the
-    // server cannot answer it so.
-    bool SyncReport(ServerListing& listing, std::string& syncToken, bool initial);
+    // One sync-collection report from `syncToken` (empty: every card); false when the server cannot answer it
+    // so.
+    bool SyncReport(std::string& syncToken, ServerChanges& changes, bool initial);
 
     HttpClient& http_;
     std::string url_;

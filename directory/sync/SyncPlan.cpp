@@ -10,13 +10,6 @@ namespace {
 
 using exchange::Contact;
 
-std::size_t HashOf(const Contact& c) {
-    std::size_t h = 0;
-    for (const std::string& v : c.fields)
-        h = h * 1000003u ^ std::hash<std::string>{}(v);
-    return h;
-}
-
 // The href of a new card: the address book's path and the UUID of the UID.
 std::string NewHref(const std::string& addressBookPath, std::string_view uid) {
     if (uid.starts_with("urn:uuid:"))
@@ -35,20 +28,28 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 } // namespace
 
-std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing& server) {
+void ApplyServerChanges(ServerListing& listing, ServerChanges changes) {
+    for (ServerChange& change : changes)
+        if (change.etag)
+            listing[std::move(change.href)] = std::move(*change.etag);
+        else
+            listing.erase(change.href);
+}
+
+std::vector<std::string> CardsToFetch(const LastCards& last, const ServerListing& server) {
     std::vector<std::string> out;
     std::size_t stillThere = 0;
-    for (const SyncedCard& card : last.cards)
-        if (const auto it = server.find(card.href); it != server.end()) {
+    for (const SyncedCard* card : last)
+        if (const auto it = server.find(card->href); it != server.end()) {
             ++stillThere;
-            if (it->second != card.etag)
-                out.push_back(card.href);
+            if (it->second != card->etag)
+                out.push_back(card->href);
         }
     if (stillThere < server.size()) { // cards new on the server
         std::unordered_set<std::string_view> known;
-        known.reserve(last.cards.size());
-        for (const SyncedCard& card : last.cards)
-            known.insert(card.href);
+        known.reserve(last.size());
+        for (const SyncedCard* card : last)
+            known.insert(card->href);
         for (const auto& entry : server)
             if (!known.contains(entry.first))
                 out.push_back(entry.first);
@@ -57,32 +58,32 @@ std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing
     return out;
 }
 
-SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, const ServerListing& server,
+SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, const ServerListing& server,
                   const FetchedCards& fetched, const std::string& addressBookPath, std::size_t uidSeed) {
     SyncPlan plan;
     // Which local contact each card of the last sync is now: first by equal values, then by the keys.
-    std::vector<std::size_t> localOfCard(last.cards.size(), kNone);
+    std::vector<std::size_t> localOfCard(last.size(), kNone);
     std::vector<bool> localTaken(local.size(), false);
     {
         // (hash of the values, card), sorted: one block of memory rather than a node for each card.
-        std::vector<std::pair<std::size_t, std::size_t>> cardsByHash(last.cards.size());
-        for (std::size_t i = 0; i < last.cards.size(); ++i)
-            cardsByHash[i] = {HashOf(last.cards[i].base), i};
+        std::vector<std::pair<std::size_t, std::size_t>> cardsByHash(last.size());
+        for (std::size_t i = 0; i < last.size(); ++i)
+            cardsByHash[i] = {HashOfValues(last[i]->base), i};
         std::sort(cardsByHash.begin(), cardsByHash.end());
         for (std::size_t l = 0; l < local.size(); ++l) {
-            const std::size_t hash = HashOf(local[l]);
+            const std::size_t hash = HashOfValues(local[l]);
             auto it = std::lower_bound(cardsByHash.begin(), cardsByHash.end(), std::pair{hash, std::size_t{0}});
             for (; it != cardsByHash.end() && it->first == hash; ++it)
-                if (localOfCard[it->second] == kNone && last.cards[it->second].base == local[l]) {
+                if (localOfCard[it->second] == kNone && last[it->second]->base == local[l]) {
                     localOfCard[it->second] = l;
                     localTaken[l] = true;
                     break;
                 }
         }
         exchange::DuplicateFinder edited;
-        for (std::size_t i = 0; i < last.cards.size(); ++i)
+        for (std::size_t i = 0; i < last.size(); ++i)
             if (localOfCard[i] == kNone)
-                edited.Add(exchange::KeysOf(last.cards[i].base), i);
+                edited.Add(exchange::KeysOf(last[i]->base), i);
         for (std::size_t l = 0; l < local.size(); ++l) {
             if (localTaken[l])
                 continue;
@@ -96,8 +97,8 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const SyncState& last, cons
 
     // The server's cards that the last sync knew, among those fetched: the others are new there.
     std::unordered_set<std::string_view> fetchedKnown;
-    for (std::size_t i = 0; i < last.cards.size(); ++i) {
-        const SyncedCard& was = last.cards[i];
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        const SyncedCard& was = *last[i];
         if (fetched.contains(was.href))
             fetchedKnown.insert(was.href);
         const std::size_t l = localOfCard[i];

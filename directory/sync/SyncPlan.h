@@ -10,6 +10,17 @@ namespace carddav {
 // The server's cards now: href -> ETag.
 using ServerListing = std::unordered_map<std::string, std::string>;
 
+// A card the server changed since a sync token: its new ETag, or none when it went.
+struct ServerChange {
+    std::string href;
+    std::optional<std::string> etag;
+    bool operator==(const ServerChange&) const = default;
+};
+using ServerChanges = std::vector<ServerChange>;
+
+// The listing after the changes, in their order.
+void ApplyServerChanges(ServerListing& listing, ServerChanges changes);
+
 // A card read from the server, its values already cut to the table's fields.
 struct ServerCard {
     std::string uid;
@@ -17,8 +28,11 @@ struct ServerCard {
 };
 using FetchedCards = std::unordered_map<std::string, ServerCard>;
 
+// Cards of the last sync's state that a plan looks at (all of them, or those that may have changed).
+using LastCards = std::vector<const SyncedCard*>;
+
 // The cards whose bodies the plan needs: new on the server or changed there since the last sync.
-std::vector<std::string> CardsToFetch(const SyncState& last, const ServerListing& server);
+std::vector<std::string> CardsToFetch(const LastCards& last, const ServerListing& server);
 
 // Local contacts are numbered by their place in `local` (the table's stored order).
 struct Upload {
@@ -60,7 +74,10 @@ struct SyncPlan {
 // (nothing is lost unseen); a change on both sides to different values is a conflict. A local contact new since
 // `last` that the duplicate check finds among the server's new cards is the same contact, not a second one.
 // `fetched` must hold every card of CardsToFetch. `uidSeed` makes the UIDs of new cards unique to this sync.
-SyncPlan PlanSync(const std::vector<exchange::Contact>& local, const SyncState& last, const ServerListing& server,
+// The plan may be made for a part of both sides: every local contact and every card of the last sync whose
+// values are among some values, with the server's cards of those and the server's new ones; for the rest, which
+// neither side changed, it would decide nothing.
+SyncPlan PlanSync(const std::vector<exchange::Contact>& local, const LastCards& last, const ServerListing& server,
                   const FetchedCards& fetched, const std::string& addressBookPath, std::size_t uidSeed);
 
 // Settles a conflict: keeping the local version uploads it over the server's; else the server's is downloaded.

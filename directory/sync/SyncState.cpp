@@ -99,52 +99,6 @@ std::optional<std::size_t> Number(std::string_view text) {
                               why);
 }
 
-// Changes gathered, then applied to a state in one pass over its cards: the last change of an href counts; a
-// card takes the place of the state's card of its href, or comes after the others; the others keep their order.
-class StateEditor {
-public:
-    void Put(SyncedCard card) {
-        const auto [it, added] = last_.try_emplace(card.href, changes_.size());
-        if (added)
-            changes_.emplace_back(std::move(card));
-        else
-            changes_[it->second] = std::move(card);
-    }
-    void Remove(const std::string& href) {
-        const auto [it, added] = last_.try_emplace(href, changes_.size());
-        if (added)
-            changes_.emplace_back();
-        else
-            changes_[it->second].reset();
-    }
-    void ApplyTo(SyncState& state) {
-        if (changes_.empty())
-            return;
-        std::vector<bool> placed(changes_.size(), false);
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < state.cards.size(); ++i) {
-            const auto it = last_.find(state.cards[i].href);
-            if (it == last_.end()) {
-                if (kept != i)
-                    state.cards[kept] = std::move(state.cards[i]);
-                ++kept;
-            } else if (!placed[it->second]) {
-                placed[it->second] = true;
-                if (changes_[it->second])
-                    state.cards[kept++] = std::move(*changes_[it->second]);
-            }
-        }
-        state.cards.resize(kept);
-        for (std::size_t c = 0; c < changes_.size(); ++c)
-            if (!placed[c] && changes_[c])
-                state.cards.push_back(std::move(*changes_[c]));
-    }
-
-private:
-    std::unordered_map<std::string, std::size_t> last_; // href -> its place in changes_
-    std::vector<std::optional<SyncedCard>> changes_;     // a card, or none when it went
-};
-
 // The lines of a file, one at a time, with their numbers.
 class Lines {
 public:
@@ -194,7 +148,6 @@ constexpr std::size_t kCardValues = 4 + exchange::kFieldCount;
 // The blocks of changes after the whole state: each one verified, then applied. A last block without its
 // complete commit record is what a crash left of an append, and is not part of the state.
 void ReadChanges(const std::string& path, std::string_view text, Lines& lines, SyncStateFile& file) {
-    StateEditor editor;
     std::vector<std::string> values;
     std::size_t count = 0;
     file.end = lines.Pos();
@@ -230,9 +183,9 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
             if (values[0] == "card" && count == kCardValues) {
                 SyncedCard card;
                 ReadCard(values, card);
-                editor.Put(std::move(card));
+                file.cards.Put(std::move(card));
             } else if (values[0] == "gone" && count == 2) {
-                editor.Remove(values[1]);
+                file.cards.Remove(values[1]);
             } else {
                 Damaged(path, lines.Number(), "an unknown record");
             }
@@ -240,11 +193,29 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
         }
         if (!changes || *changes != seen)
             Damaged(path, commitLine, "the count of changes does not match");
-        file.state.syncToken = std::move(token);
+        file.syncToken = std::move(token);
         file.changeLines += seen;
         file.end = lines.Pos();
     }
-    editor.ApplyTo(file.state);
+}
+
+// The whole state as the file holds it.
+template <typename Cards> std::string WholeState(const std::string& addressBook, const std::string& syncToken,
+                                                  const Cards& cards, std::size_t count) {
+    std::string out(kMagic2);
+    out += "\nbook";
+    AppendValue(out, addressBook);
+    AppendValue(out, syncToken);
+    out += '\n';
+    cards([&](const SyncedCard& card) { AppendCard(out, card); });
+    out += "end\t" + std::to_string(count) + "\n";
+    return out;
+}
+
+void ReplaceWith(const std::string& path, const std::string& text) {
+    platform::ReplacingFile file(path);
+    file.Write(text.data(), text.size());
+    file.Commit();
 }
 
 } // namespace
@@ -255,6 +226,84 @@ std::string SyncStatePath(const std::string& dataFile) {
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         return dataFile.substr(0, dot) + ".sync";
     return dataFile + ".sync";
+}
+
+std::size_t HashOfValues(const exchange::Contact& contact) {
+    std::size_t h = 0;
+    for (const std::string& v : contact.fields)
+        h = h * 1000003u ^ std::hash<std::string>{}(v);
+    return h;
+}
+
+StateCards::StateCards(std::vector<SyncedCard> cards) {
+    slots_.reserve(cards.size());
+    slotOfHref_.reserve(cards.size());
+    for (SyncedCard& card : cards)
+        Put(std::move(card));
+}
+
+const SyncedCard* StateCards::Find(const std::string& href) const {
+    const auto it = slotOfHref_.find(href);
+    return it != slotOfHref_.end() && slots_[it->second] ? &*slots_[it->second] : nullptr;
+}
+
+std::vector<const SyncedCard*> StateCards::WithBase(const exchange::Contact& base) const {
+    if (!baseIndexed_) {
+        slotsOfBase_.reserve(count_);
+        for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+            IndexBase(slot);
+        baseIndexed_ = true;
+    }
+    std::vector<const SyncedCard*> found;
+    const auto [from, to] = slotsOfBase_.equal_range(HashOfValues(base));
+    for (auto it = from; it != to; ++it)
+        if (slots_[it->second]->base == base)
+            found.push_back(&*slots_[it->second]);
+    return found;
+}
+
+void StateCards::Put(SyncedCard card) {
+    const auto [it, added] = slotOfHref_.try_emplace(card.href, slots_.size());
+    if (added)
+        slots_.emplace_back();
+    std::optional<SyncedCard>& slot = slots_[it->second];
+    UnindexBase(it->second);
+    count_ += slot ? 0 : 1;
+    slot = std::move(card);
+    if (baseIndexed_)
+        IndexBase(it->second);
+}
+
+void StateCards::Remove(const std::string& href) {
+    const auto it = slotOfHref_.find(href);
+    if (it == slotOfHref_.end() || !slots_[it->second])
+        return;
+    UnindexBase(it->second);
+    slots_[it->second].reset();
+    --count_;
+}
+
+std::vector<SyncedCard> StateCards::Cards() const {
+    std::vector<SyncedCard> cards;
+    cards.reserve(count_);
+    ForEach([&](const SyncedCard& card) { cards.push_back(card); });
+    return cards;
+}
+
+void StateCards::IndexBase(std::size_t slot) const {
+    if (slots_[slot])
+        slotsOfBase_.emplace(HashOfValues(slots_[slot]->base), slot);
+}
+
+void StateCards::UnindexBase(std::size_t slot) {
+    if (!baseIndexed_ || !slots_[slot])
+        return;
+    const auto [from, to] = slotsOfBase_.equal_range(HashOfValues(slots_[slot]->base));
+    for (auto it = from; it != to; ++it)
+        if (it->second == slot) {
+            slotsOfBase_.erase(it);
+            return;
+        }
 }
 
 SyncStateFile ReadSyncState(const std::string& path) {
@@ -268,8 +317,8 @@ SyncStateFile ReadSyncState(const std::string& path) {
     if (!lines.Next(line) || (line != kMagic1 && line != kMagic2))
         Damaged(path, 1, "not a sync state of this program");
     const bool journal = line == kMagic2;
-    SyncState& state = file.state;
-    state.cards.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    std::vector<SyncedCard> cards;
+    cards.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::vector<std::string> values;
     std::size_t count = 0;
     bool ended = false;
@@ -278,12 +327,12 @@ SyncStateFile ReadSyncState(const std::string& path) {
             Damaged(path, lines.Number(), "a bad escape");
         const std::string& kind = values[0];
         if (kind == "book" && count == 3) {
-            state.addressBook = std::move(values[1]);
-            state.syncToken = std::move(values[2]);
+            file.addressBook = std::move(values[1]);
+            file.syncToken = std::move(values[2]);
         } else if (kind == "card" && count == kCardValues) {
-            ReadCard(values, state.cards.emplace_back());
+            ReadCard(values, cards.emplace_back());
         } else if (kind == "end" && count == 2) {
-            if (Number(values[1]) != state.cards.size())
+            if (Number(values[1]) != cards.size())
                 Damaged(path, lines.Number(), "the card count does not match");
             ended = true;
         } else {
@@ -294,6 +343,7 @@ SyncStateFile ReadSyncState(const std::string& path) {
         Damaged(path, lines.Number(), "the file ends inside a line");
     if (!ended)
         Damaged(path, lines.Number(), "the file is incomplete");
+    file.cards = StateCards(std::move(cards));
     if (!journal) {
         if (lines.Pos() != text.size())
             Damaged(path, lines.Number() + 1, "text after the end");
@@ -306,37 +356,35 @@ SyncStateFile ReadSyncState(const std::string& path) {
 }
 
 SyncState LoadSyncState(const std::string& path) {
-    return ReadSyncState(path).state;
+    return ReadSyncState(path).State();
 }
 
 void SaveSyncState(const std::string& path, const SyncState& state) {
-    std::string out(kMagic2);
-    out += "\nbook";
-    AppendValue(out, state.addressBook);
-    AppendValue(out, state.syncToken);
-    out += '\n';
-    for (const SyncedCard& card : state.cards)
-        AppendCard(out, card);
-    out += "end\t" + std::to_string(state.cards.size()) + "\n";
-    platform::ReplacingFile file(path);
-    file.Write(out.data(), out.size());
-    file.Commit();
+    const auto cards = [&](const auto& visit) {
+        for (const SyncedCard& card : state.cards)
+            visit(card);
+    };
+    ReplaceWith(path, WholeState(state.addressBook, state.syncToken, cards, state.cards.size()));
 }
 
-void RecordSyncChanges(const std::string& path, SyncStateFile file, const SyncChanges& changes) {
+void RecordSyncChanges(const std::string& path, SyncStateFile& file, const SyncChanges& changes) {
     const std::size_t lines = changes.cards.size() + changes.gone.size();
-    if (lines == 0 && changes.syncToken == file.state.syncToken && file.end > 0)
+    if (lines == 0 && changes.syncToken == file.syncToken && file.end > 0)
         return; // the file holds this state already
+    for (const std::string& href : changes.gone)
+        file.cards.Remove(href);
+    for (const SyncedCard& card : changes.cards)
+        file.cards.Put(card);
+    file.syncToken = changes.syncToken;
     // Written whole again once the changes would be a quarter of the cards: reading stays in proportion to them.
-    if (!file.appendable || file.changeLines + lines > file.state.cards.size() / 4 + 64) {
-        StateEditor editor;
-        for (const std::string& href : changes.gone)
-            editor.Remove(href);
-        for (const SyncedCard& card : changes.cards)
-            editor.Put(card);
-        editor.ApplyTo(file.state);
-        file.state.syncToken = changes.syncToken;
-        SaveSyncState(path, file.state);
+    if (!file.appendable || file.changeLines + lines > file.cards.size() / 4 + 64) {
+        file.cards = StateCards(file.cards.Cards()); // without the places of cards that went
+        const auto cards = [&](const auto& visit) { file.cards.ForEach(visit); };
+        const std::string whole = WholeState(file.addressBook, file.syncToken, cards, file.cards.size());
+        ReplaceWith(path, whole);
+        file.appendable = true;
+        file.end = whole.size();
+        file.changeLines = 0;
         return;
     }
     std::string block;
@@ -352,6 +400,8 @@ void RecordSyncChanges(const std::string& path, SyncStateFile file, const SyncCh
     block += '\t' + std::to_string(lines) + '\t';
     block += Hex(Checksum(block)) + '\n';
     platform::ReplaceTail(path, file.end, block.data(), block.size());
+    file.end += block.size();
+    file.changeLines += lines;
 }
 
 } // namespace carddav

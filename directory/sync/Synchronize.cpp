@@ -5,23 +5,16 @@
 #include "directory/store/VNTRData.h"
 #include "directory/sync/CardUid.h"
 #include <chrono>
+#include <map>
+#include <unordered_set>
 
 namespace carddav {
 namespace {
 
 using exchange::Contact;
+using Key = dataset::DataSet::RecordKey;
 
 constexpr std::size_t kFetchBatch = 200;
-
-std::vector<Contact> LocalContacts(dataset::DataSet& table, const exchange::TableFields& fields) {
-    exchange::StoredOrder all(table);
-    exchange::RowReader rows(table, fields); // one reader for all: its values keep their storage
-    std::vector<Contact> out;
-    out.reserve(static_cast<std::size_t>(table.RecordCount()));
-    for (int row = 0; row < table.RecordCount(); ++row)
-        out.push_back(rows.Read(row));
-    return out;
-}
 
 class Steps {
 public:
@@ -39,30 +32,197 @@ private:
     std::size_t done_ = 0;
 };
 
-} // namespace
+// The local contacts a plan looks at, with the record of each.
+struct LocalSide {
+    std::vector<Contact> contacts;
+    std::vector<Key> keys;
+};
 
-SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
-                       const SyncProgress& progress) {
+// What a plan looks at: both sides whole, or only what may have changed since the last sync.
+struct Sides {
+    LocalSide local;
+    LastCards last;
+    ServerListing server;
+};
+
+// The table in the stored order while it is read or written.
+Sides Everything(dataset::DataSet& table, const exchange::TableFields& fields, const SyncStateFile& stored,
+                 ServerListing server) {
+    Sides sides;
+    exchange::RowReader rows(table, fields); // one reader for all: its values keep their storage
+    const auto count = static_cast<std::size_t>(table.RecordCount());
+    sides.local.contacts.reserve(count);
+    sides.local.keys.reserve(count);
+    for (int row = 0; row < table.RecordCount(); ++row) {
+        sides.local.contacts.push_back(rows.Read(row));
+        sides.local.keys.push_back(table.KeyOfRow(row));
+    }
+    sides.last.reserve(stored.cards.size());
+    stored.cards.ForEach([&](const SyncedCard& card) { sides.last.push_back(&card); });
+    sides.server = std::move(server);
+    return sides;
+}
+
+// Values met once each.
+class ValueSet {
+public:
+    void Add(Contact values) {
+        const std::size_t hash = HashOfValues(values);
+        const auto [from, to] = byHash_.equal_range(hash);
+        for (auto it = from; it != to; ++it)
+            if (values_[it->second] == values)
+                return;
+        byHash_.emplace(hash, values_.size());
+        values_.push_back(std::move(values));
+    }
+    const std::vector<Contact>& Values() const { return values_; }
+
+private:
+    std::vector<Contact> values_;
+    std::unordered_multimap<std::size_t, std::size_t> byHash_;
+};
+
+// The part of both sides that may have changed since the last sync, which left the records of the table at its
+// mark with the values of the state's cards: every local contact and every card whose values were or are those
+// of a record changed here, or of a card the server changed; the server's cards of those, and its new ones.
+Sides Changed(dataset::DataSet& table, const exchange::TableFields& fields, const SyncStateFile& stored,
+              const SyncSession& session, const ServerChanges& serverChanges) {
+    const std::vector<dataset::DataSet::MarkedChange> changes = table.ChangesSinceMark();
+    exchange::ContactPacker packer(table, fields);
+    exchange::RowReader rows(table, fields);
+    ValueSet values;
+    for (const dataset::DataSet::MarkedChange& change : changes) {
+        if (change.before)
+            values.Add(packer.Unpack(change.before));
+        if (change.live)
+            values.Add(rows.Read(table.RowOfKey(change.key)));
+    }
+    for (const ServerChange& change : serverChanges)
+        if (const SyncedCard* card = stored.cards.Find(change.href))
+            values.Add(card->base);
+
+    Sides sides;
+    std::unordered_set<Key> taken;
+    const auto take = [&](Key key, const Contact& contact) {
+        if (taken.insert(key).second) {
+            sides.local.contacts.push_back(contact);
+            sides.local.keys.push_back(key);
+        }
+    };
+    for (const Contact& value : values.Values()) {
+        for (const SyncedCard* card : stored.cards.WithBase(value)) {
+            sides.last.push_back(card);
+            sides.server.emplace(card->href, card->etag);
+        }
+        const auto [from, to] = session.recordsByValues.equal_range(HashOfValues(value));
+        for (auto it = from; it != to; ++it)
+            if (const int row = table.RowOfKey(it->second); row >= 0 && rows.Read(row) == value)
+                take(it->second, value);
+    }
+    for (const dataset::DataSet::MarkedChange& change : changes)
+        if (change.live)
+            take(change.key, rows.Read(table.RowOfKey(change.key)));
+    for (const ServerChange& change : serverChanges)
+        if (change.etag)
+            sides.server[change.href] = *change.etag;
+        else
+            sides.server.erase(change.href);
+    return sides;
+}
+
+// Whether the server's cards after the changes it told are those after this sync's own writes (href -> ETag,
+// none for a deletion), `before` giving a card's ETag before them.
+template <typename Before>
+bool OnlyOwnWrites(const ServerChanges& told, const std::unordered_map<std::string, std::optional<std::string>>& writes,
+                   const Before& before) {
+    std::unordered_map<std::string_view, const std::optional<std::string>*> reported;
+    for (const ServerChange& change : told)
+        reported[change.href] = &change.etag;
+    for (const auto& [href, etag] : writes) {
+        const auto it = reported.find(href);
+        if ((it != reported.end() ? *it->second : before(href)) != etag)
+            return false;
+    }
+    for (const auto& [href, etag] : reported)
+        if (!writes.contains(std::string(href)) && *etag != before(std::string(href)))
+            return false;
+    return true;
+}
+
+// The session's records by their values after the changes since the mark, and a new mark.
+void Remark(SyncSession& session, dataset::DataSet& table, const exchange::TableFields& fields) {
+    exchange::ContactPacker packer(table, fields);
+    exchange::RowReader rows(table, fields);
+    for (const dataset::DataSet::MarkedChange& change : table.ChangesSinceMark()) {
+        if (change.before) {
+            const auto [from, to] = session.recordsByValues.equal_range(HashOfValues(packer.Unpack(change.before)));
+            for (auto it = from; it != to; ++it)
+                if (it->second == change.key) {
+                    session.recordsByValues.erase(it);
+                    break;
+                }
+        }
+        if (change.live)
+            session.recordsByValues.emplace(HashOfValues(rows.Read(table.RowOfKey(change.key))), change.key);
+    }
+    table.MarkRecords();
+}
+
+// `keep`: the session is kept for a later sync, so the records are marked and indexed by their values.
+SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose, const SyncProgress& progress,
+               SyncSession& session, bool keep) {
     dataset::DataSet& table = data.DataSet();
     table.EndRecord();
     const exchange::TableFields fields(table);
     const std::string statePath = SyncStatePath(data.FileName());
-    SyncStateFile stored = ReadSyncState(statePath);
-    if (stored.state.addressBook != book.Url())
-        stored = SyncStateFile{SyncState{book.Url(), {}, {}}}; // another address book: everything meets anew
-    const SyncState& last = stored.state;
+    const bool kept = session.valid && session.table == &table && table.RecordsMarked() &&
+                      session.statePath == statePath && platform::VersionOf(statePath) == session.stateVersion &&
+                      session.state.addressBook == book.Url();
+    session.valid = false; // until this sync is done
+    if (!kept) {
+        session.state = ReadSyncState(statePath);
+        if (session.state.addressBook != book.Url()) { // another address book: everything meets anew
+            session.state = SyncStateFile();
+            session.state.addressBook = book.Url();
+        }
+    }
+    SyncStateFile& stored = session.state;
 
     Steps steps(progress, 1);
     // The changes since the last sync when the server can tell them, else the whole listing.
-    std::string syncToken = last.syncToken;
-    ServerListing server;
-    server.reserve(last.cards.size());
-    for (const SyncedCard& card : last.cards)
-        server.emplace(card.href, card.etag);
-    if (!book.ApplyChanges(server, syncToken))
-        server = book.List(syncToken);
+    std::string syncToken = stored.syncToken;
+    ServerChanges serverChanges;
+    const bool told = book.Changes(syncToken, serverChanges);
+    const bool onlyChanges = told && kept;
+    Sides sides;
+    {
+        exchange::StoredOrder all(table);
+        if (onlyChanges) {
+            sides = Changed(table, fields, stored, session, serverChanges);
+        } else {
+            ServerListing server;
+            if (told) {
+                server.reserve(stored.cards.size());
+                stored.cards.ForEach([&](const SyncedCard& card) { server.emplace(card.href, card.etag); });
+                ApplyServerChanges(server, std::move(serverChanges));
+            } else {
+                server = book.List(syncToken);
+            }
+            sides = Everything(table, fields, stored, std::move(server));
+            session.recordsByValues.clear();
+            if (keep) {
+                session.recordsByValues.reserve(sides.local.contacts.size());
+                for (std::size_t l = 0; l < sides.local.contacts.size(); ++l)
+                    session.recordsByValues.emplace(HashOfValues(sides.local.contacts[l]), sides.local.keys[l]);
+                table.MarkRecords();
+            }
+        }
+    }
+    const std::vector<Contact>& local = sides.local.contacts;
+    const ServerListing& server = sides.server;
     steps.Done();
-    const std::vector<std::string> toFetch = CardsToFetch(last, server);
+
+    const std::vector<std::string> toFetch = CardsToFetch(sides.last, server);
     steps.AddTotal(toFetch.size());
     FetchedCards fetched;
     fetched.reserve(toFetch.size());
@@ -86,9 +246,8 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
         if (!fetched.contains(href))
             throw SyncError("The server no longer has '" + href + "' that it listed; please synchronize again.");
 
-    const std::vector<Contact> local = LocalContacts(table, fields);
     const auto seed = static_cast<std::size_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    SyncPlan plan = PlanSync(local, last, server, fetched, book.Path(), seed);
+    SyncPlan plan = PlanSync(local, sides.last, server, fetched, book.Path(), seed);
     SyncCounts counts;
     counts.conflicts = plan.conflicts.size();
     for (const Conflict& conflict : plan.conflicts)
@@ -97,28 +256,34 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
     steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
     std::string body;
-    ServerListing written = server; // the server's cards after this sync's own writes
+    std::unordered_map<std::string, std::optional<std::string>> writes; // href -> its ETag after them
     for (const Upload& up : plan.uploads) {
         body.clear();
         exchange::AppendVCard(body, local[up.local], up.uid);
         std::string etag = book.Put(up.href, body, up.ifMatch);
-        written[up.href] = etag;
+        writes[up.href] = etag;
         next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local]});
         steps.Done();
     }
     for (const RemoteDelete& gone : plan.remoteDeletes) {
         book.Delete(gone.href, gone.etag);
-        written.erase(gone.href);
+        writes[gone.href] = std::nullopt;
         steps.Done();
     }
     // A server need not tell of a card made after a sync token and deleted since (xandikos does not), so the
     // token kept must come after this sync's writes: the one of the changes since the listing when they are
     // these writes and nothing else; else none, and the next sync lists everything. The writes are done by
     // now, so a fault here costs only the token.
-    if (written != server) {
-        ServerListing told = server;
+    if (!writes.empty()) {
+        const auto before = [&](const std::string& href) -> std::optional<std::string> {
+            if (const auto it = server.find(href); it != server.end())
+                return it->second;
+            const SyncedCard* card = onlyChanges ? stored.cards.Find(href) : nullptr;
+            return card ? std::optional(card->etag) : std::nullopt;
+        };
         try {
-            if (!book.ApplyChanges(told, next.syncToken) || told != written)
+            ServerChanges after;
+            if (!book.Changes(next.syncToken, after) || !OnlyOwnWrites(after, writes, before))
                 next.syncToken.clear();
         } catch (const SyncError&) {
             next.syncToken.clear();
@@ -130,13 +295,13 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
         exchange::StoredOrder all(table);
         for (const Download& down : plan.downloads)
             if (down.local) {
-                table.MoveTo(static_cast<int>(*down.local));
+                table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
                 table.Edit();
                 exchange::ReplaceContact(table, fields, down.card.base);
                 table.Post();
             }
-        for (auto it = plan.localDeletes.rbegin(); it != plan.localDeletes.rend(); ++it) {
-            table.MoveTo(static_cast<int>(*it));
+        for (std::size_t l : plan.localDeletes) {
+            table.MoveTo(table.RowOfKey(sides.local.keys[l]));
             table.Delete();
         }
     }
@@ -153,8 +318,30 @@ SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice&
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
     data.Save();
-    RecordSyncChanges(statePath, std::move(stored), next);
+    RecordSyncChanges(statePath, stored, next);
+    if (!keep)
+        return counts;
+
+    Remark(session, table, fields);
+    session.table = &table;
+    session.statePath = statePath;
+    session.stateVersion = platform::VersionOf(statePath);
+    session.valid = true;
     return counts;
+}
+
+} // namespace
+
+SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
+                       const SyncProgress& progress, SyncSession* session) {
+    SyncSession once;
+    SyncSession& kept = session ? *session : once;
+    try {
+        return Run(data, book, choose, progress, kept, session != nullptr);
+    } catch (...) {
+        kept = SyncSession();
+        throw;
+    }
 }
 
 } // namespace carddav

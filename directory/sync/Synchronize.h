@@ -1,6 +1,7 @@
 #pragma once
 #include "contact/Contact.h"
 #include "directory/sync/AddressBook.h"
+#include "directory/sync/SyncSession.h"
 #include <functional>
 
 class TVNTRData;
@@ -22,10 +23,13 @@ using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // A two-way sync of the contact table with the address book (SyncPlan.h has the rules). The server is asked
 // only for what changed since the last sync when it keeps sync tokens, else for its whole listing. It is written
-// first; then the table is saved (in one step, and only when it changed) and, last, the sync state beside it
-// records what changed (SyncState.h). A fault raises SyncError, leaving the table and the state as they were:
-// what the server got by then is recognised by the next sync, which finishes the work.
+// first; then the table is saved (in one step, and only when something came in) and, last, the sync state
+// beside it records what changed (SyncState.h). A fault raises SyncError, leaving the table and the state as
+// they were: what the server got by then is recognised by the next sync, which finishes the work.
+// With a session kept from the last sync of the same table, a sync whose server tells its changes looks only at
+// the records changed here and the cards changed there since (SyncSession.h); the session is updated, or
+// emptied by a fault.
 SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
-                       const SyncProgress& progress = {});
+                       const SyncProgress& progress = {}, SyncSession* session = nullptr);
 
 } // namespace carddav

@@ -3,6 +3,7 @@
 // (a program folder with its Data.dat) to sync with them.
 #include "directory/exchange/ContactTable.h"
 #include "directory/store/VNTRData.h"
+#include "directory/sync/SyncSession.h"
 #include "platform/WholeFile.h"
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TempDir.h"
@@ -58,6 +59,7 @@ inline std::string Bytes(const std::string& path) {
 struct Directory {
     TempDir dir;
     std::unique_ptr<TVNTRData> data = std::make_unique<TVNTRData>(dir.File("Data.dat"));
+    carddav::SyncSession session; // for the syncs that keep one, as the running program does
 
     void Add(const exchange::Contact& c) {
         const exchange::TableFields fields(data->DataSet());
@@ -66,14 +68,14 @@ struct Directory {
         data->DataSet().Post();
         data->Save();
     }
-    // Every contact, sorted, as a fresh start of the program loads them.
-    std::vector<exchange::Contact> Contacts() {
-        data = std::make_unique<TVNTRData>(dir.File("Data.dat"));
-        exchange::StoredOrder all(data->DataSet());
-        const exchange::TableFields fields(data->DataSet());
+    // Every contact, sorted, as a fresh start of the program loads them (the running one goes on).
+    std::vector<exchange::Contact> Contacts() const {
+        TVNTRData saved(dir.File("Data.dat"));
+        exchange::StoredOrder all(saved.DataSet());
+        const exchange::TableFields fields(saved.DataSet());
         std::vector<exchange::Contact> out;
-        for (int row = 0; row < data->DataSet().RecordCount(); ++row)
-            out.push_back(exchange::ContactOfRow(data->DataSet(), fields, row));
+        for (int row = 0; row < saved.DataSet().RecordCount(); ++row)
+            out.push_back(exchange::ContactOfRow(saved.DataSet(), fields, row));
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.fields < b.fields; });
         return out;
     }

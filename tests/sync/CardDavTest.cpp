@@ -15,14 +15,25 @@ using F = exchange::ContactField;
 
 namespace {
 
-// Each test on each server, in an address book of its own.
-class CardDavTest : public testing::TestWithParam<DavServer> {
+// A server, and whether each directory keeps a session from one sync to the next, as the running program does,
+// or starts each sync from its files, as after a start of the program.
+struct SyncSetup {
+    DavServer server;
+    bool session;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const SyncSetup& setup) {
+    return out << setup.server << (setup.session ? ", a session kept" : ", each sync afresh");
+}
+
+// Each test on each server, both ways, in an address book of its own.
+class CardDavTest : public testing::TestWithParam<SyncSetup> {
 protected:
     void SetUp() override {
-        const DavServer& server = GetParam();
+        const DavServer& server = GetParam().server;
         ASSERT_FALSE(server.url.empty()) << "no " << server.name << ": its fixture did not start it";
         std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        test.erase(test.find('/')); // the server's name
+        test.erase(test.find('/')); // the setup's name
         url = server.url + server.books + "test-" + test + "-" + std::to_string(GetCurrentProcessId()) + "/";
         ASSERT_EQ(MakeAddressBook(http, url), 201);
     }
@@ -30,11 +41,16 @@ protected:
     SyncCounts Sync(Directory& d, const ConflictChoice& choose = {}) {
         CardDavBook book(http, url);
         return Synchronize(
-            *d.data, book, choose ? choose : [this](const Contact&, const Contact&) {
-                ADD_FAILURE() << "an unexpected conflict";
-                return true;
-            });
+            *d.data, book,
+            choose ? choose
+                   : [this](const Contact&, const Contact&) {
+                         ADD_FAILURE() << "an unexpected conflict";
+                         return true;
+                     },
+            {}, Session(d));
     }
+
+    SyncSession* Session(Directory& d) { return GetParam().session ? &d.session : nullptr; }
 
     // What another client does: a card written straight to the server.
     std::string PutCard(const std::string& name, const std::string& vcard, const std::string& ifMatch = {}) {
@@ -55,8 +71,13 @@ protected:
     std::string url;
 };
 
-INSTANTIATE_TEST_SUITE_P(Servers, CardDavTest, testing::Values(Radicale(), Xandikos(VNTR_XANDIKOS_DIR)),
-                         [](const testing::TestParamInfo<DavServer>& server) { return server.param.name; });
+INSTANTIATE_TEST_SUITE_P(Servers, CardDavTest,
+                         testing::Values(SyncSetup{Radicale(), false}, SyncSetup{Radicale(), true},
+                                         SyncSetup{Xandikos(VNTR_XANDIKOS_DIR), false},
+                                         SyncSetup{Xandikos(VNTR_XANDIKOS_DIR), true}),
+                         [](const testing::TestParamInfo<SyncSetup>& setup) {
+                             return setup.param.server.name + (setup.param.session ? "_kept" : "_fresh");
+                         });
 
 const Contact kAda = Person("Ada", "Lovelace", "ada@example.org", "+44 1");
 const Contact kBob = Person("Bob", "Builder", "bob@example.org");
@@ -204,7 +225,8 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
                         PutCard(href, card, CardDavBook(http, url).List(token).at(before[0].first)));
                 }
                 return true;
-            });
+            },
+            Session(a));
         ADD_FAILURE() << "the sync went on over the other client's change";
     } catch (const SyncError& e) {
         EXPECT_NE(std::string(e.what()).find("changed on the server meanwhile"), std::string::npos)
@@ -243,7 +265,8 @@ TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
                                         "N:Twombly;Cy;;;\r\nEMAIL:cy@example.org\r\nEND:VCARD\r\n"));
             }
             return true;
-        });
+        },
+        Session(a));
     EXPECT_EQ(first.uploaded, 2u);
     EXPECT_EQ(first.downloaded, 0u);
     EXPECT_TRUE(LoadSyncState(SyncStatePath(a.data->FileName())).syncToken.empty());
@@ -347,7 +370,10 @@ TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     book.Delete(bob.href, bob.etag);
 
     std::string syncToken = state.syncToken;
-    ASSERT_TRUE(book.ApplyChanges(then, syncToken));
+    ServerChanges changes;
+    ASSERT_TRUE(book.Changes(syncToken, changes));
+    EXPECT_EQ(changes.size(), 3u) << "the card added, the one changed and the one deleted";
+    ApplyServerChanges(then, changes);
     EXPECT_NE(syncToken, state.syncToken);
     std::string listed;
     EXPECT_EQ(then, book.List(listed));
@@ -355,9 +381,9 @@ TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
 
     std::string unknown = state.syncToken; // of the server's form, but never given
     unknown.replace(unknown.size() - 8, 8, "00000000");
-    ServerListing untouched = then;
-    EXPECT_FALSE(book.ApplyChanges(untouched, unknown));
-    EXPECT_EQ(untouched, then);
+    ServerChanges none;
+    EXPECT_FALSE(book.Changes(unknown, none));
+    EXPECT_TRUE(none.empty());
 
     const SyncCounts counts = Sync(a);
     EXPECT_EQ(counts.downloaded, 2u); // the new card, and Ada's new version

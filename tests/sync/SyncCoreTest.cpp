@@ -21,6 +21,12 @@ void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// The changes recorded over the state the file holds.
+void Record(const std::string& path, const SyncChanges& changes) {
+    SyncStateFile file = ReadSyncState(path);
+    RecordSyncChanges(path, file, changes);
+}
+
 } // namespace
 
 TEST(SyncState, KeepsEveryValueExactlyAndAMissingFileIsAFirstSync) {
@@ -62,7 +68,7 @@ TEST(SyncState, ALaterSyncAppendsItsChangesAndACrashAtAnyByteLeavesTheOldOrTheNe
     const std::string path = dir.File("Data.sync");
     SaveSyncState(path, kBefore);
     const std::string before = ReadText(path);
-    RecordSyncChanges(path, ReadSyncState(path), kChanges);
+    Record(path, kChanges);
     const std::string after = ReadText(path);
     ASSERT_GT(after.size(), before.size());
     EXPECT_EQ(after.substr(0, before.size()), before) << "the whole state was written again";
@@ -73,8 +79,8 @@ TEST(SyncState, ALaterSyncAppendsItsChangesAndACrashAtAnyByteLeavesTheOldOrTheNe
     for (std::size_t cut = before.size(); cut < after.size(); ++cut) {
         for (const std::string& text : {after.substr(0, cut), before + std::string(cut - before.size(), '\0')}) {
             WriteText(path, text);
-            const SyncStateFile file = ReadSyncState(path);
-            ASSERT_EQ(file.state, kBefore) << "cut at " << cut;
+            SyncStateFile file = ReadSyncState(path);
+            ASSERT_EQ(file.State(), kBefore) << "cut at " << cut;
             ASSERT_EQ(file.end, before.size());
             RecordSyncChanges(path, file, kChanges);
             ASSERT_EQ(ReadText(path), after) << "cut at " << cut;
@@ -91,12 +97,15 @@ TEST(SyncState, ALaterSyncAppendsItsChangesAndACrashAtAnyByteLeavesTheOldOrTheNe
 
     // A second sync after the first: both blocks count; no changes and the same token write nothing.
     const SyncChanges more{"t3", {Card("b", "5", "+2 back")}, {"/user/b/c.vcf"}};
-    RecordSyncChanges(path, ReadSyncState(path), more);
+    SyncStateFile kept = ReadSyncState(path);
+    RecordSyncChanges(path, kept, more);
     const SyncState twice{kAfter.addressBook, "t3", {Card("a", "2", "+1 new"), Card("b", "5", "+2 back"),
                                                      Card("d", "1", "+4")}};
     EXPECT_EQ(LoadSyncState(path), twice);
+    EXPECT_EQ(kept.State(), twice) << "the state kept in memory is the file's";
+    EXPECT_EQ(kept.end, ReadText(path).size());
     const std::string written = ReadText(path);
-    RecordSyncChanges(path, ReadSyncState(path), SyncChanges{"t3", {}, {}});
+    Record(path, SyncChanges{"t3", {}, {}});
     EXPECT_EQ(ReadText(path), written);
 }
 
@@ -110,7 +119,7 @@ TEST(SyncState, ManyChangesAndOldFilesAreWrittenWholeAgain) {
                     "card\t/user/b/c.vcf\t\"1\"\turn:uuid:c\tc\t\t\t\t+3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
                     "end\t3\n");
     EXPECT_EQ(LoadSyncState(path), kBefore);
-    RecordSyncChanges(path, ReadSyncState(path), kChanges);
+    Record(path, kChanges);
     EXPECT_TRUE(ReadText(path).starts_with("VNTRSYNC\t2\n"));
     EXPECT_EQ(ReadText(path).find("commit"), std::string::npos);
     EXPECT_EQ(LoadSyncState(path), kAfter);
@@ -123,9 +132,34 @@ TEST(SyncState, ManyChangesAndOldFilesAreWrittenWholeAgain) {
         many.cards.push_back(Card("n" + std::to_string(i), "1", std::to_string(i)));
         expected.cards.push_back(many.cards.back());
     }
-    RecordSyncChanges(path, ReadSyncState(path), many);
+    SyncStateFile kept = ReadSyncState(path);
+    RecordSyncChanges(path, kept, many);
     EXPECT_EQ(ReadText(path).find("commit"), std::string::npos);
     EXPECT_EQ(LoadSyncState(path), expected);
+    EXPECT_EQ(kept.State(), expected);
+    EXPECT_EQ(kept.end, ReadText(path).size());
+    EXPECT_EQ(kept.changeLines, 0u);
+}
+
+TEST(SyncState, CardsAreFoundByHrefAndByValuesAsTheyChange) {
+    StateCards cards({Card("a", "1", "+1"), Card("b", "1", "+2"), Card("c", "1", "+3")});
+    SyncedCard twin = Card("b", "1", "+2");
+    twin.href = "/user/b/twin.vcf";
+    cards.Put(twin); // the same values as b
+    EXPECT_EQ(cards.WithBase(Card("b", "", "+2").base).size(), 2u);
+    cards.Remove("/user/b/b.vcf");
+    cards.Put(Card("c", "2", "+3 new"));
+    ASSERT_EQ(cards.WithBase(Card("b", "", "+2").base).size(), 1u);
+    EXPECT_EQ(cards.WithBase(Card("b", "", "+2").base)[0]->href, "/user/b/twin.vcf");
+    EXPECT_TRUE(cards.WithBase(Card("c", "", "+3").base).empty());
+    EXPECT_EQ(cards.WithBase(Card("c", "", "+3 new").base).size(), 1u);
+    EXPECT_EQ(cards.Find("/user/b/b.vcf"), nullptr);
+    cards.Put(Card("b", "3", "+2 back")); // back in its place
+    EXPECT_EQ(cards.size(), 4u);
+    std::vector<std::string> order;
+    cards.ForEach([&](const SyncedCard& card) { order.push_back(card.href + " " + card.etag); });
+    EXPECT_EQ(order, (std::vector<std::string>{"/user/b/a.vcf \"1\"", "/user/b/b.vcf \"3\"", "/user/b/c.vcf \"2\"",
+                                               "/user/b/twin.vcf \"1\""}));
 }
 
 TEST(SyncState, RefusesADamagedFileNamingIt) {
@@ -134,7 +168,7 @@ TEST(SyncState, RefusesADamagedFileNamingIt) {
     SyncState state{"http://127.0.0.1/user/b/", "", {{"/user/b/1.vcf", "\"1\"", "u1", {}}}};
     SaveSyncState(path, state);
     const std::string good = ReadText(path);
-    RecordSyncChanges(path, ReadSyncState(path), {"t", {}, {"/user/b/1.vcf"}});
+    Record(path, {"t", {}, {"/user/b/1.vcf"}});
     const std::string block = ReadText(path).substr(good.size());
     const std::string first = "VNTRSYNC\t1" + good.substr(good.find('\n'));
     const std::string cases[] = {

@@ -54,7 +54,9 @@ std::vector<std::string> Lines(const SyncPlan& plan) {
 }
 
 SyncPlan Plan(const Case& c) {
-    SyncState last{"http://127.0.0.1/user/b/", "", c.last};
+    LastCards last;
+    for (const SyncedCard& card : c.last)
+        last.push_back(&card);
     ServerListing server(c.server.begin(), c.server.end());
     FetchedCards fetched;
     for (const auto& [href, contact] : c.fetched)
