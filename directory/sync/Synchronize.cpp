@@ -250,6 +250,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     SyncPlan plan = PlanSync(local, sides.last, server, fetched, book.Path(), seed);
     SyncCounts counts;
     counts.conflicts = plan.conflicts.size();
+    counts.compared = local.size() + sides.last.size();
     for (const Conflict& conflict : plan.conflicts)
         Settle(plan, conflict, choose(local[conflict.local], conflict.theirs.base));
 

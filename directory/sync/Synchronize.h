@@ -14,6 +14,7 @@ struct SyncCounts {
     std::size_t deletedHere = 0;
     std::size_t deletedThere = 0;
     std::size_t conflicts = 0;
+    std::size_t compared = 0; // local contacts and cards of the last sync that the plan looked at
 };
 
 // A conflict's two versions: true keeps the local one, false takes the server's.

@@ -7,6 +7,7 @@
 #include "tests/exchange/TrickyContacts.h"
 #include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
+#include <random>
 #include <winsock2.h>
 
 using namespace carddav;
@@ -442,6 +443,106 @@ TEST_P(CardDavTest, ALaterSyncWritesOnlyWhatChangedAndAnOldStateFileStillSyncs) 
         return state.cards;
     };
     EXPECT_EQ(byHref(LoadSyncState(statePath)), byHref(LoadSyncState(SyncStatePath(b.data->FileName()))));
+}
+
+// Rounds of changes on both sides, with contacts of the same values among them: after each sync the directory,
+// a fresh directory synced with the same address book and the server hold the same contacts, and a sync of the
+// saved files, as after a start of the program, finds nothing to do. With a session kept, a sync looks at only
+// a part of both sides.
+TEST_P(CardDavTest, RoundsOfChangesOnBothSidesLeaveBothSidesTheSame) {
+    std::mt19937 random(18);
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    Directory a;
+    for (int i = 0; i < 40; ++i) // ten pairs of twins
+        a.Add(Person("P" + std::to_string(i % 30), "Same", "p" + std::to_string(i % 30) + "@example.org", "+1 0"));
+    Sync(a);
+    dataset::DataSet& table = a.data->DataSet();
+    const exchange::TableFields fields(table);
+    // A record of the stored order becomes `c`, or is deleted.
+    const auto change = [&](int row, const Contact* c) {
+        exchange::StoredOrder all(table);
+        table.MoveTo(row);
+        if (c) {
+            table.Edit();
+            exchange::ReplaceContact(table, fields, *c);
+            table.Post();
+        } else {
+            table.Delete();
+        }
+    };
+    const auto row = [&] { return static_cast<int>(pick(static_cast<std::size_t>(table.RecordCount()))); };
+    const auto contactAt = [&](int r) {
+        exchange::StoredOrder all(table);
+        return exchange::ContactOfRow(table, fields, r);
+    };
+    CardDavBook book(http, url);
+    int serial = 0;
+    for (int round = 0; round < 6; ++round) {
+        // Here: an edit, a deletion, a contact made the twin of another, a new one.
+        const int editedRow = row();
+        Contact edited = contactAt(editedRow);
+        edited[F::Phone] = "here " + std::to_string(++serial);
+        change(editedRow, &edited);
+        change(row(), nullptr);
+        const Contact twin = contactAt(row());
+        change(row(), &twin);
+        ++serial; // mails of their own: the duplicate check takes one mail for one person
+        const Contact fresh = Person("N" + std::to_string(serial), "New", "n" + std::to_string(serial) + "@example.org",
+                                     "+2 0");
+        a.Add(fresh); // saves
+        // There: an edit, a deletion, a new card, and the new contact of this side written by another client.
+        ServerListing listing = book.List(token);
+        std::vector<std::string> hrefs;
+        for (const auto& entry : listing)
+            hrefs.push_back(entry.first);
+        std::sort(hrefs.begin(), hrefs.end());
+        const std::string theirs = hrefs[pick(hrefs.size())];
+        std::string text = book.Fetch({theirs}).at(0).second;
+        const std::size_t tel = text.find(':', text.find("\nTEL"));
+        text.replace(tel + 1, text.find_first_of("\r\n", tel) - tel - 1, "there " + std::to_string(++serial));
+        book.Put(theirs, text, listing.at(theirs));
+        std::string gone = hrefs[pick(hrefs.size())];
+        if (gone != theirs)
+            book.Delete(gone, listing.at(gone));
+        const auto card = [](const std::string& uid, const Contact& c) {
+            return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + c[F::FirstName] + " " + c[F::LastName] +
+                   "\r\nN:" + c[F::LastName] + ";" + c[F::FirstName] + ";;;\r\nEMAIL:" + c[F::Mail] +
+                   "\r\nTEL;TYPE=work,voice;PREF=1:" + c[F::Phone] + "\r\nEND:VCARD\r\n";
+        };
+        ++serial;
+        const Contact other = Person("O" + std::to_string(serial), "Other", "o" + std::to_string(serial) + "@example.org",
+                                     "+3 0");
+        PutCard("o" + std::to_string(serial) + ".vcf", card("o-" + std::to_string(serial), other));
+        PutCard("n" + std::to_string(serial) + ".vcf", card("n-" + std::to_string(serial), fresh));
+
+        const std::size_t before = static_cast<std::size_t>(table.RecordCount()) + listing.size();
+        const SyncCounts counts = Sync(a, [&](const Contact&, const Contact&) { return round % 2 == 0; });
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (GetParam().session)
+            EXPECT_LT(counts.compared, before / 2) << "a kept session looks at what changed";
+        else
+            EXPECT_GE(counts.compared, before - 8) << "each sync afresh looks at everything";
+        Directory b;
+        Sync(b);
+        const std::vector<Contact> here = a.Contacts();
+        EXPECT_EQ(b.Contacts(), here);
+        EXPECT_EQ(ServerCards().size(), here.size());
+        EXPECT_EQ(std::count(here.begin(), here.end(), fresh), 1) << "met on both sides: one contact";
+        TVNTRData saved(a.dir.File("Data.dat"));
+        const SyncCounts idle = Synchronize(saved, book, [](const Contact&, const Contact&) {
+            ADD_FAILURE() << "a conflict after the sync";
+            return true;
+        });
+        EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+        if (GetParam().session) {
+            const auto byHref = [](SyncState state) {
+                std::sort(state.cards.begin(), state.cards.end(),
+                          [](const SyncedCard& x, const SyncedCard& y) { return x.href < y.href; });
+                return state.cards;
+            };
+            EXPECT_EQ(byHref(a.session.state.State()), byHref(LoadSyncState(SyncStatePath(a.data->FileName()))));
+        }
+    }
 }
 
 // The fixture's second server takes one user with one password (htpasswd): a wrong one is a clear message
