@@ -3,6 +3,11 @@
 //
 //   bench_sync.exe make <folder> <count>      writes <count> generated contacts as <folder>\Data.dat
 //   bench_sync.exe edit <folder> <count>      changes the phone of <count> contacts spread over the table, saved
+//   bench_sync.exe session <book URL> <folder> <count>
+//                                             the running directory: one sync (untimed), then "ready" on a line
+//                                             of its own; after a line on standard input, the edit of <count>
+//                                             contacts in the loaded table, saved, and one sync timed, with the
+//                                             session the first one left, as File > Synchronize twice in one run
 //   bench_sync.exe sync <book URL> <folder> [<timeout ms>] [<card folder>]
 //                                             one sync of <folder>\Data.dat with the address book, as File >
 //                                             Synchronize does it, with the program's own client settings (its
@@ -14,7 +19,8 @@
 //
 // sync prints one line of JSON: the time of the sync (from the first request to Data.sync written, Data.dat
 // saved), the part of it spent waiting for the server, the time the table took to load before it (as the
-// program had it loaded already), and the counts.
+// program had it loaded already), what a save of the whole table takes (the sync saves Data.dat when something
+// came in), and the counts, with the contacts and cards the plan compared.
 #include "ContactGen.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/store/VNTRData.h"
@@ -24,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <windows.h>
@@ -38,7 +45,8 @@ double MsSince(Clock::time_point start) {
 
 int Usage() {
     std::fprintf(stderr, "usage: bench_sync.exe make <folder> <count> | edit <folder> <count> | "
-                         "sync <book URL> <folder> [<timeout ms>] [<card folder>]\n");
+                         "session <book URL> <folder> <count> | sync <book URL> <folder> [<timeout ms>] "
+                         "[<card folder>]\n");
     return 2;
 }
 
@@ -108,8 +116,7 @@ int Make(const std::string& folder, std::size_t count) {
     return 0;
 }
 
-int Edit(const std::string& folder, std::size_t count) {
-    TVNTRData data(folder + "\\Data.dat");
+void EditContacts(TVNTRData& data, std::size_t count) {
     dataset::DataSet& table = data.DataSet();
     const exchange::TableFields fields(table);
     exchange::StoredOrder all(table);
@@ -117,43 +124,88 @@ int Edit(const std::string& folder, std::size_t count) {
     for (std::size_t i = 0; i < count && i < rows; ++i) {
         table.MoveTo(static_cast<int>(i * rows / count));
         exchange::Contact contact = exchange::ContactOfRow(table, fields, static_cast<int>(i * rows / count));
-        // A value no earlier edit gave: the count of this round in it.
-        contact[exchange::ContactField::Phone] = "+1 555 " + std::to_string(count) + "-" + std::to_string(i);
+        // A value no earlier edit gave: the time in it.
+        contact[exchange::ContactField::Phone] =
+            "+1 555 " + std::to_string(std::time(nullptr)) + "-" + std::to_string(i);
         table.Edit();
         exchange::ReplaceContact(table, fields, contact);
         table.Post();
     }
     data.Save();
+}
+
+int Edit(const std::string& folder, std::size_t count) {
+    TVNTRData data(folder + "\\Data.dat");
+    EditContacts(data, count);
     return 0;
+}
+
+// One sync timed, printed as a line of JSON.
+void TimedSync(TVNTRData& data, carddav::AddressBook& server, const std::string& cardFolder, double loadMs,
+               carddav::SyncSession* session) {
+    TimedBook book(server, cardFolder);
+    std::size_t conflicts = 0;
+    const Clock::time_point start = Clock::now();
+    const carddav::SyncCounts counts = carddav::Synchronize(
+        data, book,
+        [&](const auto&, const auto&) {
+            ++conflicts;
+            return true;
+        },
+        {}, session);
+    const double ms = MsSince(start);
+    // What a save of the whole table costs, which the sync pays when something came in: the same writer, to a
+    // file beside it.
+    const std::string probe = data.FileName() + ".save-probe";
+    const Clock::time_point saveStart = Clock::now();
+    data.DataSet().SaveToFile(probe);
+    const double saveMs = MsSince(saveStart);
+    DeleteFileA(probe.c_str());
+    std::printf("{\"sync_ms\": %.1f, \"server_ms\": %.1f, \"load_ms\": %.1f, \"save_ms\": %.1f, "
+                "\"contacts\": %d, \"uploaded\": %zu, \"downloaded\": %zu, \"deleted_here\": %zu, "
+                "\"deleted_there\": %zu, \"conflicts\": %zu, \"compared\": %zu}\n",
+                ms, book.ServerMs(), loadMs, saveMs, data.DataSet().RecordCount(), counts.uploaded,
+                counts.downloaded, counts.deletedHere, counts.deletedThere, conflicts, counts.compared);
+    std::fflush(stdout);
+}
+
+carddav::HttpClient Client(int timeoutMs) {
+    return timeoutMs > 0 ? carddav::HttpClient("bench", "any", timeoutMs) : carddav::HttpClient("bench", "any");
 }
 
 int Sync(const std::string& url, const std::string& folder, int timeoutMs, const std::string& cardFolder) {
     const Clock::time_point loadStart = Clock::now();
     TVNTRData data(folder + "\\Data.dat");
     const double loadMs = MsSince(loadStart);
-    carddav::HttpClient http = timeoutMs > 0 ? carddav::HttpClient("bench", "any", timeoutMs)
-                                             : carddav::HttpClient("bench", "any");
+    carddav::HttpClient http = Client(timeoutMs);
     carddav::CardDavBook server(http, url);
-    TimedBook book(server, cardFolder);
-    std::size_t conflicts = 0;
-    const Clock::time_point start = Clock::now();
-    const carddav::SyncCounts counts = carddav::Synchronize(data, book, [&](const auto&, const auto&) {
-        ++conflicts;
-        return true;
-    });
-    const double ms = MsSince(start);
-    std::printf("{\"sync_ms\": %.1f, \"server_ms\": %.1f, \"load_ms\": %.1f, \"contacts\": %d, "
-                "\"uploaded\": %zu, \"downloaded\": %zu, \"deleted_here\": %zu, \"deleted_there\": %zu, "
-                "\"conflicts\": %zu}\n",
-                ms, book.ServerMs(), loadMs, data.DataSet().RecordCount(), counts.uploaded, counts.downloaded,
-                counts.deletedHere, counts.deletedThere, conflicts);
+    TimedSync(data, server, cardFolder, loadMs, nullptr);
+    return 0;
+}
+
+int Session(const std::string& url, const std::string& folder, std::size_t count) {
+    const Clock::time_point loadStart = Clock::now();
+    TVNTRData data(folder + "\\Data.dat");
+    const double loadMs = MsSince(loadStart);
+    carddav::HttpClient http = Client(0);
+    carddav::CardDavBook server(http, url);
+    carddav::SyncSession session;
+    carddav::Synchronize(data, server, [](const auto&, const auto&) { return true; }, {}, &session);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 1;
+    EditContacts(data, count);
+    TimedSync(data, server, {}, loadMs, &session);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && !(argc >= 5 && argc <= 6 && std::string(argv[1]) == "sync"))
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (!(argc == 4 || (argc == 5 && command == "session") || (argc >= 5 && argc <= 6 && command == "sync")))
         return Usage();
     const std::string what = argv[1];
     try {
@@ -161,6 +213,8 @@ int main(int argc, char** argv) {
             return Make(argv[2], std::strtoul(argv[3], nullptr, 10));
         if (what == "edit")
             return Edit(argv[2], std::strtoul(argv[3], nullptr, 10));
+        if (what == "session")
+            return Session(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
         if (what == "sync")
             return Sync(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 0, argc == 6 ? argv[5] : "");
     } catch (const std::exception& e) {
