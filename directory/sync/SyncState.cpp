@@ -247,13 +247,17 @@ const SyncedCard* StateCards::Find(const std::string& href) const {
     return it != slotOfHref_.end() && slots_[it->second] ? &*slots_[it->second] : nullptr;
 }
 
+void StateCards::IndexValues() const {
+    if (baseIndexed_)
+        return;
+    slotsOfBase_.reserve(count_);
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+        IndexBase(slot);
+    baseIndexed_ = true;
+}
+
 std::vector<const SyncedCard*> StateCards::WithBase(const exchange::Contact& base) const {
-    if (!baseIndexed_) {
-        slotsOfBase_.reserve(count_);
-        for (std::size_t slot = 0; slot < slots_.size(); ++slot)
-            IndexBase(slot);
-        baseIndexed_ = true;
-    }
+    IndexValues();
     std::vector<const SyncedCard*> found;
     const auto [from, to] = slotsOfBase_.equal_range(HashOfValues(base));
     for (auto it = from; it != to; ++it)
@@ -288,6 +292,20 @@ std::vector<SyncedCard> StateCards::Cards() const {
     cards.reserve(count_);
     ForEach([&](const SyncedCard& card) { cards.push_back(card); });
     return cards;
+}
+
+void StateCards::Compact() {
+    if (count_ == slots_.size())
+        return;
+    const bool indexed = baseIndexed_;
+    std::vector<std::optional<SyncedCard>> slots = std::move(slots_);
+    *this = StateCards();
+    slots_.reserve(slots.size());
+    for (std::optional<SyncedCard>& slot : slots)
+        if (slot)
+            Put(std::move(*slot));
+    if (indexed)
+        IndexValues();
 }
 
 void StateCards::IndexBase(std::size_t slot) const {
@@ -378,7 +396,7 @@ void RecordSyncChanges(const std::string& path, SyncStateFile& file, const SyncC
     file.syncToken = changes.syncToken;
     // Written whole again once the changes would be a quarter of the cards: reading stays in proportion to them.
     if (!file.appendable || file.changeLines + lines > file.cards.size() / 4 + 64) {
-        file.cards = StateCards(file.cards.Cards()); // without the places of cards that went
+        file.cards.Compact();
         const auto cards = [&](const auto& visit) { file.cards.ForEach(visit); };
         const std::string whole = WholeState(file.addressBook, file.syncToken, cards, file.cards.size());
         ReplaceWith(path, whole);

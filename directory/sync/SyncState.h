@@ -46,8 +46,10 @@ public:
 
     std::size_t size() const { return count_; }
     const SyncedCard* Find(const std::string& href) const;
-    // The cards whose values are `base` (found by their values from the first call on).
+    // The cards whose values are `base`, found by their values once they are indexed by them (IndexValues, or
+    // the first call); the index is kept up to date from then on.
     std::vector<const SyncedCard*> WithBase(const exchange::Contact& base) const;
+    void IndexValues() const;
     void Put(SyncedCard card);
     void Remove(const std::string& href);
     // Every card, in its place.
@@ -57,6 +59,8 @@ public:
                 visit(*slot);
     }
     std::vector<SyncedCard> Cards() const;
+    // Drops the places of the cards that went.
+    void Compact();
 
 private:
     void IndexBase(std::size_t slot) const;

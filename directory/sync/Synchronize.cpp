@@ -211,6 +211,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
             sides = Everything(table, fields, stored, std::move(server));
             session.recordsByValues.clear();
             if (keep) {
+                stored.cards.IndexValues(); // for the later syncs
                 session.recordsByValues.reserve(sides.local.contacts.size());
                 for (std::size_t l = 0; l < sides.local.contacts.size(); ++l)
                     session.recordsByValues.emplace(HashOfValues(sides.local.contacts[l]), sides.local.keys[l]);

@@ -160,6 +160,11 @@ TEST(SyncState, CardsAreFoundByHrefAndByValuesAsTheyChange) {
     cards.ForEach([&](const SyncedCard& card) { order.push_back(card.href + " " + card.etag); });
     EXPECT_EQ(order, (std::vector<std::string>{"/user/b/a.vcf \"1\"", "/user/b/b.vcf \"3\"", "/user/b/c.vcf \"2\"",
                                                "/user/b/twin.vcf \"1\""}));
+    cards.Remove("/user/b/a.vcf");
+    cards.Compact();
+    EXPECT_EQ(cards.Cards(), (std::vector<SyncedCard>{Card("b", "3", "+2 back"), Card("c", "2", "+3 new"), twin}));
+    EXPECT_EQ(cards.WithBase(Card("b", "", "+2").base).size(), 1u) << "still found by values";
+    EXPECT_EQ(cards.Find("/user/b/a.vcf"), nullptr);
 }
 
 TEST(SyncState, RefusesADamagedFileNamingIt) {
