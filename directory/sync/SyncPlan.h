@@ -14,7 +14,6 @@ using ServerListing = std::unordered_map<std::string, std::string>;
 struct ServerChange {
     std::string href;
     std::optional<std::string> etag;
-    bool operator==(const ServerChange&) const = default;
 };
 using ServerChanges = std::vector<ServerChange>;
 
@@ -34,7 +33,7 @@ using LastCards = std::vector<const SyncedCard*>;
 // The cards whose bodies the plan needs: new on the server or changed there since the last sync.
 std::vector<std::string> CardsToFetch(const LastCards& last, const ServerListing& server);
 
-// Local contacts are numbered by their place in `local` (the table's stored order).
+// Local contacts are numbered by their place in `local`.
 struct Upload {
     std::size_t local;
     std::string href;
