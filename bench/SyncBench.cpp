@@ -20,8 +20,8 @@
 // sync prints one line of JSON: the time of the sync (from the first request to Data.sync written, Data.dat
 // saved), the part of it spent waiting for the server, the time the table took to load before it (as the
 // program had it loaded already), what a save of the whole table takes (the sync saves Data.dat when something
-// came in), the counts, with the contacts and cards the plan compared, and the process's private memory after the
-// sync (with a session, what it keeps for the next one included).
+// came in), the counts, with the contacts and cards the plan compared, and the process's private memory (its
+// commit charge) after the sync (with a session, what it keeps for the next one included).
 #include "ContactGen.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/store/VNTRData.h"
@@ -163,14 +163,14 @@ void TimedSync(TVNTRData& data, carddav::AddressBook& server, const std::string&
     data.DataSet().SaveToFile(probe);
     const double saveMs = MsSince(saveStart);
     DeleteFileA(probe.c_str());
-    PROCESS_MEMORY_COUNTERS_EX memory{};
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     std::printf("{\"sync_ms\": %.1f, \"server_ms\": %.1f, \"load_ms\": %.1f, \"save_ms\": %.1f, "
                 "\"contacts\": %d, \"uploaded\": %zu, \"downloaded\": %zu, \"deleted_here\": %zu, "
                 "\"deleted_there\": %zu, \"conflicts\": %zu, \"compared\": %zu, \"private_mb\": %.1f}\n",
                 ms, book.ServerMs(), loadMs, saveMs, data.DataSet().RecordCount(), counts.uploaded,
                 counts.downloaded, counts.deletedHere, counts.deletedThere, conflicts, counts.compared,
-                static_cast<double>(memory.PrivateUsage) / (1024 * 1024));
+                static_cast<double>(memory.PagefileUsage) / (1024 * 1024));
     std::fflush(stdout);
 }
 
