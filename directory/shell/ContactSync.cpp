@@ -45,8 +45,14 @@ bool TForm1::SyncSettingsClick() {
 }
 
 void TForm1::SynchronizeClick() {
-    if (!ContactData)
+    // The progress box answers messages, a Ctrl+Y among them: one sync at a time.
+    if (!ContactData || syncing_)
         return;
+    syncing_ = true;
+    const struct Done {
+        bool& syncing;
+        ~Done() { syncing = false; }
+    } done{syncing_};
     std::optional<carddav::SyncAccount> account = carddav::LoadSyncAccount();
     if ((!account || account->url.empty()) && !(SyncSettingsClick() && (account = carddav::LoadSyncAccount())))
         return;

@@ -160,4 +160,5 @@ private:
     bool sessionEnding_ = false;
     // What the last sync of this run left, so that the next one looks only at what changed since.
     carddav::SyncSession syncSession_;
+    bool syncing_ = false;
 };

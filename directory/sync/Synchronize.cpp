@@ -173,6 +173,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
                SyncSession& session, bool keep) {
     dataset::DataSet& table = data.DataSet();
     table.EndRecord();
+    const int postedBefore = table.ChangeCount();
     const exchange::TableFields fields(table);
     const std::string statePath = SyncStatePath(data.FileName());
     const bool kept = session.valid && session.table == &table && table.RecordsMarked() &&
@@ -319,10 +320,16 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     counts.downloaded = plan.downloads.size();
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
+    // The window answers messages during the sync: a record posted meanwhile was not part of it, so the next sync
+    // must compare everything to find it.
+    const bool onlyOwnPosts =
+        table.ChangeCount() == postedBefore + static_cast<int>(plan.downloads.size() + plan.localDeletes.size());
     data.Save();
     RecordSyncChanges(statePath, stored, next);
-    if (!keep)
+    if (!keep || !onlyOwnPosts) {
+        session = SyncSession();
         return counts;
+    }
 
     Remark(session, table, fields);
     session.table = &table;

@@ -106,6 +106,27 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
     EXPECT_FALSE(ContactData->HasChanges()); // saved with the sync
 }
 
+// The window answers messages while a sync runs: a second Ctrl+Y meanwhile starts no sync inside the first.
+TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsNotStartedInsideIt) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    // Enough contacts for a sync that shows its progress, which is when the window answers messages.
+    for (int i = 0; i < 60; ++i) {
+        Table().Append();
+        Table().FieldByName("LastName").SetText("Person " + std::to_string(i));
+        Table().FieldByName("Mail").SetText("p" + std::to_string(i) + "@example.org");
+        Table().Post();
+    }
+    seam.Clear();
+    PostMessageA(form->Handle(), WM_COMMAND, form->SynchronizeNow1->Id(), 0); // taken while the sync runs
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 60 sent to the server, 0 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, form->Handle(), WM_COMMAND, WM_COMMAND, PM_NOREMOVE))
+        << "the sync did not show its progress long enough to take the second command";
+    EXPECT_EQ(ServerCards().size(), 60u);
+}
+
 TEST_F(ContactSyncTest, AServerThatCannotBeReachedIsAMessageAndTheTableStays) {
     ASSERT_TRUE(Settle("http://127.0.0.1:9/", user, "secret-pw"));
     PostContact({{"LastName", "Lovelace"}, {"Mail", "ada@example.org"}});

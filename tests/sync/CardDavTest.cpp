@@ -248,6 +248,45 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     EXPECT_NE(cards[0].second.find("mine"), std::string::npos);
 }
 
+// The program answers messages while a sync runs: a contact posted here meanwhile (after the sync read the table)
+// is not part of that sync, and goes with the next one.
+TEST_P(CardDavTest, AContactPostedHereDuringASyncGoesWithTheNextOne) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    Sync(a);
+    const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+    const Contact bobMoved = Person("Bob", "Builder", "bob@example.org", "+1 2");
+    a.Change("bob@example.org", &bobMoved); // so that the sync has something to send
+    CardDavBook book(http, url);
+    bool posted = false;
+    const SyncCounts during = Synchronize(
+        *a.data, book, [](const Contact&, const Contact&) { return true; },
+        [&](std::size_t, std::size_t) {
+            if (!posted) {
+                posted = true;
+                dataset::DataSet& table = a.data->DataSet();
+                const exchange::TableFields fields(table);
+                exchange::StoredOrder all(table);
+                for (int row = 0; row < table.RecordCount(); ++row)
+                    if (table.RowText(row, fields.Index(F::Mail)) == "ada@example.org") {
+                        table.MoveTo(row);
+                        table.Edit();
+                        exchange::ReplaceContact(table, fields, adaMoved);
+                        table.Post();
+                    }
+            }
+            return true;
+        },
+        Session(a));
+    EXPECT_EQ(during.uploaded, 1u);
+    const SyncCounts next = Sync(a);
+    EXPECT_EQ(next.uploaded, 1u) << "the edit made during the last sync";
+    Directory b;
+    Sync(b);
+    EXPECT_EQ(b.Contacts(), (std::vector<Contact>{bobMoved, adaMoved}));
+}
+
 // The sync keeps a token from after its own writes only when nobody else wrote meanwhile: a card another
 // client writes during the sync must still come with the next one.
 TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
