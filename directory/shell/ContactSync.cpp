@@ -49,10 +49,10 @@ void TForm1::SynchronizeClick() {
     if (!ContactData || syncing_)
         return;
     syncing_ = true;
-    const struct Done {
+    const struct SyncEnd {
         bool& syncing;
-        ~Done() { syncing = false; }
-    } done{syncing_};
+        ~SyncEnd() { syncing = false; }
+    } syncEnd{syncing_};
     std::optional<carddav::SyncAccount> account = carddav::LoadSyncAccount();
     if ((!account || account->url.empty()) && !(SyncSettingsClick() && (account = carddav::LoadSyncAccount())))
         return;

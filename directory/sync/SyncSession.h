@@ -12,8 +12,7 @@ namespace carddav {
 // while the table is the one it was made with and Data.sync is as that sync left it; else the next sync reads
 // everything again, as a sync without a session does.
 struct SyncSession {
-    bool valid = false;
-    const dataset::DataSet* table = nullptr;
+    const dataset::DataSet* table = nullptr; // the table of the last sync; null until one ended well
     std::string statePath;
     platform::FileVersion stateVersion; // of Data.sync once written
     SyncStateFile state;

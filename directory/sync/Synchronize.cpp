@@ -176,10 +176,9 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     const int postedBefore = table.ChangeCount();
     const exchange::TableFields fields(table);
     const std::string statePath = SyncStatePath(data.FileName());
-    const bool kept = session.valid && session.table == &table && table.RecordsMarked() &&
+    const bool kept = session.table == &table && table.RecordsMarked() &&
                       session.statePath == statePath && platform::VersionOf(statePath) == session.stateVersion &&
                       session.state.addressBook == book.Url();
-    session.valid = false; // until this sync is done
     if (!kept) {
         session.state = ReadSyncState(statePath);
         if (session.state.addressBook != book.Url()) { // another address book: everything meets anew
@@ -335,7 +334,6 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     session.table = &table;
     session.statePath = statePath;
     session.stateVersion = platform::VersionOf(statePath);
-    session.valid = true;
     return counts;
 }
 
