@@ -1,5 +1,5 @@
-// A table file with values from anywhere (any date another tool may store, -0.0 among them, any bytes of
-// a name) is loaded, then switched between every index, edited, inserted into and deleted from, each step
+// A table file with values from anywhere (any date another tool may store, -0.0 among them, names in
+// either code page a table is kept in) is loaded, then switched between every index, edited, inserted into and deleted from, each step
 // checked against a plain model of what the rows must be; at the end it is saved and loaded again.
 // Any difference is a finding.
 #include "dataset/CaseFold.h"
@@ -28,10 +28,13 @@ public:
     Input(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
     bool Empty() const { return p_ == end_; }
     std::uint8_t Byte() { return p_ < end_ ? *p_++ : 0; }
-    std::string Bytes(std::size_t n) {
+    // Letters of both cases, whose order the model knows whatever the table's collation, and the zero
+    // byte that cuts a typed value.
+    std::string Name(std::size_t n) {
+        static constexpr char kLetters[] = {'\0', 'A', 'a', 'B', 'b', 'Z', 'z'};
         std::string s;
         while (n-- > 0)
-            s += static_cast<char>(Byte());
+            s += kLetters[Byte() % sizeof kLetters];
         return s;
     }
 
@@ -167,7 +170,7 @@ const std::string& TablePath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in(data, size);
-    const int codePage = in.Byte() & 1 ? 1252 : 1250;
+    const int codePage = in.Byte() & 1 ? 1252 : 65001;
     Model model(codePage);
 
     // The file, written as another program might: the dates' bytes exactly as given.
@@ -178,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::unique_ptr<char[]>> packed;
     const int loaded = in.Byte() % 48;
     for (int i = 0; i < loaded; ++i) {
-        std::string name = in.Bytes(in.Byte() % (kNameSize + 1));
+        std::string name = in.Name(in.Byte() % (kNameSize + 1));
         std::replace(name.begin(), name.end(), '\0', 'A');
         const std::optional<double> when = NextDate(in);
         std::string raw;
@@ -186,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t b = 0; b < kDateBytes; ++b)
                 raw += static_cast<char>(std::bit_cast<std::uint64_t>(*when) >> (8 * b) & 0xFF);
         model.stored.push_back({age, std::to_string(age), name, when});
-        packed.push_back(PackRecord({std::to_string(age), name, raw}));
+        packed.push_back(PackRecord(std::vector<std::string>{std::to_string(age), name, raw}));
         ++age;
     }
     std::vector<const char*> records;
@@ -216,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string tag = TagAt(ds, ds.CurrentRow());
             Contact& c = *std::find_if(model.stored.begin(), model.stored.end(),
                                        [&](const Contact& s) { return s.tag == tag; });
-            const std::string name = in.Bytes(in.Byte() % (kNameSize + 3));
+            const std::string name = in.Name(in.Byte() % (kNameSize + 3));
             const std::optional<double> when = NextDate(in);
             ds.Edit();
             ds.Fields(kName).SetText(name);
@@ -232,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (op == 3) {
             const bool append = in.Byte() & 1;
             const int at = ds.CurrentRow();
-            Contact c{age, std::to_string(age), Stored(in.Bytes(in.Byte() % (kNameSize + 3))), NextDate(in)};
+            Contact c{age, std::to_string(age), Stored(in.Name(in.Byte() % (kNameSize + 3))), NextDate(in)};
             ++age;
             append ? ds.Append() : ds.Insert();
             Write(ds, c);
