@@ -21,19 +21,18 @@ PY
 }
 
 # wait_until_answers <folder> <url> <name>: writes <folder>/url once the server answers at <url>; fails with its
-# log when it does not within 10 s.
+# log as soon as the server has ended, or when it has not answered within 60 s, which only bounds a hang.
 wait_until_answers() {
-  local dir=$1 url=$2 name=$3
-  for _ in $(seq 100); do
-    if curl -s -o /dev/null -u test:any "$url/"; then
-      echo "$url" >"$dir/url"
-      return 0
+  local dir=$1 url=$2 name=$3 end=$((SECONDS + 60))
+  until curl -s -o /dev/null -u test:any "$url/"; do
+    if ! kill -0 "$(cat "$dir/pid")" 2>/dev/null || ((SECONDS >= end)); then
+      echo "$name did not start:" >&2
+      cat "$dir/log" >&2
+      return 1
     fi
     sleep 0.1
   done
-  echo "$name did not start:" >&2
-  cat "$dir/log" >&2
-  return 1
+  echo "$url" >"$dir/url"
 }
 
 stop_server() {
