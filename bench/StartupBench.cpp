@@ -28,6 +28,9 @@ public:
         std::fprintf(stderr, "information: %s\n", text.c_str());
     }
     bool Confirm(HWND, const std::string&, const std::string&) override { return false; }
+    winui::Answer AskYesNoCancel(HWND, const std::string&, const std::string&) override {
+        return winui::Answer::No;
+    }
     std::optional<std::string> ChooseFile(HWND, const std::string&, const std::string&) override {
         return std::nullopt;
     }

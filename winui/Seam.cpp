@@ -45,6 +45,16 @@ public:
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override {
         return ConfirmBox(owner, text, caption);
     }
+    Answer AskYesNoCancel(HWND owner, const std::string& text, const std::string& caption) override {
+        switch (MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            return Answer::Yes;
+        case IDNO:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+        }
+    }
     std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
                                           const std::string& folder) override {
         std::vector<char> path(MAX_PATH * 4, '\0');

@@ -5,6 +5,8 @@
 
 namespace winui {
 
+enum class Answer { Yes, No, Cancel };
+
 // Everything that leaves the process or waits for a person goes through this one interface:
 // the shell "open" request, message and confirmation boxes, the file dialogs and help; and the
 // questions with choices of their own through Questions (winui/Questions.h). The real implementations
@@ -20,6 +22,9 @@ public:
     virtual void ShowInformation(HWND owner, const std::string& text, const std::string& caption) = 0;
     // Yes / No, Yes the default button, Escape answers No. True for Yes.
     virtual bool Confirm(HWND owner, const std::string& text, const std::string& caption) = 0;
+    // Yes / No / Cancel, Yes the default button; Escape and the close box answer Cancel, and so does a box
+    // that could not be shown.
+    virtual Answer AskYesNoCancel(HWND owner, const std::string& text, const std::string& caption) = 0;
     // The file-open dialog without a filter, opening in the folder; the chosen full path, or nothing
     // when cancelled.
     virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title,

@@ -145,7 +145,7 @@ private:
     // was saved: the user chose not to, or the save failed and said why.
     bool SaveTable();
     // Before the work is left (reload, exit, log-off): ends the record, then asks whether to save changes
-    // and saves. False when going on would lose work the user meant to keep.
+    // and saves. False when going on would lose work the user meant to keep, or the user cancelled.
     bool KeepWork();
     void SendToFocused(UINT msg);
 

@@ -45,9 +45,12 @@ bool TForm1::KeepWork() {
         return true;
     if (!EndCurrentRecord())
         return false;
-    if (!ContactData->HasChanges() || !seam().Confirm(Handle(), kSaveQuestion, app().Title()))
+    if (!ContactData->HasChanges())
         return true;
-    return SaveTable();
+    const Answer answer = seam().AskYesNoCancel(Handle(), kSaveQuestion, app().Title());
+    if (answer == Answer::Cancel)
+        return false;
+    return answer == Answer::No || SaveTable();
 }
 
 void TForm1::FormClose(CloseAction& action) {

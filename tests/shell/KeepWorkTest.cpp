@@ -6,7 +6,7 @@ using namespace winui;
 
 namespace {
 
-const std::string kSaveQuestion = "Confirm: Do you want to save ?";
+const std::string kSaveQuestion = "YesNoCancel: Do you want to save ?";
 
 // The last names in Data.dat as a fresh start of the window shows them.
 std::vector<std::string> SavedLastNames() {
@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, ATypedContactIsSavedByCtrlSAndByTheQuestionOfCtrlQ) {
     EXPECT_EQ(SavedLastNames(), std::vector<std::string>{"Smith"});
 
     TypeNewContact(*form, "Jones");
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     PressKeys({VK_CONTROL, 'Q'});
     EXPECT_EQ(seam.Log(), std::vector<std::string>{kSaveQuestion});
     EXPECT_EQ(form->Handle(), nullptr);
@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, ATypedContactIsSavedByCtrlSAndByTheQuestionOfCtrlQ) {
 TEST_F(MainWindowTest, ReloadFirstEndsTheTypedContact) {
     Start();
     TypeNewContact(*form, "Smith");
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     Command(*form->Refreh1);
     EXPECT_EQ(seam.Log(), std::vector<std::string>{kSaveQuestion});
     EXPECT_EQ(form->DBGrid1.RowCount(), 1);
@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, AContactWithABadDateKeepsTheWindowTheFocusAndTheText) {
     for (char c : std::string("1/2/2020"))
         SendMessageA(date.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
     seam.Clear();
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     PressKeys({VK_CONTROL, 'Q'});
     EXPECT_EQ(seam.Log(), std::vector<std::string>{kSaveQuestion});
     MSG quit;
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, AContactWithABadDateKeepsTheWindowTheFocusAndTheText) {
 TEST_F(MainWindowTest, LoggingOffAsksWhetherToSaveOnce) {
     Start();
     TypeNewContact(*form, "Smith");
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     EXPECT_EQ(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
     EXPECT_EQ(seam.Log(), std::vector<std::string>{kSaveQuestion});
     EXPECT_EQ(SavedLastNames(), std::vector<std::string>{"Smith"});
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, LoggingOffAsksWhetherToSaveOnce) {
 TEST_F(MainWindowTest, ALogOffAnsweredNoSavesNothingAndAContactThatCannotBeKeptHoldsTheSession) {
     Start();
     TypeNewContact(*form, "Smith");
-    seam.AnswerConfirm(false);
+    seam.AnswerYesNoCancel(Answer::No);
     EXPECT_EQ(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
     EXPECT_EQ(GetFileAttributesA(TForm1::TablePath().c_str()), INVALID_FILE_ATTRIBUTES);
     // Another program ended the log-off: the work is still there, and still counted.

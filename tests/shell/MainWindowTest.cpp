@@ -63,13 +63,13 @@ TEST_F(MainWindowTest, ReloadAsksOnlyWithChangesAndNoDropsThem) {
     EXPECT_TRUE(seam.Log().empty());
 
     AddContact("Brown", "Bob");
-    seam.AnswerConfirm(false);
+    seam.AnswerYesNoCancel(Answer::No);
     Click(form->SpeedButton2);
-    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Confirm: Do you want to save ?"}));
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"YesNoCancel: Do you want to save ?"}));
     EXPECT_EQ(form->DBGrid1.RowCount(), 1);
 
     AddContact("Brown", "Bob");
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     Command(*form->Refreh1);
     EXPECT_EQ(form->DBGrid1.RowCount(), 2);
     EXPECT_EQ(GridText(0, 0), "Brown");
@@ -101,12 +101,12 @@ TEST_P(CloseTest, ClosingAsksWhetherToSaveAndEndsTheWindow) {
     auto [byMenu, answer] = GetParam();
     Start();
     AddContact("Smith", "Ann");
-    seam.AnswerConfirm(answer);
+    seam.AnswerYesNoCancel(answer ? Answer::Yes : Answer::No);
     if (byMenu)
         Command(*form->Exit1);
     else
         SendMessageA(form->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Confirm: Do you want to save ?"}));
+    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"YesNoCancel: Do you want to save ?"}));
     EXPECT_EQ(form->Handle(), nullptr);
     MSG quit;
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -125,16 +125,16 @@ TEST_F(MainWindowTest, FailedSaveOnCloseKeepsTheWindowAndTheChanges) {
     // Another program holds the file, sharing nothing.
     HANDLE held = CreateFileA(table.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     Command(*form->Exit1);
     CloseHandle(held);
     ASSERT_EQ(seam.Log().size(), 2u);
-    EXPECT_EQ(seam.Log()[0], "Confirm: Do you want to save ?");
+    EXPECT_EQ(seam.Log()[0], "YesNoCancel: Do you want to save ?");
     EXPECT_NE(seam.Log()[1].find(table), std::string::npos) << seam.Log()[1];
     ASSERT_NE(form->Handle(), nullptr);
     EXPECT_TRUE(ContactData->HasChanges());
 
-    seam.AnswerConfirm(true);
+    seam.AnswerYesNoCancel(Answer::Yes);
     Command(*form->Exit1);
     EXPECT_EQ(form->Handle(), nullptr);
     MSG quit;

@@ -1,6 +1,7 @@
 #pragma once
 #include "winui/Application.h"
 #include <windows.h>
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -86,6 +87,31 @@ inline void RightClick(HWND window, int x, int y) {
     inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     SendInput(2, inputs, sizeof(INPUT));
     Settle();
+}
+
+// Clicks the close box of a window's caption, found by asking the window what each point of its top right
+// corner is; false when it has none. Press and release go in together: the system follows a press on the box in
+// a loop of its own.
+inline bool ClickCloseBox(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    RECT box{frame.right, frame.bottom, frame.left, frame.top};
+    for (int y = frame.top; y < frame.top + 64 && y < frame.bottom; ++y)
+        for (int x = frame.right - 1; x >= frame.right - 96 && x >= frame.left; --x)
+            if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                       std::max<LONG>(box.bottom, y)};
+    if (box.left > box.right)
+        return false;
+    POINT middle{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    ScreenToClient(window, &middle);
+    MoveTo(window, middle.x, middle.y);
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    return true;
 }
 
 // Presses the keys in order and lets them go in the reverse order: {VK_CONTROL, 'Z'} is Ctrl+Z.

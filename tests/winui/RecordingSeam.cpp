@@ -34,6 +34,17 @@ bool RecordingSeam::Confirm(HWND, const std::string& text, const std::string&) {
     return answer;
 }
 
+Answer RecordingSeam::AskYesNoCancel(HWND, const std::string& text, const std::string&) {
+    log_.push_back("YesNoCancel: " + text);
+    if (yesNoCancels_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return Answer::Cancel;
+    }
+    const Answer answer = yesNoCancels_.front();
+    yesNoCancels_.pop_front();
+    return answer;
+}
+
 std::optional<std::string> RecordingSeam::ChooseFile(HWND, const std::string& title,
                                                      const std::string& folder) {
     log_.push_back("ChooseFile: " + title);

@@ -8,10 +8,10 @@
 
 namespace winui {
 
-// A seam for tests: records every request as one line ("Confirm: Do you want to save ?",
+// A seam for tests: records every request as one line ("YesNoCancel: Do you want to save ?", "Confirm: ...",
 // "Message: ...", "Information: ...", "Open: ...", "Help: file#0", "ChooseFile: title") and
 // answers questions from a script. A question without a scripted answer fails the test and is answered No /
-// cancelled. Also "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and
+// cancelled (Cancel where there is one). Also "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and
 // "ChooseForEach: caption". Installed while it lives.
 class RecordingSeam : public Seam, public Questions {
 public:
@@ -19,6 +19,7 @@ public:
     ~RecordingSeam() override;
 
     void AnswerConfirm(bool yes) { confirms_.push_back(yes); }
+    void AnswerYesNoCancel(Answer answer) { yesNoCancels_.push_back(answer); }
     void AnswerChooseFile(std::string path) { files_.push_back(std::move(path)); }
     // For ChooseSaveFile too, with the filter entry chosen.
     void AnswerChooseSaveFile(std::string path, int type) {
@@ -40,6 +41,7 @@ public:
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override;
     void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override;
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override;
+    Answer AskYesNoCancel(HWND owner, const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
                                           const std::string& folder) override;
     // The folder the last file dialog opened in.
@@ -59,6 +61,7 @@ private:
     Seam* previous_;
     Questions* previousQuestions_;
     std::deque<bool> confirms_;
+    std::deque<Answer> yesNoCancels_;
     std::deque<std::string> files_;
     std::deque<int> types_;
     std::deque<std::pair<int, bool>> asks_;
