@@ -1,11 +1,11 @@
 #include "directory/cards/filedrag.h"
 #include "winui/Application.h"
 #include "platform/UniqueHandle.h"
+#include <commctrl.h>
 
 namespace {
 
-// The drop target a hooked window belongs to; a property leaves the window's user data to its owner.
-const char* const kDropTargetProp = "VntrFileDrag";
+const UINT_PTR kSubclassId = 0x44524F50;
 const std::size_t kInitialBufferSize = 128;
 const UINT kFileCountQuery = 0xFFFFFFFF;
 
@@ -37,8 +37,8 @@ TFileDrag::TFileDrag(HWND owner) {
 }
 
 TFileDrag::~TFileDrag() {
-    UnhookOwner();
     SetEnableDrop(false);
+    UnhookOwner();
 }
 
 void TFileDrag::SetEnableDrop(bool enable) {
@@ -48,44 +48,37 @@ void TFileDrag::SetEnableDrop(bool enable) {
 }
 
 void TFileDrag::HookOwner(HWND owner) {
-    if (!owner || !IsWindow(owner)) {
+    if (!owner || !IsWindow(owner) ||
+        !SetWindowSubclass(owner, &TFileDrag::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) {
         enableDrop_ = false;
         return;
     }
     OwnerWindow = owner;
-    SetPropA(owner, kDropTargetProp, this);
-    PreviousWindowProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(owner, GWLP_WNDPROC));
-    SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TFileDrag::HookWindowProc));
+    subclassedProc_ = GetWindowLongPtrA(owner, GWLP_WNDPROC);
 }
 
+// Removing the last subclass puts back the procedure the window had before it, which would unhook whoever
+// replaced the procedure after us. Then the subclass stays, passing every message on, until the window goes.
 void TFileDrag::UnhookOwner() {
-    if (!OwnerWindow || !PreviousWindowProc)
+    if (!OwnerWindow)
         return;
-    SetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousWindowProc));
-    RemovePropA(OwnerWindow, kDropTargetProp);
-    PreviousWindowProc = nullptr;
+    if (GetWindowLongPtrA(OwnerWindow, GWLP_WNDPROC) == subclassedProc_)
+        RemoveWindowSubclass(OwnerWindow, &TFileDrag::SubclassProc, kSubclassId);
+    else
+        SetWindowSubclass(OwnerWindow, &TFileDrag::SubclassProc, kSubclassId, 0);
+    OwnerWindow = nullptr;
 }
 
 LRESULT TFileDrag::HandleOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = OwnerWindow;
-    WNDPROC previous = PreviousWindowProc;
-    switch (message) {
-    case WM_DROPFILES:
+    if (message == WM_DROPFILES) {
         // A drop that arrives while dropping is off (sent rather than dropped) is released unread.
         if (enableDrop_)
             CollectDroppedFiles(reinterpret_cast<HDROP>(wParam));
         else
             DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
-    case WM_NCDESTROY:
-        // The window goes first: let go of it so that nothing touches its handle afterwards.
-        UnhookOwner();
-        OwnerWindow = nullptr;
-        break;
-    default:
-        break;
     }
-    return CallWindowProcA(previous, window, message, wParam, lParam);
+    return DefSubclassProc(OwnerWindow, message, wParam, lParam);
 }
 
 void TFileDrag::CollectDroppedFiles(HDROP drop) {
@@ -117,12 +110,20 @@ void TFileDrag::CollectDroppedFiles(HDROP drop) {
         OnDrop(*this);
 }
 
-LRESULT CALLBACK TFileDrag::HookWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<TFileDrag*>(GetPropA(window, kDropTargetProp));
-    if (!self)
-        return DefWindowProcA(window, message, wParam, lParam);
+LRESULT CALLBACK TFileDrag::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR self) {
+    auto* drag = reinterpret_cast<TFileDrag*>(self);
+    if (message == WM_NCDESTROY) {
+        // The window goes first: let go of it so that nothing touches its handle afterwards.
+        RemoveWindowSubclass(window, &TFileDrag::SubclassProc, kSubclassId);
+        if (drag)
+            drag->OwnerWindow = nullptr;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    if (!drag)
+        return DefSubclassProc(window, message, wParam, lParam);
     try {
-        return self->HandleOwnerMessage(message, wParam, lParam);
+        return drag->HandleOwnerMessage(message, wParam, lParam);
     } catch (...) {
         winui::app().ShowException();
         return 0;

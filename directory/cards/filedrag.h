@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-// Lets a window accept files dropped on it from the shell. It takes over the window's message
-// procedure for its whole life, collects each drop into three parallel lists and fires OnDrop once
-// per drop. The window must outlive the drop target or be destroyed while it still exists (the
-// drop target lets go of it at WM_NCDESTROY). One drop target per window.
+// Lets a window accept files dropped on it from the shell. It subclasses the window for its whole
+// life, collects each drop into three parallel lists and fires OnDrop once per drop. The window must
+// outlive the drop target or be destroyed while it still exists (the drop target lets go of it at
+// WM_NCDESTROY). One drop target per window; other subclasses of the window, made before or after
+// it, keep working when it goes.
 class TFileDrag {
 public:
     // owner may be null: such a drop target never takes drops.
@@ -38,7 +39,8 @@ private:
     void UnhookOwner();
     LRESULT HandleOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CollectDroppedFiles(HDROP drop);
-    static LRESULT CALLBACK HookWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
 
     std::vector<std::string> nameWithPath_;
     std::vector<std::string> nameOnly_;
@@ -46,6 +48,7 @@ private:
     std::int32_t fileCount_ = 0;
     bool enableDrop_ = false;
     HWND OwnerWindow = nullptr;
-    WNDPROC PreviousWindowProc = nullptr;
+    // The window's procedure once subclassed: while it is still that, no one subclassed it after us.
+    LONG_PTR subclassedProc_ = 0;
     std::size_t lastBufferSize_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "directory/cards/filedrag.h"
 #include "tests/support/DropFiles.h"
 #include "RecordingSeam.h"
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -161,6 +162,69 @@ TEST_F(FileDragTest, DestructionGivesTheWindowBack) {
     SendDrop(window, {"C:\\late.exe"});
     EXPECT_EQ(ownLog.drops, 1);
     EXPECT_EQ(dropEvents, 0);
+}
+
+// Another part of the program subclasses the window after the drop target, in either of the two ways; the drop
+// target goes first, and the other subclass must keep seeing the window's messages.
+struct LaterSubclass {
+    int seen = 0;
+    int finalMessages = 0;
+    WNDPROC previous = nullptr;
+};
+LaterSubclass later;
+
+LRESULT CALLBACK LaterWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++later.seen;
+    if (message == WM_NCDESTROY)
+        ++later.finalMessages;
+    return CallWindowProcA(later.previous, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK LaterSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+    ++later.seen;
+    if (message == WM_NCDESTROY) {
+        ++later.finalMessages;
+        RemoveWindowSubclass(window, LaterSubclassProc, id);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(FileDragTest, ASubclassMadeAfterItKeepsWorkingWhenItGoes) {
+    const struct {
+        const char* way;
+        void (*subclass)(HWND);
+    } ways[] = {
+        {"by replacing the window procedure",
+         [](HWND w) {
+             later.previous = reinterpret_cast<WNDPROC>(
+                 SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterWindowProc)));
+         }},
+        {"through the common controls", [](HWND w) { SetWindowSubclass(w, LaterSubclassProc, 1, 0); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        later = {};
+        ownLog = {};
+        HWND other = NewWindow();
+        auto first = std::make_unique<TFileDrag>(other);
+        first->SetEnableDrop(true);
+        int drops = 0;
+        first->OnDrop = [&](TFileDrag&) { ++drops; };
+        way.subclass(other);
+        SendDrop(other, {"C:\\taken.exe"});
+        EXPECT_EQ(drops, 1);
+
+        first.reset();
+        later.seen = 0;
+        EXPECT_EQ(SendMessageA(other, kEcho, 5, 6), 5006);
+        EXPECT_EQ(later.seen, 1) << "the later subclass was unhooked";
+        SendDrop(other, {"C:\\late.exe"});
+        EXPECT_EQ(drops, 1);
+        EXPECT_EQ(ownLog.drops, 1);
+        DestroyWindow(other);
+        EXPECT_EQ(later.finalMessages, 1);
+        EXPECT_EQ(ownLog.finalMessages, 1);
+    }
 }
 
 TEST_F(FileDragTest, AWindowDestroyedFirstIsLetGo) {
