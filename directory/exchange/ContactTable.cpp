@@ -133,4 +133,19 @@ void ReplaceContact(dataset::DataSet& table, const TableFields& fields, const Co
     Write(table, fields, contact, true);
 }
 
+StoredOrder::~StoredOrder() {
+    try {
+        table_.Cancel();
+        table_.SetIndexName(index_);
+        if (filtered_)
+            table_.SetFiltered(true);
+        if (!quickSearch_.empty())
+            table_.SetQuickSearch(quickSearch_);
+        if (row_ >= 0)
+            table_.MoveTo(row_);
+    } catch (...) {
+        // Only a table closed or an index dropped in the scope, or no memory, gets here; the records are whole.
+    }
+}
+
 } // namespace exchange

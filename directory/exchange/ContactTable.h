@@ -67,7 +67,7 @@ void ReplaceContact(dataset::DataSet& table, const TableFields& fields, const Co
 
 // Shows every record in the order stored, so that row numbers stay those of the same records while contacts are
 // appended and edited, a quick search typed in the grid included; puts the order, the filter, the quick search
-// and the current row back afterwards.
+// and the current row back afterwards (as far as it can: a table it cannot put back stays in the stored order).
 class StoredOrder {
 public:
     explicit StoredOrder(dataset::DataSet& table)
@@ -80,15 +80,9 @@ public:
             table_.SetFiltered(false);
         table_.SetIndexName("");
     }
-    ~StoredOrder() {
-        table_.SetIndexName(index_);
-        if (filtered_)
-            table_.SetFiltered(true);
-        if (!quickSearch_.empty())
-            table_.SetQuickSearch(quickSearch_);
-        if (row_ >= 0)
-            table_.MoveTo(row_);
-    }
+    // Never throws, so that it may end a scope an error is leaving. A record the scope left being edited is
+    // cancelled: the scope posts what it keeps, and one left by an error is half written.
+    ~StoredOrder();
     StoredOrder(const StoredOrder&) = delete;
     StoredOrder& operator=(const StoredOrder&) = delete;
 
