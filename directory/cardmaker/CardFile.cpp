@@ -6,6 +6,7 @@
 #include "winui/Utf16.h"
 #include <windows.h>
 #include <filesystem>
+#include <utility>
 
 namespace cardmaker {
 namespace {
@@ -33,13 +34,34 @@ private:
     std::wstring path_;
 };
 
-bool Replace(HANDLE update, LPCWSTR type, int id, const std::string& bytes) {
-    return UpdateResourceW(update, type, MAKEINTRESOURCEW(id), Neutral, const_cast<char*>(bytes.data()),
-                           static_cast<DWORD>(bytes.size()));
-}
+// The resource update of a file, discarded unless committed. Discarding clears the last error, so a failure is
+// reported (its message made) before the update is discarded on the way out.
+class ResourceUpdate {
+public:
+    explicit ResourceUpdate(const std::wstring& path) : update_(BeginUpdateResourceW(path.c_str(), FALSE)) {}
+    ~ResourceUpdate() {
+        if (update_)
+            EndUpdateResourceW(update_, TRUE);
+    }
+    ResourceUpdate(const ResourceUpdate&) = delete;
+    ResourceUpdate& operator=(const ResourceUpdate&) = delete;
+    bool Valid() const { return update_ != nullptr; }
+    bool Replace(LPCWSTR type, int id, const std::string& bytes) {
+        return UpdateResourceW(update_, type, MAKEINTRESOURCEW(id), Neutral, const_cast<char*>(bytes.data()),
+                               static_cast<DWORD>(bytes.size()));
+    }
+    bool Commit() { return EndUpdateResourceW(std::exchange(update_, nullptr), FALSE); }
 
+private:
+    HANDLE update_;
+};
+
+// Reads the error of the call that just failed, so nothing may run between that call and this one. A call that
+// failed without saying why (Wine's resource update, for one) is reported as such, not as a success.
 [[noreturn]] void CannotWrite(const std::string& target) {
-    throw platform::Exception("Cannot write the card \"" + target + "\": " + platform::LastErrorText() + ".");
+    const std::string why = GetLastError() == ERROR_SUCCESS ? "the system refused it without saying why"
+                                                            : platform::LastErrorText();
+    throw platform::Exception("Cannot write the card \"" + target + "\": " + why + ".");
 }
 
 } // namespace
@@ -81,14 +103,13 @@ void WriteCardFile(const std::string& templatePath, const std::string& target, c
     if (!CopyFileW(winui::Utf16FromUtf8(templatePath).c_str(), copy.Path().c_str(), FALSE) ||
         !SetFileAttributesW(copy.Path().c_str(), FILE_ATTRIBUTE_NORMAL))
         CannotWrite(target);
-    HANDLE update = BeginUpdateResourceW(copy.Path().c_str(), FALSE);
-    if (!update)
-        CannotWrite(target);
-    const bool replaced = Replace(update, StringTable, viewer::CardStringBlock, card.Strings) &&
-                          Replace(update, RcData, viewer::CardTextsResource, card.Texts) &&
-                          Replace(update, RcData, viewer::CardPictureResource, card.Picture);
-    if (!EndUpdateResourceW(update, !replaced) || !replaced)
-        CannotWrite(target);
+    {
+        ResourceUpdate update(copy.Path());
+        if (!update.Valid() || !update.Replace(StringTable, viewer::CardStringBlock, card.Strings) ||
+            !update.Replace(RcData, viewer::CardTextsResource, card.Texts) ||
+            !update.Replace(RcData, viewer::CardPictureResource, card.Picture) || !update.Commit())
+            CannotWrite(target);
+    }
     if (!MoveFileExW(copy.Path().c_str(), targetPath.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         CannotWrite(target);

@@ -1,6 +1,7 @@
 #include "directory/cardmaker/CardContents.h"
 #include "directory/cardmaker/CardFile.h"
 #include "directory/cardmaker/PictureFile.h"
+#include "platform/SystemError.h"
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
 #include "viewer/CardResources.h"
@@ -8,6 +9,9 @@
 #include "viewer/PictureDecoder.h"
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -201,18 +205,45 @@ TEST_F(CardMakerTest, RefusalsNameTheFileAndWhatIsWrong) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("a.exe")));
 }
 
-TEST_F(CardMakerTest, AFailedWriteLeavesTheTargetAsItWasAndNothingBeside) {
+// The system's text for an error code.
+std::string SystemSays(DWORD error) {
+    SetLastError(error);
+    return platform::LastErrorText();
+}
+
+// Each failed step says what the system said of it, read before anything else ran.
+TEST_F(CardMakerTest, AFailedWriteSaysWhyAndLeavesTheTargetAsItWasAndNothingBeside) {
     const CardResources resources = cardmaker::CardContents(Description(VNTR_SAMPLE_CARD), sample, "sample");
     // The last step fails: the target is a folder, which no card replaces.
     std::filesystem::create_directory(folder.File("card.exe"));
-    EXPECT_THROW(cardmaker::WriteCardFile(VNTR_TEMPLATE, folder.File("card.exe"), resources),
-                 platform::Exception);
+    // Wine's resource update refuses a resource of no bytes, and sets no error when it does.
+    CardResources noPicture = resources;
+    noPicture.Picture.clear();
+    const std::string kept = folder.Write("kept.exe", "the card before");
+    struct Case {
+        std::string target;
+        const CardResources& card;
+        std::string why;
+    };
+    const Case cases[] = {
+        {folder.File("card.exe"), resources, SystemSays(ERROR_ACCESS_DENIED)},
+        {folder.File("gone/card.exe"), resources, SystemSays(ERROR_DIRECTORY)},
+        {kept, noPicture, "the system refused it without saying why"},
+    };
+    for (const Case& c : cases) {
+        try {
+            cardmaker::WriteCardFile(VNTR_TEMPLATE, c.target, c.card);
+            ADD_FAILURE() << "written: " << c.target;
+        } catch (const platform::Exception& error) {
+            EXPECT_EQ(error.Message(), "Cannot write the card \"" + c.target + "\": " + c.why + ".");
+        }
+    }
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("card.exe")));
-    EXPECT_EQ(FolderContents(), std::vector<std::string>{"card.exe"});
-    // A folder that is not there.
-    EXPECT_THROW(cardmaker::WriteCardFile(VNTR_TEMPLATE, folder.File("gone/card.exe"), resources),
-                 platform::Exception);
-    EXPECT_EQ(FolderContents(), std::vector<std::string>{"card.exe"});
+    std::ifstream keptFile(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), "the card before");
+    std::vector<std::string> left = FolderContents();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"card.exe", "kept.exe"}));
 }
 
 } // namespace
