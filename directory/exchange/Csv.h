@@ -25,8 +25,8 @@ public:
     const std::vector<std::string>& Header() const { return header_; }
     char Separator() const { return separator_; }
 
-    // The next row's values in UTF-8 (as many as the header has), without the apostrophe the export puts before
-    // a value a spreadsheet would run (FormulaGuard.h); nothing at the end of the file. A quote that
+    // The next row's values in UTF-8 (as many as the header has), without the apostrophe the export puts
+    // before a value a spreadsheet would run (FormulaGuard.h); nothing at the end of the file. A quote that
     // is never closed refuses the rest of the file, as one row, in Report().
     std::optional<std::vector<std::string>> NextRow();
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-// A spreadsheet opening a CSV file runs a value that starts with '=', '@', '+', '-', a tab or a carriage return
-// as a formula (=HYPERLINK(...) and worse). The export writes such a value behind an apostrophe, which
+// A spreadsheet opening a CSV file runs a value that starts with '=', '@', '+', '-', a tab or a carriage
+// return as a formula (=HYPERLINK(...) and worse). The export writes such a value behind an apostrophe, which
 // spreadsheets show as the text it guards, and the import takes that apostrophe away again.
 namespace exchange {
 

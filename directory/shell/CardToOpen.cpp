@@ -20,7 +20,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 bool NeverInFileName(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>\"|?*:").find(c) != std::string_view::npos;
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string_view("<>\"|?*:").find(c) != std::string_view::npos;
 }
 
 // Windows opens a device for a file of these names in any folder, with any extension and trailing blanks.
@@ -28,15 +29,17 @@ bool IsDeviceName(std::string_view part) {
     std::string_view stem = part.substr(0, part.find('.'));
     while (!stem.empty() && stem.back() == ' ')
         stem.remove_suffix(1);
-    static constexpr std::array<std::string_view, 6> kNames = {"con", "prn", "aux", "nul", "conin$", "conout$"};
-    if (std::any_of(kNames.begin(), kNames.end(), [&](std::string_view name) { return SameLetters(stem, name); }))
+    static constexpr std::array<std::string_view, 6> kNames = {"con", "prn",    "aux",
+                                                               "nul", "conin$", "conout$"};
+    if (std::any_of(kNames.begin(), kNames.end(),
+                    [&](std::string_view name) { return SameLetters(stem, name); }))
         return true;
     // COM1 to COM9 and LPT1 to LPT9, and the superscript digits Windows also takes for them.
     if (stem.size() < 4 || !(SameLetters(stem.substr(0, 3), "com") || SameLetters(stem.substr(0, 3), "lpt")))
         return false;
     const std::string_view digit = stem.substr(3);
-    return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xC2\xB9" || digit == "\xC2\xB2" ||
-           digit == "\xC2\xB3";
+    return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xC2\xB9" ||
+           digit == "\xC2\xB2" || digit == "\xC2\xB3";
 }
 
 } // namespace
@@ -77,9 +80,12 @@ CardVerdict CardToOpen(const std::string& path, const std::function<bool(char dr
 
 std::string CardRefusal(CardVerdict verdict, const std::string& path) {
     switch (verdict) {
-    case CardVerdict::Open: return {};
-    case CardVerdict::NoCard: return "Sorry, no Business Card from Diravivore Vantoro for this contact.";
-    case CardVerdict::Moved: return "Sorry, but you moved the business cards. It was supposed to be " + path;
+    case CardVerdict::Open:
+        return {};
+    case CardVerdict::NoCard:
+        return "Sorry, no Business Card from Diravivore Vantoro for this contact.";
+    case CardVerdict::Moved:
+        return "Sorry, but you moved the business cards. It was supposed to be " + path;
     case CardVerdict::NotLocal:
         return "\"" + path + "\" is not a file on the drives of this computer, so it was not opened.";
     case CardVerdict::NotACard:

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-// A contact's card path may come from anywhere a contact was typed or pasted in, so "Show me the card" asks the
-// shell to open only a card file on this computer: a program whose string table carries a card's strings. The
-// shell starts whatever program it is given, and a path to a share hands the user's logon to its server.
+// A contact's card path may come from anywhere a contact was typed or pasted in, so "Show me the card" asks
+// the shell to open only a card file on this computer: a program whose string table carries a card's strings.
+// The shell starts whatever program it is given, and a path to a share hands the user's logon to its server.
 
 enum class CardVerdict {
     Open,     // a card file on a drive of this computer
@@ -16,10 +16,10 @@ enum class CardVerdict {
 };
 
 // The path's form alone, the file untouched: Open for a full path on a drive letter ("C:\Cards\ada.exe", '/'
-// as well as '\') that names a file ending in ".exe" in any case. A share ("\\server\share", "//server/share"),
-// a device path ("\\.\", "\\?\", a file named for a device such as NUL or COM1), a path relative to the
-// current folder or drive ("card.exe", "C:card.exe", "\card.exe"), a second colon (a stream) or characters no
-// file name holds are NotLocal; another name is NotACard.
+// as well as '\') that names a file ending in ".exe" in any case. A share ("\\server\share",
+// "//server/share"), a device path ("\\.\", "\\?\", a file named for a device such as NUL or COM1), a path
+// relative to the current folder or drive ("card.exe", "C:card.exe", "\card.exe"), a second colon (a stream)
+// or characters no file name holds are NotLocal; another name is NotACard.
 CardVerdict CardPathForm(std::string_view path);
 
 // Whether the file is a program in which the card reader finds a card's strings with some text in them, as an

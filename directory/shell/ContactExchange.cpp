@@ -48,7 +48,7 @@ std::string Summary(const std::string& path, const ImportCounts& counts, const R
             text += "\n  ... and " + std::to_string(report.refusedCount - report.refusals.size()) + " more.";
     }
     if (!report.ignored.empty())
-        text += "\n\nLeft out, as the directory has no field for them: " + Listed(report.ignored) + ".";
+        text += "\n\nLeft out, as the directory does not import them: " + Listed(report.ignored) + ".";
     if (!counts.cut.empty())
         text += "\n\nCut to the size of their field: " + Listed(counts.cut) + ".";
     return text;
@@ -99,7 +99,8 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
                                      columns, choices, chosen))
         return false;
     for (std::size_t i = 0; i < chosen.size(); ++i)
-        reader.Mapping()[i] = chosen[i] > 0 ? std::optional(offered[static_cast<std::size_t>(chosen[i] - 1)]) : std::nullopt;
+        reader.Mapping()[i] =
+            chosen[i] > 0 ? std::optional(offered[static_cast<std::size_t>(chosen[i] - 1)]) : std::nullopt;
     return true;
 }
 

@@ -84,8 +84,9 @@ TEST_F(ContactImportTest, AnUpdateKeepsTheContactsCardPath) {
     ada[F::ExeName] = "C:\\Cards\\ada.exe";
     ImportAll(table, {ada}, DuplicateAnswer::AddNew);
     const std::string files[] = {
-        dir.Write("evil.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Alpha;Ada;;;\r\nORG:Engines Ltd\r\nTEL:+44 1\r\n"
-                              "X-VANTORO-CARD:C:\\windows\\system32\\notepad.exe\r\nEND:VCARD\r\n"),
+        dir.Write("evil.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Alpha;Ada;;;\r\nORG:Engines Ltd\r\n"
+                              "TEL:+44 1\r\nX-VANTORO-CARD:C:\\\\windows\\\\system32\\\\notepad.exe\r\n"
+                              "END:VCARD\r\n"),
         dir.Write("evil.csv", "FirstName,LastName,Company,Phone,ExeName\r\n"
                               "Ada,Alpha,Engines Ltd,+44 2,\\\\server\\share\\card.exe\r\n")};
     for (const std::string& path : files) {

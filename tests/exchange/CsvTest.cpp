@@ -43,7 +43,8 @@ TEST(Csv, RoundTripGivesBackEveryFieldExactly) {
     const CsvFile back = ReadAll(text);
     ASSERT_EQ(back.header.size(), kFieldCount);
     for (std::size_t f = 0; f < kFieldCount; ++f)
-        EXPECT_EQ(back.mapping[f], f == std::size_t(F::ExeName) ? std::nullopt : std::optional(static_cast<F>(f)))
+        EXPECT_EQ(back.mapping[f],
+                  f == std::size_t(F::ExeName) ? std::nullopt : std::optional(static_cast<F>(f)))
             << kFieldNames[f];
     ASSERT_EQ(back.contacts.size(), contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i)
@@ -56,7 +57,8 @@ TEST(Csv, RoundTripGivesBackEveryFieldExactly) {
 // A path on another computer means nothing here: a file's card path is left out, also when the user sends
 // the column to ExeName.
 TEST(Csv, ACardPathIsNeverImported) {
-    CsvReader reader("LastName,exename,Card\r\nEvil,C:\\windows\\system32\\notepad.exe,\\\\server\\share\\x.exe\r\n");
+    CsvReader reader("LastName,exename,Card\r\n"
+                     "Evil,C:\\windows\\system32\\notepad.exe,\\\\server\\share\\x.exe\r\n");
     EXPECT_EQ(GuessMapping(reader.Header()), (ColumnMapping{F::LastName, std::nullopt, std::nullopt}));
     const std::optional<Contact> contact = reader.NextContact({F::LastName, F::ExeName, F::ExeName});
     ASSERT_TRUE(contact);
@@ -83,7 +85,8 @@ TEST(Csv, FormulasAreWrittenBehindAnApostropheAndReadBackExactly) {
         contacts.push_back(contact);
     }
     EXPECT_NE(text.find("\r\n'=1+1,,,,'=1+1,"), std::string::npos);
-    EXPECT_NE(text.find("\r\n\"'\t=1+1\",,,,\"'\t=1+1\","), std::string::npos); // the apostrophe inside the quotes
+    // The apostrophe inside the quotes.
+    EXPECT_NE(text.find("\r\n\"'\t=1+1\",,,,\"'\t=1+1\","), std::string::npos);
     EXPECT_NE(text.find("\r\n+44 20 7946 0958,,,,+44 20 7946 0958,"), std::string::npos);
 
     const CsvFile back = ReadAll(text);

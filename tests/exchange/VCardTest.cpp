@@ -50,8 +50,9 @@ TEST(VCard, RoundTripGivesBackEveryFieldExactly) {
 TEST(VCard, ACardPathIsNeverImported) {
     ReadReport report;
     const std::vector<Contact> back =
-        ReadAll("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Evil;Eve;;;\r\nX-VANTORO-CARD:C:\\windows\\system32\\notepad.exe\r\n"
-                "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nx-vantoro-card:\\\\\\\\server\\\\share\\\\card.exe\r\n"
+        ReadAll("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Evil;Eve;;;\r\n"
+                "X-VANTORO-CARD:C:\\\\windows\\\\system32\\\\notepad.exe\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nx-vantoro-card:\\\\\\\\server\\\\share\\\\card.exe\r\n"
                 "END:VCARD\r\n",
                 &report);
     ASSERT_EQ(back.size(), 1u);

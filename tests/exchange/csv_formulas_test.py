@@ -61,8 +61,8 @@ def main():
             check(f"quoting {quoting}, contacts", len(read["contacts"]), len(cases))
             check(f"quoting {quoting}, left out", read["ignored"], {})
             for case, contact in zip(cases, read["contacts"]):
-                check(f"quoting {quoting}, last name of {case['value']!r}", contact["LastName"], case["value"])
-                check(f"quoting {quoting}, phone of {case['value']!r}", contact["Phone"], case["value"])
+                for field in ("LastName", "Phone"):
+                    check(f"quoting {quoting}, {field} of {case['value']!r}", contact[field], case["value"])
     for f in failures:
         print("FAIL", f)
     print(f"{len(cases)} cases through the csv module both ways; {len(failures)} differences")

@@ -170,8 +170,8 @@ TEST_F(ContactWindowTest, OnlyACardFileOnThisComputerIsOpened) {
         const std::string logged = c.why ? "Message: \"" + c.path + '"' + c.why : "Open: " + c.path;
         EXPECT_EQ(showCardOf(c.path), Log{logged}) << c.path;
     }
-    EXPECT_EQ(showCardOf(kMovedCard),
-              Log{std::string("Message: Sorry, but you moved the business cards. It was supposed to be ") + kMovedCard});
+    const std::string moved = "Message: Sorry, but you moved the business cards. It was supposed to be ";
+    EXPECT_EQ(showCardOf(kMovedCard), Log{moved + kMovedCard});
 }
 
 // The same through the grid's popup menu, on the contact right-clicked.
