@@ -17,6 +17,12 @@ constexpr std::size_t kFieldCount = 19;
 // The table's names of the fields, in schema order; also the header of the CSV files written.
 extern const std::array<std::string_view, kFieldCount> kFieldNames;
 
+// The path of the contact's card file: it means something only on the computer whose table keeps it, so no
+// file or server brings one in, and a sync neither sends nor compares it.
+constexpr bool IsLocalOnly(ContactField f) {
+    return f == ContactField::ExeName;
+}
+
 // The field of a name of kFieldNames.
 std::optional<ContactField> FieldNamed(std::string_view name);
 

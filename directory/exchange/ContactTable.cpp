@@ -22,10 +22,11 @@ double ValueOfDate(std::string_view normal) {
 
 } // namespace
 
-TableFields::TableFields(dataset::DataSet& table) {
+TableFields::TableFields(dataset::DataSet& table, LocalFields local) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const dataset::Field& field = table.FieldByName(kFieldNames[i]);
-        index_[i] = field.Index();
+        const bool leftOut = local == LocalFields::LeftOut && IsLocalOnly(static_cast<F>(i));
+        index_[i] = leftOut ? -1 : field.Index();
         size_[i] = field.Size();
     }
 }
@@ -33,7 +34,7 @@ TableFields::TableFields(dataset::DataSet& table) {
 void CutToFields(Contact& out, const TableFields& fields, std::map<std::string, std::size_t>& cut) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        if (f == F::MeetingDate)
+        if (f == F::MeetingDate || !fields.Has(f))
             continue;
         // The table ends a text at a zero byte; cutting there first keeps the count of characters right.
         std::string& value = out[f];
@@ -56,8 +57,12 @@ namespace {
 void ReadValues(const std::vector<std::string_view>& values, const TableFields& fields, Contact& contact) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
-        const std::string_view value = values[static_cast<std::size_t>(fields.Index(f))];
         std::string& text = contact[f];
+        if (!fields.Has(f)) {
+            text.clear();
+            continue;
+        }
+        const std::string_view value = values[static_cast<std::size_t>(fields.Index(f))];
         if (f != F::MeetingDate) {
             text.assign(value);
             continue;
@@ -88,6 +93,8 @@ ContactPacker::ContactPacker(const dataset::DataSet& table, const TableFields& f
 std::unique_ptr<char[]> ContactPacker::Pack(const Contact& contact) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
+        if (!fields_.Has(f))
+            continue; // its value stays empty: a new record has none
         std::string_view& value = values_[static_cast<std::size_t>(fields_.Index(f))];
         if (f != F::MeetingDate)
             value = contact[f];
@@ -110,6 +117,8 @@ namespace {
 void Write(dataset::DataSet& table, const TableFields& fields, const Contact& contact, bool clearEmpty) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         const F f = static_cast<F>(i);
+        if (!fields.Has(f))
+            continue;
         dataset::Field& field = table.Fields(fields.Index(f));
         if (contact[f].empty()) {
             if (clearEmpty)

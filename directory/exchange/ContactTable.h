@@ -10,11 +10,16 @@
 
 namespace exchange {
 
+// Whether a view of the table takes in the local-only fields (IsLocalOnly).
+enum class LocalFields { Kept, LeftOut };
+
 // Where each of the nineteen fields is in a table, and how many characters it holds; a table without one of
-// them raises.
+// them raises. A field left out reads as empty, and nothing writes it: a record written keeps its value.
 class TableFields {
 public:
-    explicit TableFields(dataset::DataSet& table);
+    explicit TableFields(dataset::DataSet& table, LocalFields local = LocalFields::Kept);
+    bool Has(ContactField f) const { return Index(f) >= 0; }
+    // -1 for a field left out.
     int Index(ContactField f) const { return index_[static_cast<std::size_t>(f)]; }
     int Size(ContactField f) const { return size_[static_cast<std::size_t>(f)]; }
 

@@ -1,4 +1,5 @@
 #include "directory/exchange/Csv.h"
+#include "directory/exchange/FormulaGuard.h"
 #include "directory/exchange/TextValues.h"
 #include "directory/exchange/Utf8.h"
 #include "platform/Utf8.h"
@@ -40,7 +41,7 @@ constexpr ColumnTitle kColumnTitles[] = {
     {"emailaddress", F::Mail},        {"email1value", F::Mail},            {"primaryemail", F::Mail},
     {"paget", F::Paget},              {"pager", F::Paget},                 {"homepage", F::HomePage},
     {"webpage", F::HomePage},         {"website", F::HomePage},            {"url", F::HomePage},
-    {"website1value", F::HomePage},   {"webaddress", F::HomePage},         {"exename", F::ExeName},
+    {"website1value", F::HomePage},   {"webaddress", F::HomePage},
 };
 
 // A title in small letters without blanks or punctuation: "E-mail Address" and "EmailAddress" meet.
@@ -85,12 +86,15 @@ bool NeedsQuotes(std::string_view v) {
     return std::any_of(v.begin(), v.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
 }
 
+// Guarded against formulas first; the apostrophe needs no quotes, and a guarded value starts with no blank.
 void AppendValue(std::string& out, std::string_view v) {
     if (!NeedsQuotes(v)) {
-        out += v;
+        AppendGuarded(out, v);
         return;
     }
     out += '"';
+    if (NeedsFormulaGuard(v))
+        out += '\'';
     for (std::size_t quote; (quote = v.find('"')) != std::string_view::npos; v.remove_prefix(quote + 1))
         out.append(v.data(), quote + 1) += '"';
     out += v;
@@ -201,8 +205,9 @@ std::optional<std::vector<std::string>> CsvReader::NextRow() {
         }
         rowLine_ = line;
         values.resize(header_.size());
+        // The export's guard first, on the value as it was written.
         for (std::string& v : values)
-            v = NormalBreaks(std::move(v));
+            v = NormalBreaks(Unguarded(std::move(v)));
         return values;
     }
     return std::nullopt;
@@ -242,7 +247,7 @@ Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::stri
         std::string& value = row[i];
         if (value.empty())
             continue;
-        if (!mapping[i]) {
+        if (!mapping[i] || IsLocalOnly(*mapping[i])) {
             report.Ignore(i < header.size() && !header[i].empty() ? header[i] : "column " + std::to_string(i + 1));
             continue;
         }

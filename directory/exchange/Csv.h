@@ -25,7 +25,8 @@ public:
     const std::vector<std::string>& Header() const { return header_; }
     char Separator() const { return separator_; }
 
-    // The next row's values in UTF-8 (as many as the header has); nothing at the end of the file. A quote that
+    // The next row's values in UTF-8 (as many as the header has), without the apostrophe the export puts
+    // before a value a spreadsheet would run (FormulaGuard.h); nothing at the end of the file. A quote that
     // is never closed refuses the rest of the file, as one row, in Report().
     std::optional<std::vector<std::string>> NextRow();
 
@@ -58,11 +59,12 @@ std::optional<ContactField> FieldForColumn(std::string_view title);
 ColumnMapping GuessMapping(const std::vector<std::string>& header);
 
 // A row's contact by the mapping; several columns of one field are joined by a blank. A MeetingDate that is no
-// date is left out, counted in the report under its column.
+// date is left out, counted in the report under its column, and so is a column mapped to a local-only field.
 Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::string>& header,
                        const ColumnMapping& mapping, ReadReport& report);
 
-// The UTF-8 BOM and the header row of the nineteen field names; then one row per contact.
+// The UTF-8 BOM and the header row of the nineteen field names; then one row per contact, each value that a
+// spreadsheet would run as a formula behind an apostrophe (FormulaGuard.h).
 void AppendCsvHeader(std::string& out);
 void AppendCsvRow(std::string& out, const Contact& contact);
 

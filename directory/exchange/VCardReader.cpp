@@ -235,8 +235,6 @@ public:
                 SetFirst(F::MeetingDate, date, n);
         } else if (n == "X-VANTORO-MEETING-PLACE") {
             SetFirstText(F::MeetingLocal, p);
-        } else if (n == "X-VANTORO-CARD") {
-            SetFirstText(F::ExeName, p);
         } else {
             report_.Ignore(p.name);
         }

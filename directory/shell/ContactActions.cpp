@@ -1,7 +1,7 @@
+#include "directory/shell/CardToOpen.h"
 #include "directory/shell/ContactMenu.h"
 #include "directory/shell/ContactTargets.h"
 #include "directory/shell/FRm_test.h"
-#include "platform/WholeFile.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -17,6 +17,12 @@ ShownFields FieldsOfCurrentRecord(const TForm1& form) {
         fields.push_back({name, field ? field->Text() : std::string()});
     }
     return fields;
+}
+
+// A drive letter mapped to another computer's share.
+bool IsRemoteDrive(char drive) {
+    const char root[] = {drive, ':', '\\', '\0'};
+    return GetDriveTypeA(root) == DRIVE_REMOTE;
 }
 
 void Tell(const TForm1& form, const std::string& text) {
@@ -55,13 +61,12 @@ void TForm1::Visit1Click() {
 }
 
 void TForm1::Showmethecard1Click() {
-    std::string card = LastTextForKey(FieldsOfCurrentRecord(*this), "EXE");
-    if (!card.empty() && platform::FileExists(card))
+    const std::string card = LastTextForKey(FieldsOfCurrentRecord(*this), "EXE");
+    const CardVerdict verdict = CardToOpen(card, IsRemoteDrive);
+    if (verdict == CardVerdict::Open)
         OpenDocument(card);
-    else if (!card.empty())
-        Tell(*this, "Sorry, but you moved the business cards. It was supposed to be " + card);
     else
-        Tell(*this, "Sorry, no Business Card from Diravivore Vantoro for this contact.");
+        Tell(*this, CardRefusal(verdict, card));
 }
 
 void TForm1::OpenDocument(const std::string& target) {

@@ -7,6 +7,7 @@
 #include "winui/ProgressBox.h"
 #include "winui/Questions.h"
 #include "winui/Seam.h"
+#include <algorithm>
 
 using namespace exchange;
 
@@ -47,7 +48,7 @@ std::string Summary(const std::string& path, const ImportCounts& counts, const R
             text += "\n  ... and " + std::to_string(report.refusedCount - report.refusals.size()) + " more.";
     }
     if (!report.ignored.empty())
-        text += "\n\nLeft out, as the directory has no field for them: " + Listed(report.ignored) + ".";
+        text += "\n\nLeft out, as the directory does not import them: " + Listed(report.ignored) + ".";
     if (!counts.cut.empty())
         text += "\n\nCut to the size of their field: " + Listed(counts.cut) + ".";
     return text;
@@ -73,11 +74,19 @@ std::optional<DuplicateAnswer> AskAboutRepeat(HWND owner, const std::string& exi
 
 // Shows the columns of a CSV file with the fields they go to; false when the user gives the import up.
 bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& path) {
+    // A file never brings in a local-only field, so none is offered; choice n > 0 is offered[n - 1].
     std::vector<std::string> choices = {kLeftOut};
-    choices.insert(choices.end(), kFieldNames.begin(), kFieldNames.end());
+    std::vector<ContactField> offered;
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+        if (const auto field = static_cast<ContactField>(i); !IsLocalOnly(field)) {
+            offered.push_back(field);
+            choices.emplace_back(kFieldNames[i]);
+        }
     std::vector<int> chosen;
-    for (const std::optional<ContactField>& field : reader.Mapping())
-        chosen.push_back(field ? static_cast<int>(*field) + 1 : 0);
+    for (const std::optional<ContactField>& field : reader.Mapping()) {
+        const auto at = field ? std::find(offered.begin(), offered.end(), *field) : offered.end();
+        chosen.push_back(at == offered.end() ? 0 : static_cast<int>(at - offered.begin()) + 1);
+    }
     // Each column by its title and, to tell what it holds, its value in the first row.
     std::vector<std::string> columns = reader.Columns();
     const std::vector<std::string> first = reader.FirstRow();
@@ -90,7 +99,8 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
                                      columns, choices, chosen))
         return false;
     for (std::size_t i = 0; i < chosen.size(); ++i)
-        reader.Mapping()[i] = chosen[i] > 0 ? std::optional(static_cast<ContactField>(chosen[i] - 1)) : std::nullopt;
+        reader.Mapping()[i] =
+            chosen[i] > 0 ? std::optional(offered[static_cast<std::size_t>(chosen[i] - 1)]) : std::nullopt;
     return true;
 }
 

@@ -174,7 +174,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     dataset::DataSet& table = data.DataSet();
     table.EndRecord();
     const int postedBefore = table.ChangeCount();
-    const exchange::TableFields fields(table);
+    // The card file's path stays on this computer: not sent, not compared, kept when a card comes down.
+    const exchange::TableFields fields(table, exchange::LocalFields::LeftOut);
     const std::string statePath = SyncStatePath(data.FileName());
     const bool kept = session.table == &table && table.RecordsMarked() &&
                       session.statePath == statePath && platform::VersionOf(statePath) == session.stateVersion &&

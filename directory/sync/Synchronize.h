@@ -22,7 +22,8 @@ using ConflictChoice = std::function<bool(const exchange::Contact& local, const 
 // Steps done and in all; false cancels (before the first change, nothing is changed anywhere).
 using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-// A two-way sync of the contact table with the address book (SyncPlan.h has the rules). The server is asked
+// A two-way sync of the contact table with the address book (SyncPlan.h has the rules), of every field but the
+// local-only ones (IsLocalOnly), which are never sent, compared or written over. The server is asked
 // only for what changed since the last sync when it keeps sync tokens, else for its whole listing. It is written
 // first; then the table is saved (in one step, and only when something came in) and, last, the sync state
 // beside it records what changed (SyncState.h). A fault raises SyncError, leaving the table and the state as

@@ -22,8 +22,8 @@ Contact Person(std::string first, std::string last, std::string company, std::st
     return c;
 }
 
-std::vector<Contact> Shown(TVNTRData& data) {
-    const TableFields fields(data.DataSet());
+std::vector<Contact> Shown(TVNTRData& data, LocalFields local = LocalFields::Kept) {
+    const TableFields fields(data.DataSet(), local);
     std::vector<Contact> out;
     for (int row = 0; row < data.DataSet().RecordCount(); ++row)
         out.push_back(ContactOfRow(data.DataSet(), fields, row));
@@ -73,7 +73,28 @@ TEST_F(ContactImportTest, ExportThenImportGivesBackEveryContact) {
         EXPECT_EQ(counts.added, contacts.size());
         EXPECT_TRUE(counts.cut.empty());
         EXPECT_EQ(report.refusedCount, 0u);
-        EXPECT_EQ(Shown(other), Shown(saved)) << path;
+        // All but the card's path, which an export writes and an import never reads.
+        EXPECT_EQ(Shown(other), Shown(saved, LocalFields::LeftOut)) << path;
+    }
+}
+
+// A file brings no card path, so the update of a contact keeps the one it has, whatever path the file holds.
+TEST_F(ContactImportTest, AnUpdateKeepsTheContactsCardPath) {
+    Contact ada = Person("Ada", "Alpha", "Engines Ltd");
+    ada[F::ExeName] = "C:\\Cards\\ada.exe";
+    ImportAll(table, {ada}, DuplicateAnswer::AddNew);
+    const std::string files[] = {
+        dir.Write("evil.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Alpha;Ada;;;\r\nORG:Engines Ltd\r\n"
+                              "TEL:+44 1\r\nX-VANTORO-CARD:C:\\\\windows\\\\system32\\\\notepad.exe\r\n"
+                              "END:VCARD\r\n"),
+        dir.Write("evil.csv", "FirstName,LastName,Company,Phone,ExeName\r\n"
+                              "Ada,Alpha,Engines Ltd,+44 2,\\\\server\\share\\card.exe\r\n")};
+    for (const std::string& path : files) {
+        EXPECT_EQ(ImportAll(table, ReadFile(path), DuplicateAnswer::Update).updated, 1u) << path;
+        const std::vector<Contact> shown = Shown(table);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0][F::Phone], path.ends_with(".vcf") ? "+44 1" : "+44 2");
+        EXPECT_EQ(shown[0][F::ExeName], "C:\\Cards\\ada.exe") << path;
     }
 }
 

@@ -1,4 +1,6 @@
 #include "directory/exchange/Csv.h"
+#include "directory/exchange/FormulaGuard.h"
+#include "tests/exchange/FormulaCases.h"
 #include "tests/exchange/TrickyContacts.h"
 #include <gtest/gtest.h>
 
@@ -36,14 +38,61 @@ TEST(Csv, RoundTripGivesBackEveryFieldExactly) {
     EXPECT_NE(text.find("\r\n\"Smith, Jr.\",\"Ann;Marie\","), std::string::npos);
     EXPECT_NE(text.find(",1999-12-31 23:59:58,"), std::string::npos); // a date spreadsheets take
 
+    EXPECT_NE(text.find(",C:\\Cards\\"), std::string::npos); // the card's path is written, never read
+
     const CsvFile back = ReadAll(text);
     ASSERT_EQ(back.header.size(), kFieldCount);
     for (std::size_t f = 0; f < kFieldCount; ++f)
-        EXPECT_EQ(back.mapping[f], static_cast<F>(f)) << kFieldNames[f];
+        EXPECT_EQ(back.mapping[f],
+                  f == std::size_t(F::ExeName) ? std::nullopt : std::optional(static_cast<F>(f)))
+            << kFieldNames[f];
     ASSERT_EQ(back.contacts.size(), contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i)
         for (std::size_t f = 0; f < kFieldCount; ++f)
-            EXPECT_EQ(back.contacts[i].fields[f], contacts[i].fields[f]) << "contact " << i << " " << kFieldNames[f];
+            EXPECT_EQ(back.contacts[i].fields[f], f == std::size_t(F::ExeName) ? "" : contacts[i].fields[f])
+                << "contact " << i << " " << kFieldNames[f];
+    EXPECT_EQ(back.report.ignored, (std::map<std::string, std::size_t>{{"ExeName", 1}}));
+}
+
+// A path on another computer means nothing here: a file's card path is left out, also when the user sends
+// the column to ExeName.
+TEST(Csv, ACardPathIsNeverImported) {
+    CsvReader reader("LastName,exename,Card\r\n"
+                     "Evil,C:\\windows\\system32\\notepad.exe,\\\\server\\share\\x.exe\r\n");
+    EXPECT_EQ(GuessMapping(reader.Header()), (ColumnMapping{F::LastName, std::nullopt, std::nullopt}));
+    const std::optional<Contact> contact = reader.NextContact({F::LastName, F::ExeName, F::ExeName});
+    ASSERT_TRUE(contact);
+    Contact want;
+    want[F::LastName] = "Evil";
+    EXPECT_EQ(*contact, want);
+    EXPECT_EQ(reader.Report().ignored, (std::map<std::string, std::size_t>{{"exename", 1}, {"Card", 1}}));
+}
+
+// Each case as a last name and a phone number of its own contact: the cell the export writes, and the value
+// the import gives back.
+TEST(Csv, FormulasAreWrittenBehindAnApostropheAndReadBackExactly) {
+    std::string text;
+    AppendCsvHeader(text);
+    std::vector<Contact> contacts;
+    for (const FormulaCase& c : kFormulaCases) {
+        std::string cell;
+        AppendGuarded(cell, c.value);
+        EXPECT_EQ(cell, c.cell) << c.value;
+        Contact contact;
+        contact[F::LastName] = c.value;
+        contact[F::Phone] = c.value;
+        AppendCsvRow(text, contact);
+        contacts.push_back(contact);
+    }
+    EXPECT_NE(text.find("\r\n'=1+1,,,,'=1+1,"), std::string::npos);
+    // The apostrophe inside the quotes.
+    EXPECT_NE(text.find("\r\n\"'\t=1+1\",,,,\"'\t=1+1\","), std::string::npos);
+    EXPECT_NE(text.find("\r\n+44 20 7946 0958,,,,+44 20 7946 0958,"), std::string::npos);
+
+    const CsvFile back = ReadAll(text);
+    ASSERT_EQ(back.contacts.size(), contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        EXPECT_EQ(back.contacts[i], contacts[i]) << kFormulaCases[i].value;
     EXPECT_TRUE(back.report.ignored.empty());
 }
 

@@ -1,7 +1,10 @@
 // The exchange formats as the peer tests drive them, one command per run, answering in JSON:
 //   write-samples FILE.vcf|FILE.csv   writes the tricky contacts, prints them
+//   write-formulas FILE.csv           writes a contact per formula case (its value as last name and phone),
+//                                     prints the cases
 //   read FILE                         reads a vCard or CSV file, prints its contacts and its report
 #include "directory/exchange/ContactFile.h"
+#include "tests/exchange/FormulaCases.h"
 #include "tests/exchange/TrickyContacts.h"
 #include <cstdio>
 #include <fstream>
@@ -64,6 +67,22 @@ int main(int argc, char** argv) {
                 writer.Append(c);
             std::ofstream(path, std::ios::binary) << text;
             std::cout << Json(contacts) << "\n";
+            return 0;
+        }
+        if (command == "write-formulas") {
+            std::string text;
+            ContactTextWriter writer(ExchangeFormat::Csv, text);
+            std::string cases = "[";
+            for (const FormulaCase& c : kFormulaCases) {
+                Contact contact;
+                contact[ContactField::LastName] = c.value;
+                contact[ContactField::Phone] = c.value;
+                writer.Append(contact);
+                cases += (cases.size() > 1 ? ",\n " : "") + ("{\"value\": " + Json(c.value)) +
+                         ", \"cell\": " + Json(c.cell) + "}";
+            }
+            std::ofstream(path, std::ios::binary) << text;
+            std::cout << cases << "]\n";
             return 0;
         }
         if (command == "read") {

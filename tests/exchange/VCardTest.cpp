@@ -35,12 +35,33 @@ TEST(VCard, RoundTripGivesBackEveryFieldExactly) {
     const std::string text = Written(contacts);
     ReadReport report;
     const std::vector<Contact> back = ReadAll(text, &report);
+    EXPECT_NE(text.find("\r\nX-VANTORO-CARD:C:\\\\Cards\\\\"), std::string::npos); // written, never read
     ASSERT_EQ(back.size(), contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i)
         for (std::size_t f = 0; f < kFieldCount; ++f)
-            EXPECT_EQ(back[i].fields[f], contacts[i].fields[f]) << "contact " << i << " " << kFieldNames[f];
-    EXPECT_TRUE(report.ignored.empty());
+            EXPECT_EQ(back[i].fields[f], f == std::size_t(F::ExeName) ? "" : contacts[i].fields[f])
+                << "contact " << i << " " << kFieldNames[f];
+    EXPECT_EQ(report.ignored, (std::map<std::string, std::size_t>{{"X-VANTORO-CARD", 1}}));
     EXPECT_EQ(report.refusedCount, 0u);
+}
+
+// A card's path names a file on the computer that wrote it: here it could be anything, a program of the
+// system or a stranger's share, so it is left out and counted; a card with nothing else is refused.
+TEST(VCard, ACardPathIsNeverImported) {
+    ReadReport report;
+    const std::vector<Contact> back =
+        ReadAll("BEGIN:VCARD\r\nVERSION:4.0\r\nN:Evil;Eve;;;\r\n"
+                "X-VANTORO-CARD:C:\\\\windows\\\\system32\\\\notepad.exe\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nx-vantoro-card:\\\\\\\\server\\\\share\\\\card.exe\r\n"
+                "END:VCARD\r\n",
+                &report);
+    ASSERT_EQ(back.size(), 1u);
+    Contact want;
+    want[F::LastName] = "Evil";
+    want[F::FirstName] = "Eve";
+    EXPECT_EQ(back[0], want);
+    EXPECT_EQ(report.ignored, (std::map<std::string, std::size_t>{{"X-VANTORO-CARD", 2}}));
+    EXPECT_EQ(report.refusedCount, 1u);
 }
 
 TEST(VCard, WritesFoldedCrLfLinesOfAtMost75BytesWithoutSplittingACharacter) {

@@ -77,7 +77,7 @@ TEST_F(ContactExchangeTest, ImportAsksAboutAContactAlreadyThereAndSumsUp) {
     EXPECT_EQ(seam.Log()[1], AskText("Jürgen Müller, Bäckerei", "Jurgen MULLER, Backerei"));
     EXPECT_EQ(seam.Log()[2], "Message: Import of 'friends.vcf':\n\n1 contact added, 1 updated, 0 skipped (already "
                              "in the directory).\n\n1 card or row refused:\n  line 12: a card that has no "
-                             "END:VCARD\n\nLeft out, as the directory has no field for them: PHOTO 1.");
+                             "END:VCARD\n\nLeft out, as the directory does not import them: PHOTO 1.");
     EXPECT_EQ(Table().RecordCount(), 2);
     Table().First(); // by last name: MULLER (updated), Neu
     EXPECT_EQ(Value("LastName"), "MULLER");
@@ -116,7 +116,7 @@ TEST_F(ContactExchangeTest, ADroppedCsvFileShowsItsColumnsFirst) {
     ASSERT_EQ(seam.Log().size(), 2u);
     EXPECT_EQ(seam.Log()[0], "ChooseForEach: Import contacts");
     EXPECT_EQ(seam.Log()[1], "Message: Import of 'list.csv':\n\n1 contact added, 0 updated, 0 skipped (already "
-                             "in the directory).\n\nLeft out, as the directory has no field for them: Notes 1.");
+                             "in the directory).\n\nLeft out, as the directory does not import them: Notes 1.");
     ASSERT_EQ(Table().RecordCount(), 1);
     Table().First();
     EXPECT_EQ(Value("FirstName"), "René"); // Windows-1252 in the file, UTF-8 in the table

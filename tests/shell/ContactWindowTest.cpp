@@ -137,17 +137,61 @@ TEST_F(ContactWindowTest, MovingByKeyboardLeavesTheMenuAsItWasButActsOnTheCurren
                    "Message: Sorry, no Business Card from Diravivore Vantoro for this contact."}));
 }
 
-TEST_F(ContactWindowTest, TheCardIsStartedOnlyWhereItStillIs) {
+// The card's path may have come from anywhere: only a card file on this computer's drives is opened, anything
+// else is named in a message and nothing is opened.
+TEST_F(ContactWindowTest, OnlyACardFileOnThisComputerIsOpened) {
+    const char* const notACard = " is not a Business Card from Diravivore Vantoro, so it was not opened.";
+    const char* const notLocal = " is not a file on the drives of this computer, so it was not opened.";
+    struct Case {
+        std::string path;
+        const char* why; // after the quoted path; null: opened
+    };
+    const std::string card = Fixture("import-sample.exe");
+    const Case cases[] = {
+        {card, nullptr},
+        {"C:\\windows\\system32\\notepad.exe", notACard},
+        {winui::app().ExeName(), notACard},
+        {Fixture("import-empty.exe"), notACard},
+        {Fixture("sample.card"), notACard},
+        {"\\\\server\\share\\card.exe", notLocal},
+        {"\\\\?\\" + card, notLocal},
+        {"fixtures\\import-sample.exe", notLocal}, // there, from the test's folder
+    };
     ClickRow(0);
-    Command(*form->Showmethecard1);
+    const auto showCardOf = [&](const std::string& path) {
+        Table().Edit();
+        Table().FieldByName("ExeName").SetText(path);
+        Table().Post();
+        seam.Clear();
+        Command(*form->Showmethecard1);
+        return seam.Log();
+    };
+    for (const Case& c : cases) {
+        const std::string logged = c.why ? "Message: \"" + c.path + '"' + c.why : "Open: " + c.path;
+        EXPECT_EQ(showCardOf(c.path), Log{logged}) << c.path;
+    }
+    const std::string moved = "Message: Sorry, but you moved the business cards. It was supposed to be ";
+    EXPECT_EQ(showCardOf(kMovedCard), Log{moved + kMovedCard});
+}
+
+// The same through the grid's popup menu, on the contact right-clicked.
+TEST_F(ContactWindowTest, ThePopupOpensTheCardOfTheRightClickedContactOnly) {
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    Table().First();
     Table().Edit();
-    Table().FieldByName("ExeName").SetText(winui::app().ExeName());
+    Table().FieldByName("ExeName").SetText("C:\\windows\\system32\\notepad.exe");
     Table().Post();
-    Command(*form->Showmethecard1);
-    EXPECT_EQ(seam.Log(),
-              (Log{std::string("Message: Sorry, but you moved the business cards. It was supposed to be ") +
-                       kMovedCard,
-                   "Open: " + winui::app().ExeName()}));
+    Table().Next();
+    Table().Edit();
+    Table().FieldByName("ExeName").SetText(Fixture("import-sample.exe"));
+    Table().Post();
+    seam.Clear();
+    RightClickRowAndChoose(0, 'S');
+    RightClickRowAndChoose(1, 'S');
+    EXPECT_EQ(seam.Log(), (Log{"Message: \"C:\\windows\\system32\\notepad.exe\" is not a Business Card from "
+                               "Diravivore Vantoro, so it was not opened.",
+                               "Open: " + Fixture("import-sample.exe")}));
 }
 
 TEST_F(ContactWindowTest, MailAndVisitOpenOnlySafeForms) {

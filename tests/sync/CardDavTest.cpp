@@ -195,9 +195,43 @@ TEST_P(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
     }
     Sync(a);
     Sync(b);
-    EXPECT_EQ(b.Contacts(), a.Contacts());
+    // All but the card's path, which stays on the computer whose card it is.
+    std::vector<Contact> want = a.Contacts();
+    for (Contact& c : want)
+        c[F::ExeName].clear();
+    EXPECT_EQ(b.Contacts(), want);
+    EXPECT_NE(a.Contacts(), want);
     const SyncCounts again = Sync(a);
     EXPECT_EQ(again.uploaded + again.downloaded, 0u);
+}
+
+// A path on another computer means nothing here: a contact's card path is neither sent nor taken from the
+// server, and a card coming down over the contact keeps the path it has, with no conflict about it.
+TEST_P(CardDavTest, TheCardPathStaysOnThisComputer) {
+    Directory a, b;
+    Contact ada = kAda;
+    ada[F::ExeName] = "C:\\Cards\\ada.exe";
+    a.Add(ada);
+    EXPECT_EQ(Sync(a).uploaded, 1u);
+    const auto sent = ServerCards();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].second.find("X-VANTORO-CARD"), std::string::npos) << sent[0].second;
+
+    // Another client changes the phone and adds a path of its choosing.
+    std::string card = sent[0].second;
+    card.replace(card.find("+44 1"), 5, "+44 9");
+    card.insert(card.find("END:VCARD"), "X-VANTORO-CARD:C:\\\\windows\\\\system32\\\\notepad.exe\r\n");
+    const std::string name = sent[0].first.substr(sent[0].first.rfind('/') + 1);
+    PutCard(name, card, CardDavBook(http, url).List(token).at(sent[0].first));
+    EXPECT_EQ(Sync(a).downloaded, 1u);
+    ada[F::Phone] = "+44 9";
+    EXPECT_EQ(a.Contacts(), std::vector<Contact>{ada});
+    const SyncCounts again = Sync(a);
+    EXPECT_EQ(again.uploaded + again.downloaded, 0u);
+
+    EXPECT_EQ(Sync(b).downloaded, 1u);
+    ada[F::ExeName].clear();
+    EXPECT_EQ(b.Contacts(), std::vector<Contact>{ada});
 }
 
 TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
