@@ -46,23 +46,46 @@ until_ok() {
   done
 }
 
-# window <name regex> [seconds]: prints the id of the visible window of that title.
-window() {
-  local id
-  id=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-  [ -n "$id" ] || fail "no window titled /$1/ showed within ${2:-15} s"
-  echo "$id"
+# xsearch <xdotool search arguments...>: prints the ids of the windows that match; status 1 when none
+# does, 2 when the windows could not be read.
+# xdotool search ends with an X error (BadWindow), and with the status of "nothing found", when a window
+# goes away while it reads the windows' attributes, as when a dialog closes: taken for "no such window",
+# that made a window that was up look gone and one that came look absent. Such a read is made again.
+xsearch() {
+  local ids n
+  for n in $(seq 50); do
+    ids=$(xdotool search "$@" 2>"$shots/.xsearch-err") && { echo "$ids"; return 0; }
+    grep -q 'X Error' "$shots/.xsearch-err" || return 1
+  done
+  echo "e2e: xdotool search $* met an X error 50 times in a row: $(cat "$shots/.xsearch-err")" >&2
+  return 2
 }
 
-no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# window <name regex> [seconds]: prints the id of the visible window of that title.
+window() {
+  local end=$(( $(now_ms) + ${2:-15} * 1000 )) ids
+  until ids=$(xsearch --onlyvisible --name "$1"); do
+    (( $(now_ms) < end )) || fail "no window titled /$1/ showed within ${2:-15} s"
+    sleep 0.05
+  done
+  echo "$ids" | head -n 1
+}
+
+no_window() {
+  local rc=0
+  xsearch --onlyvisible --name "$1" >/dev/null || rc=$?
+  [ "$rc" -eq 1 ]
+}
 
 window_gone() { until_ok "${2:-10}" "closing of the window /$1/" no_window "$1"; }
 
 # Wine shows a popup or drop-down menu as a visible, untitled window of the program's class, and
 # a hint too; a hint is one line high, every menu here two lines or more.
 menu_shown() {
-  local w HEIGHT
-  for w in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null); do
+  local w ws HEIGHT rc=0
+  ws=$(xsearch --onlyvisible --classname "^$1\$") || rc=$?
+  [ "$rc" -ne 2 ] || return 2
+  for w in $ws; do
     [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep '^HEIGHT=')"
     (( ${HEIGHT:-0} > 30 )) && return 0
@@ -70,7 +93,11 @@ menu_shown() {
   return 1
 }
 
-menu_closed() { ! menu_shown "$1"; }
+menu_closed() {
+  local rc=0
+  menu_shown "$1" || rc=$?
+  [ "$rc" -eq 1 ]
+}
 
 # menu <class> <keys opening the menu> <keys choosing an item...>
 menu() {
