@@ -3,6 +3,7 @@
 
 step_no=0
 step_id=00-setup
+managed="" # set when a window manager runs: it keeps the active window
 
 # step <name> <what the user does>: starts the next numbered step.
 step() {
@@ -46,23 +47,46 @@ until_ok() {
   done
 }
 
-# window <name regex> [seconds]: prints the id of the visible window of that title.
-window() {
-  local id
-  id=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-  [ -n "$id" ] || fail "no window titled /$1/ showed within ${2:-15} s"
-  echo "$id"
+# xsearch <xdotool search arguments...>: prints the ids of the windows that match; status 1 when none
+# does, 2 when the windows could not be read.
+# xdotool search ends with an X error (BadWindow), and with the status of "nothing found", when a window
+# goes away while it reads the windows' attributes, as when a dialog closes: taken for "no such window",
+# that made a window that was up look gone and one that came look absent. Such a read is made again.
+xsearch() {
+  local ids n
+  for n in $(seq 50); do
+    ids=$(xdotool search "$@" 2>"$shots/.xsearch-err") && { echo "$ids"; return 0; }
+    grep -q 'X Error' "$shots/.xsearch-err" || return 1
+  done
+  echo "e2e: xdotool search $* met an X error 50 times in a row: $(cat "$shots/.xsearch-err")" >&2
+  return 2
 }
 
-no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# window <name regex> [seconds]: prints the id of the visible window of that title.
+window() {
+  local end=$(( $(now_ms) + ${2:-15} * 1000 )) ids
+  until ids=$(xsearch --onlyvisible --name "$1"); do
+    (( $(now_ms) < end )) || fail "no window titled /$1/ showed within ${2:-15} s"
+    sleep 0.05
+  done
+  echo "$ids" | head -n 1
+}
+
+no_window() {
+  local rc=0
+  xsearch --onlyvisible --name "$1" >/dev/null || rc=$?
+  [ "$rc" -eq 1 ]
+}
 
 window_gone() { until_ok "${2:-10}" "closing of the window /$1/" no_window "$1"; }
 
 # Wine shows a popup or drop-down menu as a visible, untitled window of the program's class, and
 # a hint too; a hint is one line high, every menu here two lines or more.
 menu_shown() {
-  local w HEIGHT
-  for w in $(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null); do
+  local w ws HEIGHT rc=0
+  ws=$(xsearch --onlyvisible --classname "^$1\$") || rc=$?
+  [ "$rc" -ne 2 ] || return 2
+  for w in $ws; do
     [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep '^HEIGHT=')"
     (( ${HEIGHT:-0} > 30 )) && return 0
@@ -70,36 +94,54 @@ menu_shown() {
   return 1
 }
 
-menu_closed() { ! menu_shown "$1"; }
+menu_closed() {
+  local rc=0
+  menu_shown "$1" || rc=$?
+  [ "$rc" -eq 1 ]
+}
 
-# menu <class> <keys opening the menu> <keys choosing an item...>
+# menu <class> <window> <keys opening the menu> <keys choosing an item...>: the opening keys go to the
+# window once it has the keyboard, and the item keys once the menu is up.
 menu() {
-  local class=$1 open=$2 tries end
-  shift 2
-  # Now and then a key does not reach Wine while xdotool has changed the keyboard map for a character that is
-  # not on it: the opening key is pressed again, as a user would, at most three times.
-  for tries in 1 2 3; do
-    xdotool key "$open"
-    end=$(( $(now_ms) + 3000 ))
-    until menu_shown "$class" || (( $(now_ms) >= end )); do sleep 0.05; done
-    menu_shown "$class" && break
-  done
-  menu_shown "$class" || fail "a menu of $class did not show after three tries of $open"
+  local class=$1 win=$2 open=$3
+  shift 3
+  focus "$win"
+  xdotool key "$open"
+  until_ok 5 "a menu of $class after $open" menu_shown "$class"
   xdotool key "$@"
   until_ok 5 "closing of the menu of $class" menu_closed "$class"
 }
 
-# accept <dialog title regex>: Return in a file dialog until it closes, at most three times: now and then the
-# dialog takes a Return for the completion of the file name typed.
-accept() {
-  local tries end
-  for tries in 1 2 3; do
-    xdotool key Return
-    end=$(( $(now_ms) + 3000 ))
-    until no_window "$1" || (( $(now_ms) >= end )); do sleep 0.1; done
-    no_window "$1" && sleep 0.2 && no_window "$1" && return 0
+# type_checked <text>: types into the focused field and reads the field back through the clipboard: the
+# field has to hold the text, no more and no less.
+# xdotool types a character the keyboard lacks by mapping it onto a spare key for that one press and
+# mapping it back at once; every Wine thread with an X connection rebuilds the process's key table on
+# each map change, and a key read while that runs is lost (often faster than 100 ms a key). Only for
+# such text is the field emptied and typed again, at most three times.
+type_checked() {
+  local attempt
+  for attempt in 1 2 3; do
+    if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then xdotool type --delay 100 "$1"; else xdotool type --delay 5 "$1"; fi
+    [ "$(copied xdotool key Home shift+End ctrl+c)" = "$1|" ] && { xdotool key End; return 0; }
+    LC_ALL=C grep -q '[^ -~]' <<<"$1" ||
+      fail "the field after typing: wanted $(printf %q "$1"), got $(printf %q "$(clipboard)")"
+    xdotool key Home shift+End BackSpace
   done
-  fail "the dialog /$1/ did not close after three Returns"
+  fail "typing $1 did not reach the field in three attempts"
+}
+
+# file_dialog <title regex> <class> <path> [shot name]: types the path into the file name of the file
+# dialog of that title, checks that the field holds it, and presses Return once nothing covers the
+# field; the dialog has to close. With a shot name, a screenshot of the dialog before Return.
+file_dialog() {
+  local dialog
+  dialog=$(window "$1")
+  focus "$dialog"
+  type_checked "$3"
+  until_ok 5 "no list over the file name of /$1/" menu_closed "$2"
+  [ -z "${4:-}" ] || shot "$4"
+  xdotool key Return
+  window_gone "$1"
 }
 
 click() { xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"; }
@@ -125,7 +167,22 @@ popup() {
   right_popup "$@"
 }
 
-focus() { timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+# has_keyboard <window>: the window is the active one and has the X focus; without a window manager,
+# which keeps no active window, the focus alone.
+has_keyboard() {
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] || return 1
+  [ -z "$managed" ] || [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+# focus <window>: makes the window the active one and waits until it has the keyboard.
+focus() {
+  if [ -n "$managed" ]; then
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || fail "window $1 could not be activated"
+  else
+    xdotool windowfocus --sync "$1"
+  fi
+  until_ok 5 "window $1 with the keyboard" has_keyboard "$1"
+}
 
 clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
 
