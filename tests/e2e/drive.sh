@@ -1,5 +1,6 @@
 # Sourced by tests/e2e/run: steps, waits with deadlines, and real X input for the end-to-end run.
-# Expects $shots (screenshot folder) and $started (start time, now_ms) from the caller.
+# Expects $shots (screenshot folder), $started (start time, now_ms) and $build (the build folder, with
+# tests/support/type_text.exe) from the caller.
 
 step_no=0
 step_id=00-setup
@@ -113,21 +114,20 @@ menu() {
 }
 
 # type_checked <text>: types into the focused field and reads the field back through the clipboard: the
-# field has to hold the text, no more and no less.
-# xdotool types a character the keyboard lacks by mapping it onto a spare key for that one press and
-# mapping it back at once; every Wine thread with an X connection rebuilds the process's key table on
-# each map change, and a key read while that runs is lost (often faster than 100 ms a key). Only for
-# such text is the field emptied and typed again, at most three times.
+# field has to hold the text, no more and no less. Text that the keyboard has keys for is typed with them;
+# other text as an input method types it (type_text.exe), since xdotool would map each missing character onto
+# a spare key for one press, and Wine loses keys, and now and then the whole keyboard, while it reads the
+# changed map.
 type_checked() {
-  local attempt
-  for attempt in 1 2 3; do
-    if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then xdotool type --delay 100 "$1"; else xdotool type --delay 5 "$1"; fi
-    [ "$(copied xdotool key Home shift+End ctrl+c)" = "$1|" ] && { xdotool key End; return 0; }
-    LC_ALL=C grep -q '[^ -~]' <<<"$1" ||
-      fail "the field after typing: wanted $(printf %q "$1"), got $(printf %q "$(clipboard)")"
-    xdotool key Home shift+End BackSpace
-  done
-  fail "typing $1 did not reach the field in three attempts"
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+    printf %s "$1" | wine "$build/tests/support/type_text.exe" || fail "type_text.exe could not type $1"
+  else
+    xdotool type --delay 5 "$1"
+  fi
+  local got
+  got=$(copied xdotool key Home shift+End ctrl+c)
+  [ "$got" = "$1|" ] || fail "the field after typing: wanted $(printf %q "$1"), got $(printf %q "${got%|}")"
+  xdotool key End
 }
 
 # file_dialog <title regex> <class> <path> [shot name]: types the path into the file name of the file
