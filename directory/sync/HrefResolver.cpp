@@ -84,7 +84,7 @@ std::string ResolveReference(std::string_view base, std::string_view reference) 
         authority = r.authority;
         path = RemoveDotSegments(r.path);
     } else if (r.path.empty()) {
-        path = b.path;
+        path = RemoveDotSegments(b.path); // as the other branches do, so that a URL resolves to itself
         if (!r.hasQuery) {
             query = b.query;
             hasQuery = b.hasQuery;

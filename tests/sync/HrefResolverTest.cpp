@@ -50,6 +50,7 @@ TEST(HrefResolver, ResolvesAsRfc3986Does) {
     for (const auto& [reference, resolved] : cases)
         EXPECT_EQ(ResolveReference(base, reference), resolved) << reference;
     EXPECT_EQ(ResolveReference("http://a", "g"), "http://a/g"); // a base with an empty path
+    EXPECT_EQ(ResolveReference("http://a/b/./c/../d", ""), "http://a/b/d"); // a base that is not normalized
 }
 
 // The hrefs of a server at the address the user set: on that origin they become URLs spelt as the user wrote it;
