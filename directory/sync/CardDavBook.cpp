@@ -1,5 +1,6 @@
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/DavXml.h"
+#include "directory/sync/HrefResolver.h"
 #include <algorithm>
 
 namespace carddav {
@@ -28,11 +29,15 @@ void CheckStatus(const HttpResponse& response, std::initializer_list<int> expect
 CardDavBook::CardDavBook(HttpClient& http, std::string url) : http_(http), url_(std::move(url)) {
     if (url_.empty() || url_.back() != '/')
         url_ += '/';
-    std::tie(origin_, path_) = SplitUrl(url_);
+    path_ = PathOf(url_);
 }
 
 std::string CardDavBook::UrlOf(const std::string& href) const {
-    return href.starts_with("/") ? origin_ + href : href;
+    return HrefUrl(url_, url_, href);
+}
+
+std::string CardDavBook::HrefOf(const std::string& href) const {
+    return PathOf(UrlOf(href));
 }
 
 HttpResponse CardDavBook::Send(const std::string& method, const std::string& url, std::string body,
@@ -58,7 +63,7 @@ ServerListing CardDavBook::List(std::string& syncToken) {
     const HttpResponse answer = Send("PROPFIND", url_, body.Finish(), {{"Depth", "1"}});
     CheckStatus(answer, {207}, "listing the address book");
     for (DavResponse& r : ParseMultistatus(answer.body).responses) {
-        std::string href = SplitUrl(r.href).second;
+        std::string href = HrefOf(r.href);
         if (href.ends_with('/') || r.props["resourcetype"].find("collection") != std::string::npos) {
             syncToken = r.props["sync-token"]; // the address book itself
             continue;
@@ -91,7 +96,7 @@ bool CardDavBook::SyncReport(std::string& syncToken, ServerChanges& changes, boo
     changes.clear();
     changes.reserve(report.responses.size());
     for (DavResponse& r : report.responses) {
-        std::string href = SplitUrl(r.href).second;
+        std::string href = HrefOf(r.href);
         if (href.ends_with('/'))
             continue;
         if (r.status == 404)
@@ -113,7 +118,7 @@ std::vector<std::pair<std::string, std::string>> CardDavBook::Fetch(const std::v
     std::vector<std::pair<std::string, std::string>> cards;
     for (DavResponse& r : ParseMultistatus(answer.body).responses)
         if (const auto data = r.props.find("address-data"); data != r.props.end())
-            cards.emplace_back(SplitUrl(r.href).second, std::move(data->second));
+            cards.emplace_back(HrefOf(r.href), std::move(data->second));
     return cards;
 }
 
@@ -138,8 +143,9 @@ void CardDavBook::Delete(const std::string& href, const std::string& etag) {
 
 namespace {
 
-// The properties of `url` itself (Depth 0), following redirects within the same origin.
-DavResponse PropertiesOf(HttpClient& http, std::string& url, std::initializer_list<const char*> props) {
+// The properties of `url` itself (Depth 0), following redirects within the origin of `home`.
+DavResponse PropertiesOf(HttpClient& http, const std::string& home, std::string& url,
+                         std::initializer_list<const char*> props) {
     for (int redirects = 0; redirects < 5; ++redirects) {
         XmlBody body;
         body.Open("D:propfind").Open("D:prop");
@@ -148,11 +154,7 @@ DavResponse PropertiesOf(HttpClient& http, std::string& url, std::initializer_li
         const HttpResponse answer = http.Send(
             {"PROPFIND", url, {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}}, body.Finish()});
         if (answer.status >= 300 && answer.status < 400 && !answer.location.empty()) {
-            const std::string next =
-                answer.location.starts_with("/") ? SplitUrl(url).first + answer.location : answer.location;
-            if (SplitUrl(next).first != SplitUrl(url).first)
-                throw SyncError("The server sends the address book to another server: " + next);
-            url = next;
+            url = HrefUrl(home, url, answer.location);
             continue;
         }
         CheckStatus(answer, {207}, "looking for the address book");
@@ -178,36 +180,37 @@ bool IsAddressBook(const DavResponse& r) {
 } // namespace
 
 std::string DiscoverAddressBook(HttpClient& http, const std::string& url) {
+    // Every href is read against the URL of the request it answers, after its redirects.
     std::string at = url;
-    DavResponse here = PropertiesOf(http, at, {"D:resourcetype", "D:current-user-principal"});
+    DavResponse here = PropertiesOf(http, url, at, {"D:resourcetype", "D:current-user-principal"});
     if (IsAddressBook(here))
         return at;
     std::string principal = here.props["current-user-principal"];
     if (principal.empty()) {
-        at = SplitUrl(url).first + "/.well-known/carddav";
-        principal = PropertiesOf(http, at, {"D:current-user-principal"}).props["current-user-principal"];
+        at = HrefUrl(url, url, "/.well-known/carddav");
+        principal = PropertiesOf(http, url, at, {"D:current-user-principal"}).props["current-user-principal"];
     }
     if (principal.empty())
         throw SyncError("The server at " + url + " does not say where the user's address books are.");
-    const std::string origin = SplitUrl(at).first;
-    std::string principalUrl = origin + SplitUrl(principal).second;
-    std::string home = PropertiesOf(http, principalUrl, {"C:addressbook-home-set"}).props["addressbook-home-set"];
+    std::string principalUrl = HrefUrl(url, at, principal);
+    const std::string home =
+        PropertiesOf(http, url, principalUrl, {"C:addressbook-home-set"}).props["addressbook-home-set"];
     if (home.empty())
         throw SyncError("The server at " + url + " has no address books for this user.");
     XmlBody body;
     body.Open("D:propfind").Open("D:prop").Empty("D:resourcetype");
-    const std::string homeUrl = origin + SplitUrl(home).second;
+    const std::string homeUrl = HrefUrl(url, principalUrl, home);
     const HttpResponse answer = http.Send(
         {"PROPFIND", homeUrl, {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}}, body.Finish()});
     CheckStatus(answer, {207}, "listing the address books");
     std::vector<std::string> books;
     for (const DavResponse& r : ParseMultistatus(answer.body).responses)
         if (IsAddressBook(r))
-            books.push_back(SplitUrl(r.href).second);
+            books.push_back(HrefUrl(url, homeUrl, r.href));
     if (books.empty())
         throw SyncError("The server at " + url + " has no address books for this user.");
     std::sort(books.begin(), books.end());
-    return origin + books.front();
+    return books.front();
 }
 
 } // namespace carddav

@@ -20,20 +20,22 @@ public:
 private:
     HttpResponse Send(const std::string& method, const std::string& url, std::string body,
                       std::vector<std::pair<std::string, std::string>> headers = {});
+    // The URL of an href of the server's answers (read against the address book's URL) and its path, which is
+    // how a sync keeps it; both raise SyncError for one on another origin.
     std::string UrlOf(const std::string& href) const;
+    std::string HrefOf(const std::string& href) const;
     // One sync-collection report from `syncToken` (empty: every card); false when the server cannot answer it
     // so.
     bool SyncReport(std::string& syncToken, ServerChanges& changes, bool initial);
 
     HttpClient& http_;
     std::string url_;
-    std::string origin_;
     std::string path_;
 };
 
 // The URL of the address book at `url`: the URL itself when it is one, else the first address book of the
 // user's address book home, found from the server's /.well-known/carddav or the URL through the current user's
-// principal. Redirects are followed only to the same scheme and host. Raises SyncError when there is none.
+// principal. Every href and redirect must stay on the origin of `url`. Raises SyncError when there is none.
 std::string DiscoverAddressBook(HttpClient& http, const std::string& url);
 
 // Raises SyncError with the message a user is shown for an answer that is not one of `expected`: the user name

@@ -6,6 +6,8 @@
 #include <objidl.h>
 #include <shlwapi.h>
 #include <xmllite.h>
+#include <algorithm>
+#include <iterator>
 
 namespace carddav {
 namespace {
@@ -36,7 +38,7 @@ int StatusCode(const std::string& line) {
     if (space == std::string::npos)
         return 0;
     int code = 0;
-    for (std::size_t i = space + 1; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+    for (std::size_t i = space + 1; i < line.size() && line[i] >= '0' && line[i] <= '9' && code < 1000; ++i)
         code = code * 10 + (line[i] - '0');
     return code;
 }
@@ -45,6 +47,67 @@ void Check(HRESULT hr, const char* what) {
     if (FAILED(hr))
         throw SyncError(std::string("The server's answer is not valid XML (") + what + ").");
 }
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t a = text.find_first_not_of(" \t\r\n");
+    const std::size_t b = text.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+
+enum class Space { Dav, CardDav, Other };
+
+// What an element of the answer is to the reader: only these, each in its own namespace where the element it
+// is in allows it, are read; anything else is passed over with all it holds.
+enum class Node { Multistatus, Response, Href, Status, Propstat, Prop, Property, ResourceType, SyncToken, Other };
+
+struct Name {
+    Space space;
+    std::string_view local;
+    bool operator==(const Name&) const = default;
+};
+
+// The properties the client asks for, and the resource types it looks at in resourcetype.
+constexpr Name kProperties[] = {{Space::Dav, "getetag"},
+                                {Space::Dav, "resourcetype"},
+                                {Space::Dav, "sync-token"},
+                                {Space::Dav, "current-user-principal"},
+                                {Space::CardDav, "address-data"},
+                                {Space::CardDav, "addressbook-home-set"}};
+constexpr Name kResourceTypes[] = {{Space::Dav, "collection"}, {Space::CardDav, "addressbook"}};
+
+template <std::size_t N> bool OneOf(const Name (&names)[N], const Name& name) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+Node Classify(Node parent, const Name& name, bool propertyIsResourceType) {
+    const auto dav = [&](std::string_view local) { return name == Name{Space::Dav, local}; };
+    switch (parent) {
+    case Node::Multistatus:
+        return dav("response") ? Node::Response : dav("sync-token") ? Node::SyncToken : Node::Other;
+    case Node::Response:
+        return dav("href") ? Node::Href : dav("status") ? Node::Status : dav("propstat") ? Node::Propstat : Node::Other;
+    case Node::Propstat:
+        return dav("prop") ? Node::Prop : dav("status") ? Node::Status : Node::Other;
+    case Node::Prop:
+        return OneOf(kProperties, name) ? Node::Property : Node::Other;
+    case Node::Property:
+        if (dav("href"))
+            return Node::Href;
+        return propertyIsResourceType && OneOf(kResourceTypes, name) ? Node::ResourceType : Node::Other;
+    default:
+        return Node::Other;
+    }
+}
+
+// One element being read, with the text it holds; a property also gathers what its elements give it (the text
+// of its first href, or the names of its resource types).
+struct Open {
+    Node node;
+    std::string name;
+    std::string text;
+    std::string inner;
+    bool hasInner = false;
+};
 
 } // namespace
 
@@ -61,84 +124,124 @@ Multistatus ParseMultistatus(std::string_view xml) {
     Check(reader->SetInput(stream.Get()), "input");
 
     Multistatus out;
-    struct Open {
-        std::string name;
-        bool dav;
-        std::string text;
-    };
     std::vector<Open> stack;
+    std::size_t passedOver = 0; // the depth inside an element that is not read
     DavResponse response;
     std::map<std::string, std::string> propstat; // the properties of one propstat, until its status
     int propstatStatus = 0;
     bool sawRoot = false;
-    XmlNodeType type;
+
+    const auto close = [&] {
+        Open element = std::move(stack.back());
+        stack.pop_back();
+        Open* parent = stack.empty() ? nullptr : &stack.back();
+        switch (element.node) {
+        case Node::Href:
+            if (parent->node == Node::Response && response.href.empty()) {
+                response.href = Trimmed(element.text);
+            } else if (parent->node == Node::Property && !parent->hasInner) {
+                parent->inner = Trimmed(element.text);
+                parent->hasInner = true;
+            }
+            break;
+        case Node::ResourceType:
+            parent->inner += parent->inner.empty() ? element.name : " " + element.name;
+            parent->hasInner = true;
+            break;
+        case Node::Status:
+            (parent->node == Node::Response ? response.status : propstatStatus) = StatusCode(Trimmed(element.text));
+            break;
+        case Node::Property:
+            // address-data keeps its text as it is; the others are trimmed.
+            propstat[element.name] = element.hasInner                 ? std::move(element.inner)
+                                     : element.name == "address-data" ? std::move(element.text)
+                                                                      : Trimmed(element.text);
+            break;
+        case Node::Propstat:
+            if (propstatStatus == 200)
+                response.props.merge(propstat);
+            propstat.clear();
+            propstatStatus = 0;
+            break;
+        case Node::Response:
+            if (!response.href.empty())
+                out.responses.push_back(std::move(response));
+            response = {};
+            break;
+        case Node::SyncToken:
+            out.syncToken = Trimmed(element.text);
+            break;
+        default:
+            break;
+        }
+    };
+
+    XmlNodeType type, lastType = XmlNodeType_None;
+    UINT lastLine = 0, lastPosition = 0;
     HRESULT hr;
     while ((hr = reader->Read(&type)) == S_OK) {
+        // Wine 8's XmlLite, at the end of an answer cut short inside a text, gives that text again and again
+        // (seen here); two nodes do not start at the same place otherwise.
+        UINT line = 0, position = 0;
+        reader->GetLineNumber(&line);
+        reader->GetLinePosition(&position);
+        if (type == lastType && line == lastLine && position == lastPosition)
+            throw SyncError("The server's answer is cut short.");
+        lastType = type;
+        lastLine = line;
+        lastPosition = position;
         if (type == XmlNodeType_Element) {
+            const bool empty = reader->IsEmptyElement();
+            if (passedOver > 0) {
+                passedOver += empty ? 0 : 1;
+                continue;
+            }
             const wchar_t* local = nullptr;
             const wchar_t* ns = nullptr;
             UINT localLength = 0, nsLength = 0;
             reader->GetLocalName(&local, &localLength);
             reader->GetNamespaceUri(&ns, &nsLength);
-            Open element{winui::Utf8FromUtf16({local, localLength}), std::wstring_view(ns, nsLength) == kDav, {}};
+            const std::wstring_view uri(ns, nsLength);
+            const std::string localName = winui::Utf8FromUtf16({local, localLength});
+            const Name name{uri == kDav ? Space::Dav : uri == kCardDav ? Space::CardDav : Space::Other, localName};
+            Node node;
             if (stack.empty()) {
-                if (element.name != "multistatus" || !element.dav)
+                if (sawRoot || name != Name{Space::Dav, "multistatus"})
                     throw SyncError("The server's answer is no WebDAV multistatus.");
                 sawRoot = true;
+                node = Node::Multistatus;
+            } else {
+                const Open& parent = stack.back();
+                node = Classify(parent.node, name, parent.node == Node::Property && parent.name == "resourcetype");
             }
-            // Inside a property, the names of the elements it holds are its value (resourcetype).
-            if (stack.size() == 5 && element.name != "href") {
-                std::string& value = stack.back().text;
-                value += value.empty() ? element.name : " " + element.name;
-            }
-            if (!reader->IsEmptyElement()) {
-                stack.push_back(std::move(element));
+            if (node == Node::Other) {
+                passedOver = empty ? 0 : 1;
                 continue;
             }
-            if (stack.size() == 4 && stack[3].name == "prop")
-                propstat.emplace(element.name, std::string());
+            stack.push_back({node, localName, {}, {}, false});
+            if (empty)
+                close();
         } else if (type == XmlNodeType_Text || type == XmlNodeType_CDATA || type == XmlNodeType_Whitespace) {
+            if (passedOver > 0 || stack.empty() || stack.back().node == Node::Multistatus ||
+                stack.back().node == Node::Response || stack.back().node == Node::Propstat ||
+                stack.back().node == Node::Prop)
+                continue;
             const wchar_t* value = nullptr;
             UINT length = 0;
             reader->GetValue(&value, &length);
-            if (!stack.empty())
-                stack.back().text += winui::Utf8FromUtf16({value, length});
+            stack.back().text += winui::Utf8FromUtf16({value, length});
         } else if (type == XmlNodeType_EndElement) {
-            Open element = std::move(stack.back());
-            stack.pop_back();
-            const std::size_t depth = stack.size(); // of the element that ends: 0 is the root
-            const auto trimmed = [&] {
-                const std::size_t a = element.text.find_first_not_of(" \t\r\n");
-                const std::size_t b = element.text.find_last_not_of(" \t\r\n");
-                return a == std::string::npos ? std::string() : element.text.substr(a, b - a + 1);
-            };
-            if (depth == 1 && element.name == "sync-token") {
-                out.syncToken = trimmed();
-            } else if (depth == 1 && element.name == "response") {
-                out.responses.push_back(std::move(response));
-                response = {};
-            } else if (depth == 2 && element.name == "href") {
-                response.href = trimmed();
-            } else if (depth == 2 && element.name == "status") {
-                response.status = StatusCode(trimmed());
-            } else if (depth == 3 && element.name == "status") {
-                propstatStatus = StatusCode(trimmed());
-            } else if (depth == 2 && element.name == "propstat") {
-                if (propstatStatus == 200)
-                    response.props.merge(propstat);
-                propstat.clear();
-                propstatStatus = 0;
-            } else if (depth == 4) {
-                // address-data keeps its text as it is; the others are trimmed.
-                propstat[element.name] = element.name == "address-data" ? element.text : trimmed();
-            } else if (depth == 5 && element.name == "href") {
-                stack.back().text = trimmed();
-            }
+            if (passedOver > 0)
+                --passedOver;
+            else
+                close();
         }
     }
     Check(hr, "reading");
     if (!sawRoot)
         throw SyncError("The server's answer is no WebDAV multistatus.");
+    if (!stack.empty())
+        throw SyncError("The server's answer is cut short.");
     return out;
 }
 

@@ -9,9 +9,14 @@
 // The XML of WebDAV, read and written by the system's XmlLite.
 namespace carddav {
 
-// One <response> of a multistatus answer: its href, the status of the response itself (0 when it only has
-// propstat), and the properties found (status 200) by their local name. A property's value is its text, the
-// text of an <href> inside it, or the local names of the elements inside it apart by blanks (resourcetype).
+// One <response> of a multistatus answer: its (first) href, the status of the response itself (0 when it only
+// has propstat), and the properties of its propstat of status 200 by their local name. A property's value is its
+// text, the text of the first <href> inside it, or the resource types inside it apart by blanks (resourcetype).
+// Every element is matched by its namespace and local name where the element it is in allows it (a DAV:href
+// inside a DAV:response, ...): anything else, other namespaces and properties the client did not ask for among
+// them, is passed over with what it holds, and a response without an href is left out. The properties read are
+// getetag, resourcetype (collection, CardDAV addressbook), sync-token and current-user-principal of DAV:, and
+// address-data and addressbook-home-set of CardDAV.
 struct DavResponse {
     std::string href;
     int status = 0;

@@ -1,5 +1,6 @@
 #include "directory/sync/HttpClient.h"
 #include "directory/sync/AddressBook.h"
+#include "directory/sync/HrefResolver.h"
 #include "winui/Utf16.h"
 #include <wincrypt.h>
 #include <exception>
@@ -46,7 +47,7 @@ bool ConnectionCut(DWORD code) {
     case ERROR_WINHTTP_UNRECOGNIZED_SCHEME: why = "the address is not a valid http or https URL"; break;
     default: why = std::string(what) + " failed (error " + std::to_string(code) + ")";
     }
-    throw SyncError("Cannot reach " + SplitUrl(request.url).first + ": " + why + ".");
+    throw SyncError("Cannot reach " + OriginText(request.url) + ": " + why + ".");
 }
 
 std::string Header(HINTERNET request, DWORD which) {
@@ -61,24 +62,27 @@ std::string Header(HINTERNET request, DWORD which) {
     return winui::Utf8FromUtf16({text.data(), size / sizeof(wchar_t)});
 }
 
+// Whether the Content-Length a server declared is over `limit`; a header that is no number declares nothing.
+bool DeclaredOver(const std::string& length, std::size_t limit) {
+    if (length.empty() || length.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    unsigned long long value = 0;
+    for (const char digit : length) {
+        value = value * 10 + static_cast<unsigned>(digit - '0');
+        if (value > limit)
+            return true;
+    }
+    return false;
+}
+
 using Internet = platform::Unique<HINTERNET, &WinHttpCloseHandle>;
 
 } // namespace
 
-std::pair<std::string, std::string> SplitUrl(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return {{}, url};
-    const std::size_t path = url.find('/', scheme + 3);
-    if (path == std::string::npos)
-        return {url, "/"};
-    return {url.substr(0, path), url.substr(path)};
-}
-
-HttpClient::HttpClient(std::string user, std::string password, int timeoutMs)
+HttpClient::HttpClient(std::string user, std::string password, int timeoutMs, std::size_t maxBody)
     : session_(WinHttpOpen(L"VantoroDir", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                            WINHTTP_NO_PROXY_BYPASS, 0)),
-      timeoutMs_(timeoutMs) {
+      timeoutMs_(timeoutMs), maxBody_(maxBody) {
     if (!session_.Valid())
         throw SyncError("Cannot start WinHTTP (error " + std::to_string(GetLastError()) + ").");
     if (!user.empty())
@@ -158,6 +162,8 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
     response.status = static_cast<int>(status);
     response.etag = Header(handle.Get(), WINHTTP_QUERY_ETAG);
     response.location = Header(handle.Get(), WINHTTP_QUERY_LOCATION);
+    if (DeclaredOver(Header(handle.Get(), WINHTTP_QUERY_CONTENT_LENGTH), maxBody_))
+        TooLong(request);
     for (;;) {
         DWORD available = 0;
         if (!WinHttpQueryDataAvailable(handle.Get(), &available))
@@ -165,6 +171,8 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
         if (available == 0)
             break;
         const std::size_t at = response.body.size();
+        if (available > maxBody_ - at)
+            TooLong(request);
         response.body.resize(at + available);
         DWORD read = 0;
         if (!WinHttpReadData(handle.Get(), response.body.data() + at, available, &read))
@@ -172,6 +180,14 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
         response.body.resize(at + read);
     }
     return response;
+}
+
+void HttpClient::TooLong(const HttpRequest& request) const {
+    const std::size_t mib = std::size_t{1} << 20;
+    const std::string size = maxBody_ % mib == 0 ? std::to_string(maxBody_ / mib) + " MiB"
+                                                 : std::to_string(maxBody_) + " bytes";
+    throw SyncError("The server's answer was over " + size + ", more than an address book needs (" +
+                    request.method + " " + request.url + "); the synchronization stopped.");
 }
 
 } // namespace carddav

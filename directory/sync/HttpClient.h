@@ -27,21 +27,25 @@ struct HttpResponse {
 // gets no answer (no server, a timeout, a connection cut, a certificate refused). A request with a body whose
 // connection is cut before the answer is followed by a bodyless OPTIONS of the same address: a refused login
 // there (401, 403) is the answer.
+//
+// An answer's body is read up to `maxBody` bytes: one that says it is longer, or grows longer while it is read,
+// raises SyncError at once, so that a server cannot make the directory hold more than that.
 class HttpClient {
 public:
-    HttpClient(std::string user, std::string password, int timeoutMs = 30000);
+    static constexpr std::size_t kMaxBody = 64u << 20;
+
+    HttpClient(std::string user, std::string password, int timeoutMs = 30000, std::size_t maxBody = kMaxBody);
     HttpResponse Send(const HttpRequest& request);
 
 private:
     HttpResponse SendOnce(const HttpRequest& request, bool& cutWhileSending);
 
     platform::Unique<HINTERNET, &WinHttpCloseHandle> session_;
+    [[noreturn]] void TooLong(const HttpRequest& request) const;
+
     std::string authorization_;
     int timeoutMs_;
+    std::size_t maxBody_;
 };
-
-// The scheme, host and port of a URL ("https://h:8443"), and its path ("/a/b/"); a path that is already one
-// gives an empty origin.
-std::pair<std::string, std::string> SplitUrl(const std::string& url);
 
 } // namespace carddav

@@ -1,0 +1,118 @@
+// The client against a server of odd and hostile answers (tests/sync/odd-dav, started by the test fixture on
+// 127.0.0.1), through WinHTTP and XmlLite under Wine.
+#include "directory/sync/CardDavBook.h"
+#include "directory/sync/Synchronize.h"
+#include "tests/sync/CardDavFixtures.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace carddav;
+using exchange::Contact;
+
+namespace {
+
+std::string Folder() {
+    return VNTR_ODD_DAV_DIR;
+}
+
+std::string ServerUrl() {
+    return FirstLine(Folder() + "/url");
+}
+
+// Every character but the unreserved ones percent-encoded, so that an href fits in one path segment.
+std::string Encoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Runs `step`, which must stop with a message that has `message` in it; the directory's files stay as they were.
+void ExpectStops(Directory& d, const std::function<void()>& step, const std::string& message) {
+    const std::string before = Bytes(d.dir.File("Data.dat"));
+    try {
+        step();
+        ADD_FAILURE() << "went on";
+    } catch (const SyncError& e) {
+        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("secret-password"), std::string::npos);
+    }
+    EXPECT_EQ(Bytes(d.dir.File("Data.dat")), before);
+    EXPECT_FALSE(platform::FileExists(SyncStatePath(d.data->FileName())));
+}
+
+const Contact kAda = Person("Ada", "Lovelace", "ada@example.org", "+44 1");
+
+} // namespace
+
+TEST(CardDavOddServer, RelativeHrefsAreReadAgainstTheRequestTheyAnswer) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    HttpClient http("user", "secret-password");
+    EXPECT_EQ(DiscoverAddressBook(http, server + "/d/"), server + "/d/home/book/");
+}
+
+TEST(CardDavOddServer, AnHrefOnAnotherOriginStopsTheSyncBeforeAnythingGoesThere) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    const std::string elsewhere = FirstLine(Folder() + "/elsewhere"); // http://127.0.0.1:<port>
+    const std::string other = elsewhere.substr(7);                     // 127.0.0.1:<port>
+    const std::string secure = "https://" + server.substr(7);         // the same host and port, another scheme
+    struct Case {
+        const char* what;
+        const char* kind; // p: the principal, r: a redirect, l: a card of the listing
+        std::string href;
+    };
+    const Case cases[] = {
+        {"a principal on another port", "p", "http://" + other + "/x/"},
+        {"a principal by a network-path reference", "p", "//" + other + "/x/"},
+        {"a principal of another scheme", "p", secure + "/x/"},
+        {"a redirect by a network-path reference", "r", "//" + other + "/x/"},
+        {"a card on another port", "l", "http://" + other + "/l/a.vcf"},
+        {"a card of another host on the same machine", "l", "http://localhost" + server.substr(16) + "/a.vcf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Directory d;
+        d.Add(kAda);
+        HttpClient http("user", "secret-password");
+        const std::string start = server + "/" + c.kind + "/" + Encoded(c.href) + "/";
+        ExpectStops(
+            d,
+            [&] {
+                if (*c.kind == 'l') {
+                    CardDavBook book(http, start);
+                    Synchronize(*d.data, book, {});
+                } else {
+                    DiscoverAddressBook(http, start);
+                }
+            },
+            "'" + c.href + "', which is on another server than " + server);
+    }
+    EXPECT_EQ(Bytes(Folder() + "/elsewhere.log"), "") << "what reached the other server";
+}
+
+// The limit of the answers is the client's; here 1 MiB, so that the server need not send 64.
+TEST(CardDavOddServer, AnAnswerOverTheLimitStopsTheSyncWhileItIsRead) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    const std::size_t limit = 1u << 20;
+    // Each answer holds its connection open after what it sends: a client that read on to the end, or took
+    // the declared length at its word, would wait for the rest instead.
+    for (const char* kind : {"big", "declared"}) {
+        SCOPED_TRACE(kind);
+        Directory d;
+        d.Add(kAda);
+        HttpClient http("user", "secret-password", 30000, limit);
+        CardDavBook book(http, server + "/" + kind + "/" + std::to_string(limit + 1) + "/");
+        ExpectStops(d, [&] { Synchronize(*d.data, book, {}); }, "The server's answer was over 1 MiB");
+    }
+}

@@ -1,0 +1,132 @@
+# odd-dav.py <folder> <port>: the odd and hostile answers of a WebDAV server, on 127.0.0.1:<port>, for the
+# sync's tests (started by tests/sync/odd-dav). A second port, "elsewhere" (its URL in <folder>/elsewhere),
+# stands for another server: it notes each request that reaches it in <folder>/elsewhere.log.
+#
+#   /d/...            a discovery whose every href is relative: the principal "principal/", its home "../home/",
+#                     and in the home the address book "book/"
+#   /p/<href>/        PROPFIND: a collection whose current-user-principal is <href> (percent-decoded; "{elsewhere}"
+#                     becomes the other server's host and port)
+#   /r/<href>/        a redirect to <href>, decoded the same way
+#   /l/<href>/        REPORT: a listing of one card, <href>
+#   /big/<n>/         an answer of <n> bytes without a length, then the connection held open
+#   /declared/<n>/    an answer that declares <n> bytes and sends none, the connection held open
+import sys
+import threading
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+folder, port = sys.argv[1], int(sys.argv[2])
+elsewhere = ThreadingHTTPServer(("127.0.0.1", 0), BaseHTTPRequestHandler)
+elsewhere_host = "127.0.0.1:%d" % elsewhere.server_address[1]
+
+
+def multistatus(*responses, token=""):
+    inner = "".join(responses) + ("<D:sync-token>%s</D:sync-token>" % token if token else "")
+    return ('<?xml version="1.0" encoding="utf-8"?><D:multistatus xmlns:D="DAV:" '
+            'xmlns:C="urn:ietf:params:xml:ns:carddav">%s</D:multistatus>' % inner)
+
+
+def response(href, props):
+    return ("<D:response><D:href>%s</D:href><D:propstat><D:prop>%s</D:prop>"
+            "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>" % (href, props))
+
+
+def collection(extra=""):
+    return "<D:resourcetype><D:collection/>%s</D:resourcetype>" % extra
+
+
+def decoded(part):
+    return urllib.parse.unquote(part).replace("{elsewhere}", elsewhere_host)
+
+
+class Odd(BaseHTTPRequestHandler):
+    def __getattr__(self, name):
+        if name.startswith("do_"):
+            return self.answer
+        raise AttributeError(name)
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body="", headers=()):
+        data = body.encode()
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Type", "application/xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def hold(self):
+        # Until the client gives up on the answer and closes the connection.
+        self.wfile.flush()
+        self.rfile.read()
+        self.close_connection = True
+
+    def answer(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        path = self.path
+        parts = path.strip("/").split("/")
+        if path == "/":
+            self.send(200)
+        elif path == "/d/":
+            self.send(207, multistatus(response(path, collection() +
+                                                "<D:current-user-principal><D:href>principal/</D:href>"
+                                                "</D:current-user-principal>")))
+        elif path == "/d/principal/":
+            self.send(207, multistatus(response(path, "<C:addressbook-home-set><D:href>../home/</D:href>"
+                                                "</C:addressbook-home-set>")))
+        elif path == "/d/home/":
+            self.send(207, multistatus(response("./", collection()),
+                                       response("book/", collection("<C:addressbook/>"))))
+        elif parts[0] == "p" and len(parts) == 2:
+            self.send(207, multistatus(response(path, collection() + "<D:current-user-principal><D:href>%s"
+                                                "</D:href></D:current-user-principal>" % decoded(parts[1]))))
+        elif parts[0] == "r" and len(parts) == 2:
+            self.send(301, headers=[("Location", decoded(parts[1]))])
+        elif parts[0] == "l" and len(parts) == 2:
+            self.send(207, multistatus(response(decoded(parts[1]), "<D:getetag>\"1\"</D:getetag>"), token="t1"))
+        elif parts[0] == "big" and len(parts) == 2:
+            self.send_response(207)
+            self.send_header("Content-Type", "application/xml; charset=utf-8")
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(b" " * int(parts[1]))
+            self.hold()
+        elif parts[0] == "declared" and len(parts) == 2:
+            self.send_response(207)
+            self.send_header("Content-Type", "application/xml; charset=utf-8")
+            self.send_header("Content-Length", parts[1])
+            self.end_headers()
+            self.hold()
+        else:
+            self.send(404)
+
+
+class Elsewhere(BaseHTTPRequestHandler):
+    def __getattr__(self, name):
+        if name.startswith("do_"):
+            return self.answer
+        raise AttributeError(name)
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self):
+        with open(folder + "/elsewhere.log", "a") as log:
+            log.write("%s %s%s\n" % (self.command, self.path,
+                                     " with a password" if "Authorization" in self.headers else ""))
+        self.send_response(404)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+
+elsewhere.RequestHandlerClass = Elsewhere
+elsewhere.daemon_threads = True
+with open(folder + "/elsewhere", "w") as out:
+    out.write("http://%s\n" % elsewhere_host)
+server = ThreadingHTTPServer(("127.0.0.1", port), Odd)
+server.daemon_threads = True
+threading.Thread(target=elsewhere.serve_forever, daemon=True).start()
+server.serve_forever()
