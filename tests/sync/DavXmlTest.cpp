@@ -44,7 +44,7 @@ struct Case {
     const char* what;
     std::string xml;
     std::vector<DavResponse> responses;
-    std::string syncToken;
+    std::string syncToken = {};
 };
 
 } // namespace
