@@ -47,7 +47,7 @@ tabs=115x20+216+238
 window_at=600x510+212+129
 tabs_look() { import -window root -crop "$tabs" ppm:- | md5sum; }
 
-# page <key>: the page of the key, once its tab is drawn chosen; a screenshot of the window.
+# page <key> <name>: the page of the key once its tab is drawn chosen, shot as docs/screenshots/<name>.png.
 page() {
   local before
   before=$(tabs_look)
