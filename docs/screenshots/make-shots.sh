@@ -5,25 +5,28 @@
 set -euo pipefail
 source "$(dirname "$0")/shots-display.sh"
 work=$root/build/shots
-rm -rf "$work" && mkdir -p "$work" && cp build/win32/directory/VNTRDir.exe "$work/"
-cd "$work"
-wine VNTRDir.exe &
-timeout 30 xdotool search --sync --onlyvisible --name "Diravivore Vantoro Directory" >/dev/null
-sleep 2
+rm -rf "$work" && mkdir -p "$work" && cp "$build/directory/VNTRDir.exe" "$work/"
+shots=$work
+hintless=vntrdir.exe
+# Off the window before it shows, so that no hint comes up under the pointer.
 xdotool mousemove 1000 750
+
+step start "start VNTRDir.exe in a fresh folder"
+(cd "$work" && exec wine VNTRDir.exe) &
+dir_pid=$!
+main=$(window '^Diravivore Vantoro Directory ' 60)
 
 # Fields in the detail page's tab order.
 contact() {
-  xdotool key alt+c a
-  sleep 0.3
+  menu vntrdir.exe "$main" alt+c a
   local first=1
   for value in "$@"; do
     [ $first = 1 ] || xdotool key Tab
     first=0
-    [ -n "$value" ] && xdotool type --delay 5 "$value"
+    [ -z "$value" ] || type_checked "$value"
   done
-  sleep 0.2
 }
+step contacts "type four contacts"
 contact "Ortega" "Lucia" "Ortega Design" "+34 91 555 0142" "+34 91 555 0143" "+34 91 555 0199" \
   "Art director" "" "www.ortega-design.example" "design print" "" "Madrid office" "Calle Mayor 12" \
   "Madrid" "28013" "" "Spain" "lucia@ortega-design.example"
@@ -34,18 +37,31 @@ contact "Nakamura" "Aiko" "Sora Travel" "+81 3 5555 0101" "" "" "Director" "" "w
   "" "Tokyo" "2-1 Marunouchi" "Tokyo" "100-0005" "" "Japan" "aiko@sora.example"
 contact "Dubois" "Claire" "Atelier Dubois" "+33 1 55 55 01 20" "" "" "Owner" "" "" "fabrics" "" "" \
   "8 rue de Rivoli" "Paris" "75004" "" "France" "claire@dubois.example"
+
+step save "Ctrl+S writes Data.dat"
 xdotool key ctrl+s
-sleep 0.5
-xdotool key alt+l
-sleep 0.5
-xdotool key ctrl+Home
-sleep 0.5
-import -window root "$work/list.png"
-xdotool key alt+d
-sleep 0.5
-import -window root "$work/detail.png"
-for shot in list detail; do
-  /usr/bin/convert "$work/$shot.png" -crop 600x510+212+129 +repage "$root/docs/screenshots/$shot.png"
-done
-wineserver -k || true
+until_ok 10 "Data.dat holding the last contact" grep -qa "claire@dubois.example" "$work/Data.dat"
+
+# The window's tab strip (List, Detail) on the screen, and where the window is: the desktop centres it.
+tabs=115x20+216+238
+window_at=600x510+212+129
+tabs_look() { import -window root -crop "$tabs" ppm:- | md5sum; }
+
+# page <key> <name>: the page of the key once its tab is drawn chosen, shot as docs/screenshots/<name>.png.
+page() {
+  local before
+  before=$(tabs_look)
+  xdotool key "$1"
+  until_ok 10 "the tab of $1 chosen" eval '[ "$(tabs_look)" != "$before" ]'
+  shot
+  /usr/bin/convert "$work/$step_id.png" -crop "$window_at" +repage "$root/docs/screenshots/$2.png"
+}
+step list "Alt+L: the List page"
+page alt+l list
+step detail "Alt+D: the Detail page"
+page alt+d detail
+
+step quit "Ctrl+Q ends the program"
+xdotool key ctrl+q
+ended "$dir_pid"
 echo "Screenshots: docs/screenshots/list.png, docs/screenshots/detail.png"

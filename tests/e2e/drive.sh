@@ -1,4 +1,4 @@
-# Sourced by tests/e2e/run: steps, waits with deadlines, and real X input for the end-to-end run.
+# Sourced by tests/e2e/run and the screenshot scripts: steps, waits with deadlines, and real X input.
 # Expects $shots (screenshot folder), $started (start time, now_ms) and $build (the build folder, with
 # tests/support/type_text.exe) from the caller.
 
@@ -20,9 +20,12 @@ fail() {
 }
 
 # shot [suffix]: a screenshot once the screen has settled (two frames alike, or after about 3 s),
-# so that the programs have painted what the last input changed. Taken with import: xwd shows
-# Wine's secondary top-level windows black.
+# so that the programs have painted what the last input changed; with $hintless set to a program's
+# class, only once no hint of that program is up. Taken with import: xwd shows Wine's secondary
+# top-level windows black.
+hintless=""
 shot() {
+  [ -z "$hintless" ] || until_ok 15 "the hints of $hintless gone" hint_closed "$hintless"
   local frame=$shots/.frame.ppm last="" sum tries
   for tries in $(seq 30); do
     import -window root "ppm:$frame"
@@ -73,33 +76,37 @@ window() {
   echo "$ids" | head -n 1
 }
 
-no_window() {
+# absent <command...>: the command found none (status 1), rather than could not tell (2).
+absent() {
   local rc=0
-  xsearch --onlyvisible --name "$1" >/dev/null || rc=$?
+  "$@" || rc=$?
   [ "$rc" -eq 1 ]
 }
+
+no_window() { absent xsearch --onlyvisible --name "$1" >/dev/null; }
 
 window_gone() { until_ok "${2:-10}" "closing of the window /$1/" no_window "$1"; }
 
 # Wine shows a popup or drop-down menu as a visible, untitled window of the program's class, and
 # a hint too; a hint is one line high, every menu here two lines or more.
-menu_shown() {
+# untitled_shown <class> <test of HEIGHT>: such a window of that height is up.
+untitled_shown() {
   local w ws HEIGHT rc=0
   ws=$(xsearch --onlyvisible --classname "^$1\$") || rc=$?
   [ "$rc" -ne 2 ] || return 2
   for w in $ws; do
     [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ] || continue
+    HEIGHT=0
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep '^HEIGHT=')"
-    (( ${HEIGHT:-0} > 30 )) && return 0
+    (( $2 )) && return 0
   done
   return 1
 }
 
-menu_closed() {
-  local rc=0
-  menu_shown "$1" || rc=$?
-  [ "$rc" -eq 1 ]
-}
+menu_shown() { untitled_shown "$1" 'HEIGHT > 30'; }
+menu_closed() { absent menu_shown "$1"; }
+hint_shown() { untitled_shown "$1" 'HEIGHT > 0 && HEIGHT <= 30'; }
+hint_closed() { absent hint_shown "$1"; }
 
 # menu <class> <window> <keys opening the menu> <keys choosing an item...>: the opening keys go to the
 # window once it has the keyboard, and the item keys once the menu is up.
