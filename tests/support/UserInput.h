@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/WhenShown.h"
 #include "winui/Application.h"
 #include <windows.h>
 #include <initializer_list>
@@ -19,7 +20,7 @@ inline void Settle(DWORD milliseconds = 100) {
 }
 
 // Handles messages until the condition holds, for at most the milliseconds given; whether it held.
-template <typename Condition> bool SettleUntil(Condition holds, DWORD milliseconds = 2000) {
+template <typename Condition> bool SettleUntil(Condition holds, DWORD milliseconds = kHangMs) {
     const DWORD end = GetTickCount() + milliseconds;
     while (!holds()) {
         if (static_cast<LONG>(end - GetTickCount()) <= 0)
@@ -113,24 +114,14 @@ inline void Keys(std::initializer_list<WORD> chord) {
     Settle();
 }
 
-// A menu that comes up is modal: its item is chosen by typing the item's letter once it is up,
-// and a menu still up after three seconds is closed, so that a test never hangs in one.
-inline WORD menuLetter = 0;
-inline void CALLBACK TypeMenuLetter(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    SendKeys({menuLetter});
-}
-inline void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-// Right-clicks the point and chooses the item of the popup menu that comes up by its letter.
-inline void RightClickAndChoose(HWND window, int x, int y, WORD letter) {
-    menuLetter = letter;
-    SetTimer(nullptr, 0, 300, TypeMenuLetter);
-    UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+// Right-clicks the point and chooses the item of the popup menu that comes up by typing its letter once the
+// menu is up; whether the menu came, took the letter and went. A menu still up at the guard is ended.
+inline bool RightClickAndChoose(HWND window, int x, int y, WORD letter) {
+    WhenShown menu(MenuShown, [letter](HWND) { SendKeys({letter}); });
+    HangGuard guard(EndMenu);
     RightClick(window, x, y);
-    KillTimer(nullptr, guard);
+    const bool gone = SettleUntil([&] { return menu.Taken() && !MenuShown(); });
+    return gone && !guard.Fired();
 }
 
 } // namespace user
