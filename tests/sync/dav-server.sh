@@ -21,10 +21,10 @@ PY
 }
 
 # wait_until_answers <folder> <url> <name>: writes <folder>/url once the server answers at <url>; fails with its
-# log when it does not within 10 s.
+# log when it does not within a minute, a bound that only ends a hang.
 wait_until_answers() {
-  local dir=$1 url=$2 name=$3
-  for _ in $(seq 100); do
+  local dir=$1 url=$2 name=$3 end=$((SECONDS + 60))
+  while ((SECONDS < end)); do
     if curl -s -o /dev/null -u test:any "$url/"; then
       echo "$url" >"$dir/url"
       return 0

@@ -311,7 +311,11 @@ TEST_F(ControlsTest, NoHintCoversADroppedDownList) {
         user::Press();
         user::Release();
         ASSERT_TRUE(SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0));
-        EXPECT_FALSE(user::SettleUntil([&] { return IsWindowVisible(form.Hints().Handle()) != FALSE; }, 1500))
+        // The tooltip's own timer that shows the hint under a resting pointer (its first), fired now instead
+        // of waited for.
+        SendMessageA(form.Hints().Handle(), WM_TIMER, 1, 0);
+        user::Settle();
+        EXPECT_FALSE(IsWindowVisible(form.Hints().Handle()))
             << (hintFirst ? "after the hint showed" : "before the hint showed");
         SendMessageA(box.Handle(), CB_SHOWDROPDOWN, FALSE, 0);
         user::Settle();

@@ -82,8 +82,10 @@ TEST_F(DataControlsTest, SelectingARowMovesTheDataset) {
 // The editors follow a move once the input is handled and painted; anything that reaches one before finds it
 // showing the current record.
 TEST_F(DataControlsTest, EditorsFollowTheGridOnceTheKeyIsHandledAndNeverShowAnotherRecord) {
+    // Input and painting only, until `done`: the timers, and with them the editors' following, wait.
     const auto handleInput = [&](auto done) {
-        for (int i = 0; i < 100 && !done(); ++i) {
+        for (const DWORD end = GetTickCount() + user::kHangMs;
+             !done() && static_cast<LONG>(end - GetTickCount()) > 0;) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             app().ProcessInputAndPaint();
         }
