@@ -119,13 +119,19 @@ inline void Keys(std::initializer_list<WORD> chord) {
 }
 
 // Right-clicks the point and chooses the item of the popup menu that comes up by typing its letter once the
-// menu is up; whether the menu came, took the letter and went. A menu still up at the guard is ended.
+// menu is up; whether the menu came, took the letter and went. A menu still up at the guard is ended (what
+// the item opened, a dialog, may take its time).
 inline bool RightClickAndChoose(HWND window, int x, int y, WORD letter) {
     WhenShown menu(MenuShown, [letter](HWND) { SendKeys({letter}); });
-    HangGuard guard(EndMenu);
+    bool ended = false;
+    HangGuard guard([&] {
+        ended = MenuShown() != nullptr;
+        if (ended)
+            EndMenu();
+    });
     RightClick(window, x, y);
     const bool gone = SettleUntil([&] { return menu.Taken() && !MenuShown(); });
-    return gone && !guard.Fired();
+    return gone && !ended;
 }
 
 } // namespace user
