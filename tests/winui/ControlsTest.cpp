@@ -260,28 +260,33 @@ bool HintShown(Form& form, Control& control) {
     return IsWindowVisible(form.Hints().Handle()) && control.Hint() == text;
 }
 
-// A hint is the pointer's; it goes when another window takes over or a menu opens from the keys.
-TEST_F(ControlsTest, AHintGoesWhenAnotherWindowOrAMenuComesUp) {
-    Edit edit(form, {.bounds = {10, 10, 100, 21}, .hint = "Right Click!"});
-    PopupMenu popup;
-    popup.Add({.caption = "&Copy"});
-    edit.SetPopupMenu(&popup);
-    SetForegroundWindow(form.Handle());
-    edit.SetFocus();
+// A hint is the pointer's; it goes when another window takes over or a menu opens from the keys. Each way
+// starts from a hint the pointer brought up on a fresh form.
+class HintGoesTest : public ControlsTest {
+protected:
+    HintGoesTest() {
+        popup.Add({.caption = "&Copy"});
+        edit.SetPopupMenu(&popup);
+        SetForegroundWindow(form.Handle());
+        edit.SetFocus();
+        user::MoveTo(form.Handle(), 300, 300);
+        user::MoveTo(edit.Handle(), 50, 10);
+    }
 
-    user::MoveTo(edit.Handle(), 50, 10);
+    PopupMenu popup;
+    Edit edit{form, {.bounds = {10, 10, 100, 21}, .hint = "Right Click!"}};
+};
+
+TEST_F(HintGoesTest, WhenAnotherWindowTakesOver) {
     ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
     Form other({.caption = "Other", .bounds = {300, 300, 200, 100}});
     other.Show();
     SetForegroundWindow(other.Handle());
     user::Settle();
     EXPECT_FALSE(IsWindowVisible(form.Hints().Handle()));
-    other.Hide();
-    SetForegroundWindow(form.Handle());
-    edit.SetFocus();
+}
 
-    user::MoveTo(form.Handle(), 300, 300);
-    user::MoveTo(edit.Handle(), 50, 10);
+TEST_F(HintGoesTest, WhenAMenuOpensFromTheKeys) {
     ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
     bool tipSeenInMenu = true;
     user::WhenShown look(user::MenuShown, [&](HWND) {
