@@ -172,7 +172,7 @@ int ListGrid::KeyTarget(WPARAM key) const {
 }
 
 void ListGrid::Typed(char c, DWORD time) {
-    if (time - typedAt_ > kTypingPause)
+    if (time - typedAt_ >= typingPause_)
         typed_.clear();
     typedAt_ = time;
     typed_ += c;

@@ -41,6 +41,8 @@ public:
     void Select(int row);
     int TopRow() const;
     int VisibleRows() const;
+    // How long typing may pause and still add to the letters typed; 0 makes each letter start afresh.
+    void SetTypingPause(DWORD ms) { typingPause_ = ms; }
 
     // The model: the text of a cell.
     std::function<std::string(int row, int column)> CellText;
@@ -61,7 +63,6 @@ protected:
 
 private:
     static constexpr int kNoMove = -2;
-    static constexpr DWORD kTypingPause = 1000; // ms
 
     void FillCell(NMLVDISPINFOA& info);
     // The row a key moves the selection to, -1 for none (no rows), kNoMove for a key that moves nothing.
@@ -73,6 +74,7 @@ private:
     int selected_ = -1;
     std::string typed_;
     DWORD typedAt_ = 0;
+    DWORD typingPause_ = 1000; // ms
 };
 
 } // namespace winui

@@ -136,8 +136,10 @@ void TForm1::ExportContactsClick() {
     try {
         table.EndRecord();
         const std::size_t count = static_cast<std::size_t>(table.RecordCount());
-        winui::ProgressBox progress(Handle(), kExportTitle, "Writing " + Counted(count, "contact", "contacts") +
-                                                                " to '" + FileName(*path) + "'...");
+        winui::ProgressBox progress(Handle(), kExportTitle,
+                                    "Writing " + Counted(count, "contact", "contacts") + " to '" +
+                                        FileName(*path) + "'...",
+                                    progressDelayMs);
         const bool written = ExportContacts(table, *path, format, [&](std::size_t done, std::size_t total) {
             return progress.Step(done, total);
         });
@@ -177,7 +179,8 @@ void TForm1::ImportContactFile(const std::string& path) {
 std::optional<ImportCounts> TForm1::ImportContacts(ContactFileReader& reader, const std::string& path) {
     dataset::DataSet& table = ContactData->DataSet();
     ContactImport import(table);
-    winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...");
+    winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...",
+                                progressDelayMs);
     std::optional<DuplicateAnswer> forAll;
     while (std::optional<Contact> contact = reader.Next()) {
         if (import.Offer(std::move(*contact))) {

@@ -65,8 +65,8 @@ void TForm1::SynchronizeClick() {
         std::fill(account->password.begin(), account->password.end(), '\0');
         carddav::CardDavBook book(http, carddav::DiscoverAddressBook(http, account->url));
         // The progress box goes before any message shows.
-        auto progress = std::make_unique<winui::ProgressBox>(Handle(), kSyncCaption,
-                                                             "Synchronizing with " + book.Url() + "...");
+        auto progress = std::make_unique<winui::ProgressBox>(
+            Handle(), kSyncCaption, "Synchronizing with " + book.Url() + "...", progressDelayMs);
         const auto choose = [&](const Contact& local, const Contact& server) {
             bool unused = false;
             const int answer = winui::questions().Ask(

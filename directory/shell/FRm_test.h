@@ -11,6 +11,7 @@
 #include "winui/PageControl.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
+#include "winui/ProgressBox.h"
 #include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
 #include "winui/Timer.h"
@@ -84,6 +85,9 @@ public:
     // Two-way sync with a CardDAV server (ContactSync.cpp); the settings are asked first when there are none.
     void SynchronizeClick();
     bool SyncSettingsClick();
+    // How long a sync, an import or an export runs before its progress box shows (and the window answers
+    // messages again).
+    unsigned progressDelayMs = winui::ProgressBox::kDelayMs;
 
     // Actions on the current contact, behind the grid's popup menu.
     void RefreshContactMenu();

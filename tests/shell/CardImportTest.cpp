@@ -2,6 +2,7 @@
 #include "directory/cards/VCGResource.h"
 #include "platform/DateTime.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WhenShown.h"
 #include "tools/cardgen/CardDescription.h"
 #include <fstream>
 #include <shlobj.h>
@@ -177,11 +178,7 @@ TEST_F(CardImportTest, ACardPathLongerThanItsFieldIsToldAndTheFieldsImported) {
 int dropsTried = 0;
 std::vector<std::string> stateDuringDrop;
 
-void CALLBACK DropIntoTheOpenBox(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindWindowA("#32770", nullptr);
-    if (!box || !IsWindowVisible(box))
-        return;
-    KillTimer(nullptr, id);
+void DropIntoTheOpenBox(HWND box) {
     ++dropsTried;
     SendDrop(GetWindow(box, GW_OWNER), {MainWindowTest::Fixture("import-sample.exe")});
     stateDuringDrop.push_back(std::to_string(static_cast<int>(ContactData->DataSet().State())) + " " +
@@ -196,11 +193,15 @@ TEST_F(CardImportTest, DropsWhileABoxIsOpenAreRefused) {
     stateDuringDrop.clear();
     // The save question of Reload, then the message of a file that is no card.
     PostContact({{"LastName", "Unsaved"}});
-    SetTimer(nullptr, 0, 50, DropIntoTheOpenBox);
-    Command(*form->Refreh1);
+    {
+        const user::WhenShown question(user::TopWindow("#32770", nullptr), DropIntoTheOpenBox);
+        Command(*form->Refreh1);
+    }
     TempFile text("no card");
-    SetTimer(nullptr, 0, 50, DropIntoTheOpenBox);
-    Drop({text.Path()});
+    {
+        const user::WhenShown message(user::TopWindow("#32770", nullptr), DropIntoTheOpenBox);
+        Drop({text.Path()});
+    }
     winui::installSeam(recording);
     EXPECT_EQ(dropsTried, 2);
     const std::string browse = std::to_string(static_cast<int>(DataSetState::Browse));

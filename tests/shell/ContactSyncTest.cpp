@@ -109,7 +109,9 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
 // The window answers messages while a sync runs: a second Ctrl+Y meanwhile starts no sync inside the first.
 TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsNotStartedInsideIt) {
     ASSERT_TRUE(Settle(server, user, "any"));
-    // Enough contacts for a sync that shows its progress, which is when the window answers messages.
+    // The progress box, and with it the window's answering, from the sync's first step on, however fast the
+    // sync.
+    form->progressDelayMs = 0;
     for (int i = 0; i < 60; ++i) {
         Table().Append();
         Table().FieldByName("LastName").SetText("Person " + std::to_string(i));
@@ -123,7 +125,7 @@ TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsNotStartedInsideIt) {
                                 "0 deleted here."}));
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, form->Handle(), WM_COMMAND, WM_COMMAND, PM_NOREMOVE))
-        << "the sync did not show its progress long enough to take the second command";
+        << "the sync's progress box did not take the second command";
     EXPECT_EQ(ServerCards().size(), 60u);
 }
 

@@ -62,7 +62,8 @@ protected:
         RECT cell{};
         cell.left = LVIR_BOUNDS;
         SendMessageA(grid, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-        user::RightClickAndChoose(grid, cell.left + 4, (cell.top + cell.bottom) / 2, letter);
+        EXPECT_TRUE(user::RightClickAndChoose(grid, cell.left + 4, (cell.top + cell.bottom) / 2, letter))
+            << "the menu did not take '" << static_cast<char>(letter) << "'";
     }
     void KeyDown(WORD key) {
         SendMessageA(form->DBGrid1.Handle(), WM_KEYDOWN, key, 0);

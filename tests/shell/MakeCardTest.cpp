@@ -3,6 +3,7 @@
 #include "directory/shell/FrmMakeCard.h"
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WhenShown.h"
 #include "viewer/CardResources.h"
 
 namespace {
@@ -59,19 +60,17 @@ BOOL CALLBACK CollectEdit(HWND child, LPARAM) {
     }
     return TRUE;
 }
-void CALLBACK ReadAndCloseMaker(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (HWND maker = FindWindowA(nullptr, "Make a card")) {
-        EnumChildWindows(maker, CollectEdit, 0);
-        PostMessageA(maker, WM_COMMAND, IDCANCEL, 0);
-    }
+void ReadAndCloseMaker(HWND maker) {
+    EnumChildWindows(maker, CollectEdit, 0);
+    PostMessageA(maker, WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(MakeCardTest, TheMenuOpensTheWindowOverTheCurrentContact) {
     PostHelena();
     shownTexts.clear();
-    SetTimer(nullptr, 0, 300, ReadAndCloseMaker);
+    const user::WhenShown maker(user::TopWindow(nullptr, "Make a card"), ReadAndCloseMaker);
     Command(*form->MakeCard1);
+    ASSERT_TRUE(maker.Taken());
     ASSERT_EQ(shownTexts.size(), 22u);
     for (std::size_t i = 0; i < kHelenasFields.size(); ++i)
         EXPECT_EQ(shownTexts[i], kHelenasFields[i]) << CardStringId[i].Field;

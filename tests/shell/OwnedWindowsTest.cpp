@@ -40,11 +40,9 @@ TEST_F(OwnedWindowsTest, SearchGoesAndComesBackWithTheMainWindow) {
     ShowSearch();
     EXPECT_EQ(GetWindow(search->Handle(), GW_OWNER), form->Handle());
     ShowWindow(form->Handle(), SW_MINIMIZE);
-    user::Settle(300);
-    EXPECT_FALSE(IsWindowVisible(search->Handle()));
+    EXPECT_TRUE(user::SettleUntil([&] { return !IsWindowVisible(search->Handle()); }));
     ShowWindow(form->Handle(), SW_RESTORE);
-    user::Settle(300);
-    EXPECT_TRUE(IsWindowVisible(search->Handle()));
+    EXPECT_TRUE(user::SettleUntil([&] { return IsWindowVisible(search->Handle()) != FALSE; }));
 }
 
 // Another program's window brought to the top stays below the search window while Stay On Top
@@ -79,38 +77,24 @@ TEST_F(OwnedWindowsTest, TheMenuShortcutsWorkInTheSearchWindow) {
 
 // The about window closes with Escape and with Enter, and is never left behind the main window,
 // which it disables while it is up.
-WORD aboutKey = 0;
-HWND aboutOwner = nullptr;
-HWND aboutWindow = nullptr;
-bool aboutAboveMain = false;
-void CALLBACK PressKeyInAbout(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    SetForegroundWindow(aboutOwner); // a click on the disabled main window brings it forward
-    aboutAboveMain = false;
-    for (HWND h = GetWindow(aboutWindow, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
-        aboutAboveMain = aboutAboveMain || h == aboutOwner;
-    SetForegroundWindow(aboutWindow);
-    user::SendKeys({aboutKey});
-}
-
-void CALLBACK CloseStuckAbout(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageA(aboutWindow, WM_CLOSE, 0, 0);
-}
-
 TEST_F(OwnedWindowsTest, AboutIsTheMainWindowsOwnAndClosesWithEscapeOrEnter) {
-    aboutOwner = form->Handle();
-    aboutWindow = about->Handle();
     EXPECT_EQ(GetWindow(about->Handle(), GW_OWNER), form->Handle());
     for (WORD key : {WORD{VK_ESCAPE}, WORD{VK_RETURN}}) {
-        aboutKey = key;
-        SetTimer(nullptr, 0, 300, PressKeyInAbout);
-        UINT_PTR guard = SetTimer(nullptr, 0, 3000, CloseStuckAbout);
-        const DWORD shown = GetTickCount();
+        bool aboveMain = false;
+        user::WhenShown press(
+            [&] { return about->Handle(); },
+            [&](HWND window) {
+                SetForegroundWindow(form->Handle()); // a click on the disabled main window brings it forward
+                for (HWND h = GetWindow(window, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+                    aboveMain = aboveMain || h == form->Handle();
+                SetForegroundWindow(window);
+                user::SendKeys({key});
+            });
+        user::HangGuard guard([&] { PostMessageA(about->Handle(), WM_CLOSE, 0, 0); });
         Command(*form->About1);
-        KillTimer(nullptr, guard);
-        EXPECT_LT(GetTickCount() - shown, 2500u) << "key " << key << " did not close it";
-        EXPECT_TRUE(aboutAboveMain) << "key " << key;
+        EXPECT_TRUE(press.Taken()) << "key " << key;
+        EXPECT_FALSE(guard.Fired()) << "key " << key << " did not close it";
+        EXPECT_TRUE(aboveMain) << "key " << key;
         EXPECT_TRUE(form->Enabled());
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/WhenShown.h"
 #include "winui/Application.h"
 #include <windows.h>
 #include <algorithm>
@@ -6,26 +7,26 @@
 #include <vector>
 
 // Mouse and keyboard input as a user makes it: the system's own pointer and buttons through SendInput, so
-// that the system decides which window each press and release reaches, as it does for a real mouse. Every
-// call handles the messages the input brings before it returns.
+// that the system decides which window each press and release reaches, as it does for a real mouse. SendInput
+// puts the input into the queue before it returns; every call handles the messages the input brings before it
+// returns.
 namespace user {
 
-// Handles every message that arrives within the next milliseconds.
-inline void Settle(DWORD milliseconds = 100) {
-    const DWORD end = GetTickCount() + milliseconds;
-    for (DWORD now = GetTickCount(); static_cast<LONG>(end - now) > 0; now = GetTickCount()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
-        winui::app().ProcessMessages();
-    }
+// Handles the messages waiting and those their handling brings, until none is left.
+inline void Settle() {
+    winui::app().ProcessMessages();
 }
 
-// Handles messages until the condition holds, for at most the milliseconds given; whether it held.
-template <typename Condition> bool SettleUntil(Condition holds, DWORD milliseconds = 2000) {
+// Handles messages as they come until the condition holds, for at most the milliseconds given (a bound for a
+// hang); whether it held.
+template <typename Condition> bool SettleUntil(Condition holds, DWORD milliseconds = kHangMs) {
     const DWORD end = GetTickCount() + milliseconds;
-    while (!holds()) {
-        if (static_cast<LONG>(end - GetTickCount()) <= 0)
+    for (Settle(); !holds(); Settle()) {
+        const LONG left = static_cast<LONG>(end - GetTickCount());
+        if (left <= 0)
             return false;
-        Settle(20);
+        // Some states come without a message (another process's window): looked at again now and then.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<LONG>(left, 20), QS_ALLINPUT);
     }
     return true;
 }
@@ -40,23 +41,26 @@ inline void Send(DWORD flags) {
 
 // Moves the pointer to a point of the window's client area, and waits until the system has it
 // there: Wine hears back of each pointer move from X later, and a late echo of an earlier one
-// must not place the next press.
-inline void MoveTo(HWND window, int x, int y) {
+// must not place the next press, so the move is made again until the pointer stays there.
+inline bool MoveTo(HWND window, int x, int y) {
     POINT at{x, y};
     ClientToScreen(window, &at);
-    for (int tries = 0; tries < 20; ++tries) {
+    const auto there = [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y;
+    };
+    for (const DWORD end = GetTickCount() + kHangMs; static_cast<LONG>(end - GetTickCount()) > 0;) {
         INPUT input{};
         input.type = INPUT_MOUSE;
         input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
         input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
         input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
         SendInput(1, &input, sizeof input);
-        Settle(50);
-        POINT now{};
-        GetCursorPos(&now);
-        if (now.x == at.x && now.y == at.y)
-            return;
+        if (SettleUntil(there, 50))
+            return true;
     }
+    return false;
 }
 
 inline void Press() {
@@ -139,24 +143,20 @@ inline void Keys(std::initializer_list<WORD> chord) {
     Settle();
 }
 
-// A menu that comes up is modal: its item is chosen by typing the item's letter once it is up,
-// and a menu still up after three seconds is closed, so that a test never hangs in one.
-inline WORD menuLetter = 0;
-inline void CALLBACK TypeMenuLetter(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    SendKeys({menuLetter});
-}
-inline void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-// Right-clicks the point and chooses the item of the popup menu that comes up by its letter.
-inline void RightClickAndChoose(HWND window, int x, int y, WORD letter) {
-    menuLetter = letter;
-    SetTimer(nullptr, 0, 300, TypeMenuLetter);
-    UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+// Right-clicks the point and chooses the item of the popup menu that comes up by typing its letter once the
+// menu is up; whether the menu came, took the letter and went. A menu still up at the guard is ended (what
+// the item opened, a dialog, may take its time).
+inline bool RightClickAndChoose(HWND window, int x, int y, WORD letter) {
+    WhenShown menu(MenuShown, [letter](HWND) { SendKeys({letter}); });
+    bool ended = false;
+    HangGuard guard([&] {
+        ended = MenuShown() != nullptr;
+        if (ended)
+            EndMenu();
+    });
     RightClick(window, x, y);
-    KillTimer(nullptr, guard);
+    const bool gone = SettleUntil([&] { return menu.Taken() && !MenuShown(); });
+    return gone && !ended;
 }
 
 } // namespace user

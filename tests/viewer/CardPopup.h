@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/WhenShown.h"
 #include "viewer/FrmViewer.h"
 #include <string>
 
@@ -13,21 +14,17 @@ inline std::string ShownCaption(TFrm_Visit& form, winui::MenuItem& item) {
     return text;
 }
 
-inline void CALLBACK EndThePopup(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-
 // The real popup, opened over the picture as a right click opens it, and the item `downs` places
-// down chosen with the keyboard (1 is the first item). A timer ends the menu should it hang.
-inline void ChooseFromPopup(TFrm_Visit& form, int downs) {
+// down chosen with the keyboard (1 is the first item): the keys wait in the queue for the menu's loop.
+// False when the menu had to be ended.
+inline bool ChooseFromPopup(TFrm_Visit& form, int downs) {
     for (int i = 0; i < downs; ++i)
         PostMessageA(form.Handle(), WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
-    const UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndThePopup);
+    const user::HangGuard guard(EndMenu);
     POINT at{50, 50};
     ClientToScreen(form.Image1.Handle(), &at);
     SendMessageA(form.Image1.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Image1.Handle()),
                  MAKELPARAM(at.x, at.y));
-    KillTimer(nullptr, guard);
+    return !guard.Fired();
 }

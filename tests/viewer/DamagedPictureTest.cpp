@@ -5,6 +5,7 @@
 #include "directory/cardmaker/CardFile.h"
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WhenShown.h"
 #include "viewer/PictureResource.h"
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -74,8 +75,8 @@ std::vector<std::uint32_t> Shown(HWND card) {
 
 class DamagedPictureTest : public ::testing::Test {
 protected:
-    // Starts the card, waits until its window shows `expected` (or a few seconds), closes it and returns
-    // what the window showed last and the card's exit code.
+    // Starts the card, waits until its window shows `expected` (or the card ends, or a hang's bound), closes
+    // it and returns what the window showed last and the card's exit code.
     std::pair<std::vector<std::uint32_t>, DWORD> RunCard(const std::string& pictureBytes,
                                                          const std::vector<std::uint32_t>& expected) {
         CardResources resources = sampleResources;
@@ -89,10 +90,10 @@ protected:
         std::string command = "\"" + card + "\"";
         EXPECT_TRUE(CreateProcessA(card.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &process));
-        WaitForInputIdle(process.hProcess, 10000);
+        WaitForInputIdle(process.hProcess, user::kHangMs);
         Search search{process.dwProcessId, nullptr};
         std::vector<std::uint32_t> shown;
-        for (int tries = 0; tries < 100; ++tries) {
+        for (const ULONGLONG end = GetTickCount64() + user::kHangMs; GetTickCount64() < end;) {
             if (!search.found) {
                 EnumWindows(FindShownWindow, reinterpret_cast<LPARAM>(&search));
             } else {
@@ -102,13 +103,14 @@ protected:
                 if (shown == expected)
                     break;
             }
-            Sleep(100);
+            if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
+                break; // the card ended by itself
         }
         EXPECT_NE(search.found, nullptr) << "the card shows no window";
         if (search.found)
             PostMessageA(search.found, WM_CLOSE, 0, 0);
         DWORD exitCode = STILL_ACTIVE;
-        if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(process.hProcess, user::kHangMs) != WAIT_OBJECT_0)
             TerminateProcess(process.hProcess, 1);
         GetExitCodeProcess(process.hProcess, &exitCode);
         CloseHandle(process.hThread);

@@ -217,7 +217,7 @@ TEST_F(FrmViewerTest, LeftClickOnTheCardDoesNothing) {
 }
 
 TEST_F(FrmViewerTest, RightClickOnThePictureOpensThePopupMenu) {
-    ChooseFromPopup(form, 1); // About...
+    ASSERT_TRUE(ChooseFromPopup(form, 1)); // About...
     EXPECT_TRUE(OnAboutPage());
 }
 

@@ -27,7 +27,7 @@ TEST_F(PrivateCardTest, CopyGivesEightLinesWithTheEmptyOnesInTheirPlaces) {
     ASSERT_EQ(card.Texts[1], "") << "the fixture has no company";
     ASSERT_EQ(card.Texts[2], "") << "the fixture has no title";
     winui::SetClipboardText(form.Handle(), "before");
-    ChooseFromPopup(form, 2); // About..., then Copy
+    ASSERT_TRUE(ChooseFromPopup(form, 2)); // About..., then Copy
     const std::string copied = winui::ClipboardText(form.Handle());
     EXPECT_EQ(copied, CardLinesText(card));
     EXPECT_EQ(card.Texts[0], "Tomás Jerrold");
@@ -41,8 +41,8 @@ TEST_F(PrivateCardTest, AmpersandsInTheAddressesShowAsWrittenAndReachTheShellAsT
     ASSERT_NE(web.find('&'), std::string::npos);
     EXPECT_EQ(ShownCaption(form, form.Mailto1), "&Mail to  tom&&jerry@example.net");
     EXPECT_EQ(ShownCaption(form, form.Visit1), "&Visit http://cards.example.net/show?card=1&&id=2");
-    ChooseFromPopup(form, 3); // About..., Copy, Mail to
-    ChooseFromPopup(form, 4); // ..., Visit
+    ASSERT_TRUE(ChooseFromPopup(form, 3)); // About..., Copy, Mail to
+    ASSERT_TRUE(ChooseFromPopup(form, 4)); // ..., Visit
     EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + mail, "Open: " + web}));
 }
 

@@ -12,19 +12,14 @@ namespace {
 
 const char* const kDialogTitle = "Save as vCard";
 std::wstring typed;
-bool dialogSeen = false;
 
 HWND SaveDialog() {
     HWND dialog = FindWindowA("#32770", kDialogTitle);
     return dialog && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
-// Called again and again until the dialog is up; then types into it as a keyboard does.
-void CALLBACK TypeIntoSaveDialog(HWND, UINT, UINT_PTR id, DWORD) {
-    if (!SaveDialog())
-        return;
-    KillTimer(nullptr, id);
-    dialogSeen = true;
+// Types into the dialog as a keyboard does.
+void TypeIntoSaveDialog(HWND) {
     std::vector<INPUT> keys;
     for (wchar_t c : typed) {
         INPUT key{};
@@ -51,12 +46,13 @@ int main(int argc, char** argv) {
         winui::app().Initialize();
         TFrm_Visit form;
         form.Show();
-        user::Settle(300);
-        const UINT_PTR typing = SetTimer(nullptr, 0, 200, TypeIntoSaveDialog);
-        user::RightClickAndChoose(form.Image1.Handle(), 120, 80, 'S');
-        const bool closed = user::SettleUntil([] { return dialogSeen && !SaveDialog(); }, 15000);
-        KillTimer(nullptr, typing);
-        if (!dialogSeen) {
+        const user::WhenShown dialog(SaveDialog, TypeIntoSaveDialog);
+        if (!user::RightClickAndChoose(form.Image1.Handle(), 120, 80, 'S')) {
+            std::fprintf(stderr, "the card's menu did not take 'S'\n");
+            return 1;
+        }
+        const bool closed = user::SettleUntil([&] { return dialog.Taken() && !SaveDialog(); });
+        if (!dialog.Taken()) {
             std::fprintf(stderr, "no \"%s\" dialog came up\n", kDialogTitle);
             return 1;
         }

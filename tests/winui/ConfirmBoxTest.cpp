@@ -1,3 +1,4 @@
+#include "tests/support/WhenShown.h"
 #include "winui/ConfirmBox.h"
 #include <gtest/gtest.h>
 
@@ -6,22 +7,15 @@ using namespace winui;
 namespace {
 
 // Presses a key in the question box once it is up, as the user would.
-WPARAM keyToPress = 0;
-
-void CALLBACK PressKeyInBox(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindWindowA("#32770", "Question");
-    if (!box)
-        return;
-    KillTimer(nullptr, id);
-    HWND focus = GetFocus();
-    PostMessageA(focus ? focus : box, WM_KEYDOWN, keyToPress, 1);
-    PostMessageA(focus ? focus : box, WM_KEYUP, keyToPress, 0xC0000001);
-}
-
 bool AskAndPress(WPARAM key) {
-    keyToPress = key;
-    SetTimer(nullptr, 0, 50, PressKeyInBox);
-    return ConfirmBox(nullptr, "Do you want to save ?", "Question");
+    const user::WhenShown box(user::TopWindow("#32770", "Question"), [key](HWND shown) {
+        HWND focus = GetFocus();
+        PostMessageA(focus ? focus : shown, WM_KEYDOWN, key, 1);
+        PostMessageA(focus ? focus : shown, WM_KEYUP, key, 0xC0000001);
+    });
+    const bool yes = ConfirmBox(nullptr, "Do you want to save ?", "Question");
+    EXPECT_TRUE(box.Taken());
+    return yes;
 }
 
 TEST(ConfirmBoxTest, EnterAnswersYesTheDefault) {

@@ -214,20 +214,6 @@ TEST_F(ControlsTest, CanvasIsMadeAtTheControlsSizeAndKeepsPixels) {
     ReleaseDC(picture.Handle(), dc);
 }
 
-HWND menuOwner = nullptr;
-std::vector<WPARAM> menuKeys;
-
-// Once the popup menu is up, the keys; a guard ends a menu that is still up.
-void CALLBACK PressMenuKeys(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    for (WPARAM key : menuKeys)
-        PostMessageA(menuOwner, WM_KEYDOWN, key, 1);
-}
-void CALLBACK EndStuckMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    EndMenu();
-}
-
 TEST_F(ControlsTest, RightClickShowsThePopupAndRunsTheChosenEnabledItem) {
     Label label(form, {.bounds = {10, 10, 0, 0}, .caption = "card", .onClick = [] {}});
     PopupMenu popup;
@@ -237,15 +223,22 @@ TEST_F(ControlsTest, RightClickShowsThePopupAndRunsTheChosenEnabledItem) {
     popup.Add({.caption = "&Mail", .enabled = false, .onClick = [&] { events.push_back("mail"); }});
     popup.Add({.caption = "&Visit", .onClick = [&] { events.push_back("visit"); }});
     label.SetPopupMenu(&popup);
-    menuOwner = form.Handle();
     for (const auto& keys : {std::vector<WPARAM>{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
                              std::vector<WPARAM>{VK_DOWN, VK_DOWN, VK_RETURN}}) {
-        menuKeys = keys;
-        SetTimer(nullptr, 0, 200, PressMenuKeys);
-        UINT_PTR guard = SetTimer(nullptr, 0, 3000, EndStuckMenu);
+        // Once the menu is up, the keys; once they are handled, a menu still up (Enter on a disabled item)
+        // is closed.
+        user::WhenShown press(user::MenuShown, [&](HWND) {
+            for (WPARAM key : keys)
+                PostMessageA(form.Handle(), WM_KEYDOWN, key, 1);
+        });
+        user::WhenShown close(
+            [&] { return press.Taken() && user::QueueEmpty() ? user::MenuShown() : nullptr; },
+            [](HWND) { EndMenu(); });
+        user::HangGuard guard(EndMenu);
         SendMessageA(label.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(label.Handle()),
                      MAKELPARAM(50, 50));
-        KillTimer(nullptr, guard);
+        EXPECT_TRUE(press.Taken());
+        EXPECT_FALSE(guard.Fired());
     }
     EXPECT_EQ(events, (std::vector<std::string>{"popup", "visit", "popup"}));
 }
@@ -267,39 +260,42 @@ bool HintShown(Form& form, Control& control) {
     return IsWindowVisible(form.Hints().Handle()) && control.Hint() == text;
 }
 
-bool tipSeenInMenu = true;
-void CALLBACK LookAndEndMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    tipSeenInMenu = IsWindowVisible(menuOwner) != FALSE;
-    EndMenu();
-}
+// A hint is the pointer's; it goes when another window takes over or a menu opens from the keys. Each way
+// starts from a hint the pointer brought up on a fresh form.
+class HintGoesTest : public ControlsTest {
+protected:
+    HintGoesTest() {
+        popup.Add({.caption = "&Copy"});
+        edit.SetPopupMenu(&popup);
+        SetForegroundWindow(form.Handle());
+        edit.SetFocus();
+        user::MoveTo(form.Handle(), 300, 300);
+        user::MoveTo(edit.Handle(), 50, 10);
+    }
 
-// A hint is the pointer's; it goes when another window takes over or a menu opens from the keys.
-TEST_F(ControlsTest, AHintGoesWhenAnotherWindowOrAMenuComesUp) {
-    Edit edit(form, {.bounds = {10, 10, 100, 21}, .hint = "Right Click!"});
     PopupMenu popup;
-    popup.Add({.caption = "&Copy"});
-    edit.SetPopupMenu(&popup);
-    SetForegroundWindow(form.Handle());
-    edit.SetFocus();
+    Edit edit{form, {.bounds = {10, 10, 100, 21}, .hint = "Right Click!"}};
+};
 
-    user::MoveTo(edit.Handle(), 50, 10);
+TEST_F(HintGoesTest, WhenAnotherWindowTakesOver) {
     ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
     Form other({.caption = "Other", .bounds = {300, 300, 200, 100}});
     other.Show();
     SetForegroundWindow(other.Handle());
     user::Settle();
     EXPECT_FALSE(IsWindowVisible(form.Hints().Handle()));
-    other.Hide();
-    SetForegroundWindow(form.Handle());
-    edit.SetFocus();
+}
 
-    user::MoveTo(form.Handle(), 300, 300);
-    user::MoveTo(edit.Handle(), 50, 10);
+TEST_F(HintGoesTest, WhenAMenuOpensFromTheKeys) {
     ASSERT_TRUE(user::SettleUntil([&] { return HintShown(form, edit); }));
-    menuOwner = form.Hints().Handle();
-    SetTimer(nullptr, 0, 300, LookAndEndMenu);
-    user::Keys({VK_SHIFT, VK_F10});
+    bool tipSeenInMenu = true;
+    user::WhenShown look(user::MenuShown, [&](HWND) {
+        tipSeenInMenu = IsWindowVisible(form.Hints().Handle()) != FALSE;
+        EndMenu();
+    });
+    user::HangGuard guard(EndMenu);
+    user::SendKeys({VK_SHIFT, VK_F10});
+    ASSERT_TRUE(user::SettleUntil([&] { return look.Taken() && !user::MenuShown(); }));
     EXPECT_FALSE(tipSeenInMenu);
 }
 
@@ -320,7 +316,11 @@ TEST_F(ControlsTest, NoHintCoversADroppedDownList) {
         user::Press();
         user::Release();
         ASSERT_TRUE(SendMessageA(box.Handle(), CB_GETDROPPEDSTATE, 0, 0));
-        EXPECT_FALSE(user::SettleUntil([&] { return IsWindowVisible(form.Hints().Handle()) != FALSE; }, 1500))
+        // The tooltip's own timer that shows the hint under a resting pointer (its first), fired now instead
+        // of waited for.
+        SendMessageA(form.Hints().Handle(), WM_TIMER, 1, 0);
+        user::Settle();
+        EXPECT_FALSE(IsWindowVisible(form.Hints().Handle()))
             << (hintFirst ? "after the hint showed" : "before the hint showed");
         SendMessageA(box.Handle(), CB_SHOWDROPDOWN, FALSE, 0);
         user::Settle();

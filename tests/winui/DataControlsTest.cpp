@@ -82,8 +82,10 @@ TEST_F(DataControlsTest, SelectingARowMovesTheDataset) {
 // The editors follow a move once the input is handled and painted; anything that reaches one before finds it
 // showing the current record.
 TEST_F(DataControlsTest, EditorsFollowTheGridOnceTheKeyIsHandledAndNeverShowAnotherRecord) {
+    // Input and painting only, until `done`: the timers, and with them the editors' following, wait.
     const auto handleInput = [&](auto done) {
-        for (int i = 0; i < 100 && !done(); ++i) {
+        for (const DWORD end = GetTickCount() + user::kHangMs;
+             !done() && static_cast<LONG>(end - GetTickCount()) > 0;) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
             app().ProcessInputAndPaint();
         }
@@ -195,6 +197,11 @@ TEST_F(DataControlsTest, EveryWayOfChangingTheTextEditsTheRecordFirst) {
     auto all = [&] { name.SelectAll(); };
     auto end = [&] { SendMessageA(name.Handle(), EM_SETSEL, 100, 100); };
     auto send = [&](UINT msg) { return [&, msg] { SendMessageA(name.Handle(), msg, 0, 0); }; };
+    auto choose = [&](WORD letter) {
+        return [&, letter] {
+            EXPECT_TRUE(user::RightClickAndChoose(name.Handle(), 20, 5, letter)) << char(letter);
+        };
+    };
     struct Case {
         const char* way;
         std::function<void()> select;
@@ -234,14 +241,10 @@ TEST_F(DataControlsTest, EveryWayOfChangingTheTextEditsTheRecordFirst) {
         {"Delete", all, [] { user::Keys({VK_DELETE}); }, Case::Emptied},
         {"Edit menu's Paste (WM_PASTE)", all, send(WM_PASTE), Case::Pasted},
         {"Edit menu's Cut (WM_CUT)", all, send(WM_CUT), Case::Emptied},
-        {"context menu's Undo", end, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'U'); },
-         Case::Undone},
-        {"context menu's Cut", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'T'); },
-         Case::Emptied},
-        {"context menu's Paste", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'P'); },
-         Case::Pasted},
-        {"context menu's Delete", all, [&] { user::RightClickAndChoose(name.Handle(), 20, 5, 'D'); },
-         Case::Emptied},
+        {"context menu's Undo", end, choose('U'), Case::Undone},
+        {"context menu's Cut", all, choose('T'), Case::Emptied},
+        {"context menu's Paste", all, choose('P'), Case::Pasted},
+        {"context menu's Delete", all, choose('D'), Case::Emptied},
     };
     for (const Case& c : cases) {
         name.SetFocus();

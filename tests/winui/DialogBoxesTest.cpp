@@ -1,3 +1,4 @@
+#include "tests/support/WhenShown.h"
 #include "winui/ChoiceListBox.h"
 #include "winui/Form.h"
 #include "winui/ProgressBox.h"
@@ -9,22 +10,12 @@ using namespace winui;
 
 namespace {
 
-// What the user does once a box is up, run from a timer of the box's own modal loop.
-void (*userAction)(HWND box) = nullptr;
-const char* boxCaption = nullptr;
-
-void CALLBACK ActInBox(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindWindowA(nullptr, boxCaption);
-    if (!box || !IsWindowVisible(box))
-        return;
-    KillTimer(nullptr, id);
-    userAction(box);
-}
-
-void WhenShown(const char* caption, void (*action)(HWND box)) {
-    boxCaption = caption;
-    userAction = action;
-    SetTimer(nullptr, 0, 50, ActInBox);
+// Shows a box with `show` and, once it is up, does what the user does in it; what the box gave back.
+template <typename Show> auto Answer(const char* caption, std::function<void(HWND)> act, Show show) {
+    const user::WhenShown up(user::TopWindow(nullptr, caption), std::move(act));
+    const auto answer = show();
+    EXPECT_TRUE(up.Taken()) << caption;
+    return answer;
 }
 
 HWND Child(HWND box, const char* className, const char* text) {
@@ -37,39 +28,59 @@ void PressKey(HWND box, WPARAM key) {
     PostMessageA(focus ? focus : box, WM_KEYUP, key, 0xC0000001);
 }
 
+void Enter(HWND box) {
+    PressKey(box, VK_RETURN);
+}
+void Escape(HWND box) {
+    PressKey(box, VK_ESCAPE);
+}
+void CloseByTheFrame(HWND box) {
+    PostMessageA(box, WM_CLOSE, 0, 0);
+}
+void ClickCancel(HWND box) {
+    SendMessageA(Child(box, "BUTTON", "Cancel"), BM_CLICK, 0, 0);
+}
+
 TEST(DialogKeysTest, EnterChoosesTheFirstButtonAndEscapeGivesUp) {
     bool checked = false;
-    WhenShown("Question test", [](HWND box) { PressKey(box, VK_RETURN); });
-    EXPECT_EQ(QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked), 0);
-    WhenShown("Question test", [](HWND box) { PressKey(box, VK_ESCAPE); });
-    EXPECT_EQ(QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked), 2);
+    const auto question = [&] {
+        return QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked);
+    };
+    EXPECT_EQ(Answer("Question test", Enter, question), 0);
+    EXPECT_EQ(Answer("Question test", Escape, question), 2);
     std::vector<int> chosen = {0};
-    WhenShown("Columns test", [](HWND box) { PressKey(box, VK_RETURN); });
-    EXPECT_TRUE(ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen));
-    WhenShown("Columns test", [](HWND box) { PressKey(box, VK_ESCAPE); });
-    EXPECT_FALSE(ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen));
+    const auto columns = [&] {
+        return ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen);
+    };
+    EXPECT_TRUE(Answer("Columns test", Enter, columns));
+    EXPECT_FALSE(Answer("Columns test", Escape, columns));
 }
 
 TEST(QuestionBoxTest, TheButtonClickedAndTheCheckBoxComeBack) {
-    WhenShown("Question test", [](HWND box) {
+    bool checked = false;
+    const auto clickForAllAndAddAsNew = [](HWND box) {
         HWND check = Child(box, "BUTTON", "for all");
         ASSERT_TRUE(check);
         SendMessageA(check, BM_CLICK, 0, 0);
         SendMessageA(Child(box, "BUTTON", "&Add as new"), BM_CLICK, 0, 0);
-    });
-    bool checked = false;
-    EXPECT_EQ(QuestionBox(nullptr, "Already there:\n    Ann Lee", "Question test", {"&Update", "&Add as new", "&Skip"},
-                          "for all", checked),
+    };
+    EXPECT_EQ(Answer("Question test", clickForAllAndAddAsNew,
+                     [&] {
+                         return QuestionBox(nullptr, "Already there:\n    Ann Lee", "Question test",
+                                            {"&Update", "&Add as new", "&Skip"}, "for all", checked);
+                     }),
               1);
     EXPECT_TRUE(checked);
 
     // Closed by its frame: the last button.
-    WhenShown("Question test", [](HWND box) { PostMessageA(box, WM_CLOSE, 0, 0); });
-    EXPECT_EQ(QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked), 2);
+    const auto question = [&] {
+        return QuestionBox(nullptr, "Go on?", "Question test", {"&Yes", "&No", "Cancel"}, "", checked);
+    };
+    EXPECT_EQ(Answer("Question test", CloseByTheFrame, question), 2);
 }
 
 TEST(ChoiceListBoxTest, ALineSelectedTakesTheChoicePicked) {
-    WhenShown("Columns test", [](HWND box) {
+    const auto pickTheThirdForTheSecondLine = [](HWND box) {
         HWND list = FindWindowExA(box, nullptr, WC_LISTVIEWA, nullptr);
         HWND combo = FindWindowExA(box, nullptr, "COMBOBOX", nullptr);
         ASSERT_TRUE(list && combo);
@@ -83,15 +94,18 @@ TEST(ChoiceListBoxTest, ALineSelectedTakesTheChoicePicked) {
         SendMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(combo));
         SendMessageA(Child(box, "BUTTON", "OK"), BM_CLICK, 0, 0);
-    });
+    };
     std::vector<int> chosen = {1, 0, 1};
-    EXPECT_TRUE(ChoiceListBox(nullptr, "Columns test", "Which field each column goes to.",
-                              {"First Name", "Birthday", "Last Name"}, {"(left out)", "FirstName", "LastName"},
-                              chosen));
+    EXPECT_TRUE(Answer("Columns test", pickTheThirdForTheSecondLine, [&] {
+        return ChoiceListBox(nullptr, "Columns test", "Which field each column goes to.",
+                             {"First Name", "Birthday", "Last Name"}, {"(left out)", "FirstName", "LastName"},
+                             chosen);
+    }));
     EXPECT_EQ(chosen, (std::vector<int>{1, 2, 1}));
 
-    WhenShown("Columns test", [](HWND box) { SendMessageA(Child(box, "BUTTON", "Cancel"), BM_CLICK, 0, 0); });
-    EXPECT_FALSE(ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen));
+    EXPECT_FALSE(Answer("Columns test", ClickCancel, [&] {
+        return ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen);
+    }));
     EXPECT_EQ(chosen, (std::vector<int>{1, 2, 1}));
 }
 
@@ -99,21 +113,23 @@ TEST(ProgressBoxTest, ShownOnlyAfterItsDelayAndCancelStopsTheWork) {
     Form owner({.caption = "owner", .bounds = {0, 0, 200, 100}});
     owner.Show();
     {
-        ProgressBox quick(owner.Handle(), "Progress test", "Working...");
-        Sleep(40);
+        // A delay no step of this test comes near.
+        ProgressBox quick(owner.Handle(), "Progress test", "Working...", 60'000);
         EXPECT_TRUE(quick.Step(1, 10));
-        EXPECT_FALSE(quick.Shown()); // not half a second yet
+        EXPECT_FALSE(quick.Shown());
     }
     ProgressBox slow(owner.Handle(), "Progress test", "Working...", 0);
-    Sleep(40);
     EXPECT_TRUE(slow.Step(5, 10));
     ASSERT_TRUE(slow.Shown());
     EXPECT_TRUE(IsWindowVisible(slow.Handle()));
     EXPECT_FALSE(IsWindowEnabled(owner.Handle())); // the work owns the window meanwhile
     EXPECT_EQ(SendMessageA(FindWindowExA(slow.Handle(), nullptr, PROGRESS_CLASSA, nullptr), PBM_GETPOS, 0, 0), 500);
     PostMessageA(slow.CancelButton(), BM_CLICK, 0, 0);
-    Sleep(40);
-    EXPECT_FALSE(slow.Step(6, 10));
+    // The work goes on step by step; a step that handles the box's messages takes the click.
+    bool goOn = true;
+    for (const ULONGLONG end = GetTickCount64() + user::kHangMs; goOn && GetTickCount64() < end;)
+        goOn = slow.Step(6, 10);
+    EXPECT_FALSE(goOn);
     EXPECT_TRUE(slow.Cancelled());
 }
 
@@ -123,7 +139,6 @@ TEST(ProgressBoxTest, GivesTheOwnerBack) {
     {
         ProgressBox box(owner.Handle(), "Progress test", "Working...", 0);
         box.DisableCancel();
-        Sleep(40);
         box.Step(1, 2);
         EXPECT_FALSE(IsWindowEnabled(box.CancelButton()));
     }

@@ -1,4 +1,5 @@
 #include "RecordingSeam.h"
+#include "tests/support/WhenShown.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
 #include "winui/Menu.h"
@@ -169,20 +170,13 @@ TEST_F(FormTest, CloseHidesASecondFormAndCanBeRefused) {
     EXPECT_NE(other.Handle(), nullptr);
 }
 
-HWND formToClose = nullptr;
-
-void CALLBACK CloseTheForm(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageA(formToClose, WM_CLOSE, 0, 0);
-}
-
 TEST_F(FormTest, ModalFormDisablesTheMainFormUntilClosed) {
     app().SetMainForm(&form);
     Form about({.caption = "About", .bounds = {0, 0, 200, 100}, .border = FormBorder::Dialog});
     bool mainEnabledMeanwhile = true;
     about.OnShow = [&] { mainEnabledMeanwhile = form.Enabled(); };
-    formToClose = about.Handle();
-    SetTimer(nullptr, 0, 50, CloseTheForm);
+    const user::WhenShown close([&] { return about.Handle(); },
+                                [](HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); });
     EXPECT_EQ(about.ShowModal(), IDCANCEL);
     EXPECT_FALSE(mainEnabledMeanwhile);
     EXPECT_TRUE(form.Enabled());

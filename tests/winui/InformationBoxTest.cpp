@@ -1,3 +1,4 @@
+#include "tests/support/WhenShown.h"
 #include "winui/Seam.h"
 #include <gtest/gtest.h>
 #include <string>
@@ -22,18 +23,14 @@ BOOL CALLBACK ReadPart(HWND part, LPARAM) {
     return TRUE;
 }
 
-void CALLBACK ReadAndClose(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindWindowA("#32770", "Version");
-    if (!box)
-        return;
-    KillTimer(nullptr, id);
+void ReadAndClose(HWND box) {
     shown.found = true;
     EnumChildWindows(box, ReadPart, 0);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
 TEST(InformationBoxTest, CarriesTheInformationIcon) {
-    SetTimer(nullptr, 0, 50, ReadAndClose);
+    const user::WhenShown box(user::TopWindow("#32770", "Version"), ReadAndClose);
     winui::seam().ShowInformation(nullptr, "No Version resource available.", "Version");
     ASSERT_TRUE(shown.found);
     EXPECT_EQ(shown.text, "No Version resource available.");

@@ -147,13 +147,15 @@ TEST_F(ListGridTest, TypedLettersFindTheNextRowThatBeginsWithThem) {
     grid.CellText = [](int row, int) { return std::string(row % 3 == 0 ? "Apple" : "Banana") + std::to_string(row); };
     grid.SetFocus();
     grid.Select(0);
+    grid.SetTypingPause(60'000); // no pause between these keys comes near it
     PressKey(grid.Handle(), 'B');
     EXPECT_EQ(grid.Selected(), 1);
     PressKey(grid.Handle(), 'B'); // the same letter again: the next one
     EXPECT_EQ(grid.Selected(), 2);
-    Sleep(1100); // a pause starts afresh
+    grid.SetTypingPause(0); // the pause before the next key is long enough, however short
     PressKey(grid.Handle(), 'A');
-    EXPECT_EQ(grid.Selected(), 3);
+    EXPECT_EQ(grid.Selected(), 3); // "a", not "bba"
+    grid.SetTypingPause(60'000);
     PressKey(grid.Handle(), 'P');
     EXPECT_EQ(grid.Selected(), 3); // "ap" still fits the row
 }

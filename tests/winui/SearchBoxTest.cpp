@@ -1,3 +1,4 @@
+#include "tests/support/UserInput.h"
 #include "winui/Application.h"
 #include "winui/Form.h"
 #include "winui/SearchBox.h"
@@ -28,13 +29,9 @@ protected:
         for (char c : text)
             Key(static_cast<WORD>(VkKeyScanA(c) & 0xFF));
     }
-    // Runs the message loop until the box has searched `count` times, or a second has gone by.
+    // Runs the message loop until the box has searched `count` times.
     void WaitForSearches(std::size_t count) {
-        const DWORD start = GetTickCount();
-        while (searches.size() < count && GetTickCount() - start < 1000) {
-            app().ProcessMessages();
-            Sleep(5);
-        }
+        ASSERT_TRUE(user::SettleUntil([&] { return searches.size() >= count; })) << count << " searches";
     }
 
     Form form{{.caption = "Search", .bounds = {0, 0, 300, 100}}};
