@@ -39,7 +39,9 @@ def decoded(part):
     return urllib.parse.unquote(part).replace("{elsewhere}", elsewhere_host)
 
 
-class Odd(BaseHTTPRequestHandler):
+class AnyMethod(BaseHTTPRequestHandler):
+    """Every method goes to answer(); nothing is logged to the console."""
+
     def __getattr__(self, name):
         if name.startswith("do_"):
             return self.answer
@@ -48,6 +50,8 @@ class Odd(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+
+class Odd(AnyMethod):
     def send(self, status, body="", headers=()):
         data = body.encode()
         self.send_response(status)
@@ -104,15 +108,7 @@ class Odd(BaseHTTPRequestHandler):
             self.send(404)
 
 
-class Elsewhere(BaseHTTPRequestHandler):
-    def __getattr__(self, name):
-        if name.startswith("do_"):
-            return self.answer
-        raise AttributeError(name)
-
-    def log_message(self, *args):
-        pass
-
+class Elsewhere(AnyMethod):
     def answer(self):
         with open(folder + "/elsewhere.log", "a") as log:
             log.write("%s %s%s\n" % (self.command, self.path,
