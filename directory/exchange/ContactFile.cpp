@@ -55,7 +55,21 @@ ContactFileReader::ContactFileReader(const std::string& path) {
         vcard_ = std::make_unique<VCardReader>(bytes);
     } else {
         csv_ = std::make_unique<CsvReader>(bytes);
-        mapping_ = GuessMapping(csv_->Header());
+        const std::vector<std::string>& header = csv_->Header();
+        mapping_ = GuessMapping(header);
+        // A reader of its own for the first rows, so that the contacts are read from the start.
+        CsvReader sample(bytes);
+        ValueTally tally(header.size());
+        for (std::size_t n = 0; n < kSampleRows; ++n) {
+            std::optional<std::vector<std::string>> row = sample.NextRow();
+            if (!row)
+                break;
+            tally.Add(*row);
+            if (n == 0)
+                firstRow_ = std::move(*row);
+        }
+        firstRow_.resize(header.size());
+        guessed_ = tally.Guess(header, mapping_);
     }
 }
 
@@ -64,13 +78,6 @@ ContactFileReader::~ContactFileReader() = default;
 const std::vector<std::string>& ContactFileReader::Columns() const {
     static const std::vector<std::string> none;
     return csv_ ? csv_->Header() : none;
-}
-
-std::vector<std::string> ContactFileReader::FirstRow() const {
-    if (!csv_)
-        return {};
-    CsvReader again(BytesOf(file_.get()));
-    return again.NextRow().value_or(std::vector<std::string>(again.Header().size()));
 }
 
 std::optional<Contact> ContactFileReader::Next() {

@@ -29,11 +29,18 @@ public:
     ContactFileReader& operator=(const ContactFileReader&) = delete;
 
     ExchangeFormat Format() const { return format_; }
-    // CSV: the column titles and the mapping the next contacts are read by (guessed from the titles at first).
+    // CSV: the column titles and the mapping the next contacts are read by: at first the one the titles give,
+    // and for columns whose titles say nothing the one their values give (ValueTally, over the first rows).
     const std::vector<std::string>& Columns() const;
     ColumnMapping& Mapping() { return mapping_; }
+    const ColumnMapping& Mapping() const { return mapping_; }
+    // CSV: the columns whose field was guessed from their values.
+    const std::vector<std::size_t>& GuessedFromValues() const { return guessed_; }
     // CSV: the values of the first row, to show beside the column titles (empty ones for a file without rows).
-    std::vector<std::string> FirstRow() const;
+    const std::vector<std::string>& FirstRow() const { return firstRow_; }
+
+    // The rows whose values the guess looks at.
+    static constexpr std::size_t kSampleRows = 50;
 
     std::optional<Contact> Next();
     std::size_t Position() const;
@@ -46,6 +53,8 @@ private:
     std::unique_ptr<VCardReader> vcard_;
     std::unique_ptr<CsvReader> csv_;
     ColumnMapping mapping_;
+    std::vector<std::size_t> guessed_;
+    std::vector<std::string> firstRow_;
 };
 
 // Contacts as the text of one file, appended to `out`: the CSV header first; a UID for every vCard.

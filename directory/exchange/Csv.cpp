@@ -11,51 +11,6 @@ namespace {
 
 using F = ContactField;
 
-// Column titles by the field they name, written as FieldKey() leaves them.
-struct ColumnTitle {
-    std::string_view key;
-    F field;
-};
-constexpr ColumnTitle kColumnTitles[] = {
-    {"lastname", F::LastName},        {"familyname", F::LastName},         {"surname", F::LastName},
-    {"firstname", F::FirstName},      {"givenname", F::FirstName},         {"middlename", F::FirstName},
-    {"additionalname", F::FirstName}, {"company", F::Company},             {"companyname", F::Company},
-    {"organization", F::Company},     {"organisation", F::Company},        {"organization1name", F::Company},
-    {"keywords", F::KeyWords},        {"categories", F::KeyWords},         {"phone", F::Phone},
-    {"telephone", F::Phone},          {"businessphone", F::Phone},         {"workphone", F::Phone},
-    {"primaryphone", F::Phone},       {"phone1value", F::Phone},           {"directphone", F::DirectPhone},
-    {"businessphone2", F::DirectPhone}, {"mobilephone", F::DirectPhone},   {"mobile", F::DirectPhone},
-    {"cellphone", F::DirectPhone},    {"phone2value", F::DirectPhone},     {"fax", F::Fax},
-    {"businessfax", F::Fax},          {"workfax", F::Fax},                 {"title", F::Title},
-    {"jobtitle", F::Title},           {"organization1title", F::Title},    {"meetingdate", F::MeetingDate},
-    {"meetinglocal", F::MeetingLocal}, {"meetingplace", F::MeetingLocal},  {"address", F::Address},
-    {"street", F::Address},           {"businessstreet", F::Address},      {"workstreet", F::Address},
-    {"businessaddress", F::Address},  {"address1street", F::Address},      {"city", F::City},
-    {"businesscity", F::City},        {"workcity", F::City},               {"address1city", F::City},
-    {"zip", F::Zip},                  {"zipcode", F::Zip},                 {"postalcode", F::Zip},
-    {"postcode", F::Zip},             {"businesspostalcode", F::Zip},      {"address1postalcode", F::Zip},
-    {"state", F::State},              {"region", F::State},                {"province", F::State},
-    {"businessstate", F::State},      {"address1region", F::State},        {"country", F::Country},
-    {"countryregion", F::Country},    {"businesscountry", F::Country},     {"businesscountryregion", F::Country},
-    {"address1country", F::Country},  {"mail", F::Mail},                   {"email", F::Mail},
-    {"emailaddress", F::Mail},        {"email1value", F::Mail},            {"primaryemail", F::Mail},
-    {"paget", F::Paget},              {"pager", F::Paget},                 {"homepage", F::HomePage},
-    {"webpage", F::HomePage},         {"website", F::HomePage},            {"url", F::HomePage},
-    {"website1value", F::HomePage},   {"webaddress", F::HomePage},
-};
-
-// A title in small letters without blanks or punctuation: "E-mail Address" and "EmailAddress" meet.
-std::string FieldKey(std::string_view title) {
-    std::string key;
-    for (char c : title) {
-        if (c >= 'A' && c <= 'Z')
-            key += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            key += c;
-    }
-    return key;
-}
-
 // The separator the header line uses most, outside quotes; a comma when it uses none.
 char DetectSeparator(std::string_view text) {
     std::array<std::size_t, 3> counts{};
@@ -225,21 +180,6 @@ std::optional<Contact> CsvReader::NextContact(const ColumnMapping& mapping) {
     return std::nullopt;
 }
 
-std::optional<ContactField> FieldForColumn(std::string_view title) {
-    const std::string key = FieldKey(title);
-    for (const ColumnTitle& t : kColumnTitles)
-        if (t.key == key)
-            return t.field;
-    return std::nullopt;
-}
-
-ColumnMapping GuessMapping(const std::vector<std::string>& header) {
-    ColumnMapping mapping;
-    for (const std::string& title : header)
-        mapping.push_back(FieldForColumn(title));
-    return mapping;
-}
-
 Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::string>& header,
                        const ColumnMapping& mapping, ReadReport& report) {
     Contact c;
@@ -260,10 +200,9 @@ Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::stri
                 field = date;
             continue;
         }
-        if (field.empty())
-            field = std::move(value);
-        else
-            field += " " + value;
+        if (!field.empty())
+            field += *mapping[i] == F::Address ? "\r\n" : " ";
+        field += value;
     }
     return c;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "contact/Contact.h"
+#include "directory/exchange/ColumnMapping.h"
 #include "directory/exchange/ReadReport.h"
 #include <optional>
 #include <string>
@@ -7,9 +8,6 @@
 #include <vector>
 
 namespace exchange {
-
-// Which field each column goes to: a field, or nothing for a column left out.
-using ColumnMapping = std::vector<std::optional<ContactField>>;
 
 // CSV as RFC 4180 has it, and as spreadsheets and address books write it: a header row, values quoted with
 // doubled quotes inside, line breaks inside quotes, LF or CR LF, a BOM; comma, semicolon or tab between values
@@ -52,13 +50,8 @@ private:
     ReadReport report_;
 };
 
-// The field a column title names: the table's own field names, and the titles common address books and
-// spreadsheets export ("First Name", "E-mail Address", "Business Phone", "Company", ...), without regard to
-// case, blanks and punctuation.
-std::optional<ContactField> FieldForColumn(std::string_view title);
-ColumnMapping GuessMapping(const std::vector<std::string>& header);
-
-// A row's contact by the mapping; several columns of one field are joined by a blank. A MeetingDate that is no
+// A row's contact by the mapping; several columns of one field are joined by a blank, the lines of an
+// Address by a line break. A MeetingDate that is no
 // date is left out, counted in the report under its column, and so is a column mapped to a local-only field.
 Contact ContactFromRow(std::vector<std::string> row, const std::vector<std::string>& header,
                        const ColumnMapping& mapping, ReadReport& report);

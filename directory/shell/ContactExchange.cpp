@@ -72,6 +72,22 @@ std::optional<DuplicateAnswer> AskAboutRepeat(HWND owner, const std::string& exi
     }
 }
 
+// What the column window says: what it shows, and which columns it sent by their values, the titles being
+// unknown, so that the user looks at those first.
+std::string ColumnsText(const ContactFileReader& reader, const std::string& path) {
+    std::string text = "Which field of the directory each column of '" + FileName(path) +
+                       "' goes to, with the first row's values. Select a line to change it.";
+    const std::vector<std::size_t>& guessed = reader.GuessedFromValues();
+    for (std::size_t n = 0; n < guessed.size(); ++n) {
+        const std::size_t i = guessed[n];
+        const std::string& title = reader.Columns()[i];
+        text += n == 0 ? "\n\nGuessed from the values, as the titles say nothing: " : ", ";
+        text += (title.empty() ? "column " + std::to_string(i + 1) : "'" + title + "'") + " to " +
+                std::string(kFieldNames[static_cast<std::size_t>(*reader.Mapping()[i])]);
+    }
+    return guessed.empty() ? text : text + ".";
+}
+
 // Shows the columns of a CSV file with the fields they go to; false when the user gives the import up.
 bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& path) {
     // A file never brings in a local-only field, so none is offered; choice n > 0 is offered[n - 1].
@@ -89,14 +105,11 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
     }
     // Each column by its title and, to tell what it holds, its value in the first row.
     std::vector<std::string> columns = reader.Columns();
-    const std::vector<std::string> first = reader.FirstRow();
+    const std::vector<std::string>& first = reader.FirstRow();
     for (std::size_t i = 0; i < columns.size() && i < first.size(); ++i)
         if (const std::string sample = first[i].substr(0, first[i].find('\r')); !sample.empty())
             columns[i] += "  (" + sample + ")";
-    if (!winui::questions().ChooseForEach(owner, kImportTitle,
-                                     "Which field of the directory each column of '" + FileName(path) +
-                                         "' goes to, with the first row's values. Select a line to change it.",
-                                     columns, choices, chosen))
+    if (!winui::questions().ChooseForEach(owner, kImportTitle, ColumnsText(reader, path), columns, choices, chosen))
         return false;
     for (std::size_t i = 0; i < chosen.size(); ++i)
         reader.Mapping()[i] =

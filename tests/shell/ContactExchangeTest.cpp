@@ -1,7 +1,10 @@
 #include "tests/support/MainWindowFixture.h"
 #include "directory/exchange/ContactFile.h"
 #include "platform/DateTime.h"
+#include "tests/support/ListViewText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WhenShown.h"
+#include <map>
 
 namespace {
 
@@ -129,6 +132,107 @@ TEST_F(ContactExchangeTest, ADroppedCsvFileShowsItsColumnsFirst) {
     Drop({path});
     EXPECT_EQ(seam.Log(), Log{"ChooseForEach: Import contacts"});
     EXPECT_EQ(Table().RecordCount(), 1);
+}
+
+// What the column window showed: where each column goes, and its text.
+struct ColumnWindow {
+    std::string goesTo; // "FirstName,LastName,(left out),..."
+    std::string text;
+};
+
+// Reads the column window once it is up, then takes its defaults with the Enter key, as a user in a hurry does.
+ColumnWindow TakeTheDefaults(HWND box) {
+    ColumnWindow seen;
+    HWND list = FindWindowExA(box, nullptr, WC_LISTVIEWA, nullptr);
+    const int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row)
+        seen.goesTo += (row ? "," : "") + ListViewText(list, row, 1);
+    char text[2000] = "";
+    GetWindowTextA(FindWindowExA(box, nullptr, "winui.Label", nullptr), text, sizeof text);
+    seen.text = text;
+    HWND focus = GetFocus();
+    PostMessageA(focus ? focus : box, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(focus ? focus : box, WM_KEYUP, VK_RETURN, 0xC0000001);
+    return seen;
+}
+
+// Whole exports of other programs through the real column window, its defaults taken: where it sends each
+// column, what it says it guessed, the summary, and the contacts the table then has.
+TEST_F(ContactExchangeTest, ExportsOfOtherProgramsComeInByTheWindowsDefaults) {
+    const std::string left = "(left out)";
+    struct File {
+        const char* name;
+        std::string goesTo;
+        std::string guessed; // the end of the window's text
+        std::string leftOut; // the summary's last paragraph
+        std::map<std::string, std::map<std::string, std::string>> contacts; // by last name, field texts
+    };
+    const File files[] = {
+        {"mail-client.csv",
+         "FirstName,LastName," + left + "," + left + ",Mail," + left + "," + left + ",Phone," + left +
+             ",Fax,Paget,DirectPhone," + left + "," + left + "," + left + "," + left + "," + left + "," + left +
+             ",Address,Address,City,State,Zip,Country,Title," + left + ",Company,HomePage," + left + "," + left +
+             "," + left + "," + left + "," + left + "," + left + "," + left + "," + left + "," + left,
+         "Select a line to change it.",
+         "Birth Day 1, Birth Month 1, Birth Year 1, Department 1, Display Name 2, Home Address 1, Home City 1, "
+         "Home Country 1, Home Phone 1, Home State 1, Home ZipCode 1, Nickname 1, Notes 1, Secondary Email 1.",
+         {{"Lee",
+           {{"FirstName", "Ann"}, {"Mail", "ann.lee@example.com"}, {"Phone", "+1 555 0100"},
+            {"Fax", "+1 555 0102"}, {"Paget", "+1 555 0103"}, {"DirectPhone", "+1 555 0104"},
+            {"Address", "400 Market St\r\nSuite 5"}, {"City", "Springfield"}, {"State", "IL"}, {"Zip", "62702"},
+            {"Country", "USA"}, {"Title", "Buyer"}, {"Company", "Acme Corp"}, {"HomePage", "https://acme.example"}}},
+          {"Berg", {{"Address", "Storgatan 1"}, {"Zip", "111 22"}, {"Country", "Sweden"}, {"Phone", "+46 8 123 456"}}}}},
+        {"office.csv",
+         left + ",FirstName,FirstName,LastName," + left + ",Company," + left +
+             ",Title,Address,Address,Address,City,State,Zip,Country," + left + "," + left + "," + left + "," +
+             left + ",Fax,Phone," + left + "," + left + ",DirectPhone,Paget," + left + "," + left +
+             ",KeyWords,Mail," + left + "," + left + "," + left + ",HomePage",
+         "Select a line to change it.",
+         "Birthday 2, Business Phone 2 1, Department 1, E-mail Display Name 2, E-mail Type 3, Home City 1, "
+         "Home Country/Region 1, Home Phone 1, Home Postal Code 1, Home Street 1, Notes 1, Primary Phone 1, "
+         "Suffix 1, Title 3.",
+         {{"Dupont",
+           {{"FirstName", "Jean Paul"}, {"Title", "Responsable des achats"}, {"Company", "Acme SA"},
+            {"Address", "1 rue de la Paix\r\nBât. B"}, {"Zip", "75002"}, {"Phone", "+33 1 40 00 00 00"},
+            {"Fax", "+33 1 40 00 00 01"}, {"DirectPhone", "+33 6 00 00 00 00"}, {"KeyWords", "Fournisseurs"}}},
+          {"Schmidt", {{"Title", "Geschäftsführerin"}, {"Address", "Hauptstraße 5"}, {"City", "Köln"}}},
+          {"Wang", {{"FirstName", "Li"}, {"Title", ""}, {"Mail", "li.wang@example.org"}}}}},
+        {"german.csv", "FirstName,LastName,Company,Mail,Phone,City,HomePage",
+         "Guessed from the values, as the titles say nothing: 'Netz' to HomePage.", "",
+         {{"Müller",
+           {{"FirstName", "Jürgen"}, {"Company", "Müller Bau GmbH"}, {"Mail", "j.mueller@mueller-bau.example"},
+            {"Phone", "0221 123456"}, {"City", "Köln"}, {"HomePage", "www.mueller-bau.example"}}},
+          {"Schäfer", {{"FirstName", "Grete"}, {"City", "Berlin"}}}}},
+    };
+    for (const File& file : files) {
+        seam.Clear();
+        seam.ShowChooseForEach();
+        ColumnWindow seen;
+        const user::WhenShown up(user::TopWindow(nullptr, "Import contacts"),
+                                 [&](HWND box) { seen = TakeTheDefaults(box); });
+        const user::HangGuard guard([] { PostMessageA(FindWindowA(nullptr, "Import contacts"), WM_CLOSE, 0, 0); });
+        form->ImportContactFile(std::string(VNTR_CSV_FIXTURES) + file.name);
+        ASSERT_TRUE(up.Taken()) << file.name;
+        EXPECT_FALSE(guard.Fired()) << file.name;
+        EXPECT_EQ(seen.goesTo, file.goesTo) << file.name;
+        EXPECT_TRUE(seen.text.ends_with(file.guessed)) << seen.text;
+        ASSERT_EQ(seam.Log().size(), 2u) << file.name;
+        const std::string added = std::to_string(file.contacts.size()) + " contacts added, 0 updated, 0 skipped "
+                                                                          "(already in the directory).";
+        EXPECT_EQ(seam.Log()[1], "Message: Import of '" + std::string(file.name) + "':\n\n" + added +
+                                     (file.leftOut.empty() ? ""
+                                                           : "\n\nLeft out, as the directory does not import them: " +
+                                                                 file.leftOut))
+            << file.name;
+        for (const auto& [last, values] : file.contacts) {
+            for (Table().First(); !Table().Eof() && Value("LastName") != last;)
+                Table().Next();
+            ASSERT_EQ(Value("LastName"), last);
+            for (const auto& [field, text] : values)
+                EXPECT_EQ(Value(field.c_str()), text) << last << " " << field;
+        }
+    }
+    EXPECT_EQ(Table().RecordCount(), 7);
 }
 
 TEST_F(ContactExchangeTest, ACardWhoseOwnerIsThereAsksTheSame) {

@@ -94,16 +94,18 @@ int RecordingSeam::Ask(HWND, const std::string& text, const std::string&, const 
     return button;
 }
 
-bool RecordingSeam::ChooseForEach(HWND, const std::string& caption, const std::string&,
-                                  const std::vector<std::string>&, const std::vector<std::string>&,
+bool RecordingSeam::ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
+                                  const std::vector<std::string>& items, const std::vector<std::string>& choices,
                                   std::vector<int>& chosen) {
     log_.push_back("ChooseForEach: " + caption);
     if (choices_.empty()) {
         ADD_FAILURE() << "unexpected choice list: " << caption;
         return false;
     }
-    const auto [changes, ok] = choices_.front();
+    const auto [changes, ok, shown] = choices_.front();
     choices_.pop_front();
+    if (shown)
+        return previousQuestions_->ChooseForEach(owner, caption, text, items, choices, chosen);
     for (const auto& [item, choice] : changes)
         chosen.at(static_cast<std::size_t>(item)) = choice;
     return ok;

@@ -32,8 +32,10 @@ public:
     void WhileAsking(std::function<void()> act) { whileAsking_ = std::move(act); }
     // How ChooseForEach changes the choices: item index and choice index; OK unless `ok` is false.
     void AnswerChooseForEach(std::vector<std::pair<int, int>> changes, bool ok = true) {
-        choices_.push_back({std::move(changes), ok});
+        choices_.push_back({std::move(changes), ok, false});
     }
+    // The next ChooseForEach shows the real window, for the test to answer as a user does.
+    void ShowChooseForEach() { choices_.push_back({{}, false, true}); }
     const std::vector<std::string>& Log() const { return log_; }
     void Clear() { log_.clear(); }
 
@@ -66,7 +68,12 @@ private:
     std::deque<int> types_;
     std::deque<std::pair<int, bool>> asks_;
     std::function<void()> whileAsking_;
-    std::deque<std::pair<std::vector<std::pair<int, int>>, bool>> choices_;
+    struct Choices {
+        std::vector<std::pair<int, int>> changes;
+        bool ok;
+        bool shown;
+    };
+    std::deque<Choices> choices_;
     std::vector<std::string> log_;
     std::string chooseFileFolder_;
 };
