@@ -203,7 +203,6 @@ public:
         if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "UID" || n == "REV")
             return;
         if (n == "N") {
-            hasN_ = true;
             const Components parts(DecodedValue(p));
             SetFirst(F::LastName, Unescaped(parts[0]));
             std::string given(Unescaped(parts[1]));
@@ -241,8 +240,10 @@ public:
     }
 
     Contact Finish() {
-        if (!hasN_ && !fullName_.empty() && fullName_ != contact_[F::Company]) {
-            // Only a formatted name: its last word is taken for the last name.
+        // No name but the formatted one (no N, or an empty one): its last word is taken for the last name, unless
+        // it only repeats the company or the mail, as writers put there for a card without a name.
+        if (contact_[F::LastName].empty() && contact_[F::FirstName].empty() && !fullName_.empty() &&
+            fullName_ != contact_[F::Company] && fullName_ != contact_[F::Mail]) {
             const std::size_t space = fullName_.find_last_of(' ');
             if (space == std::string::npos) {
                 contact_[F::LastName] = fullName_;
@@ -331,7 +332,6 @@ private:
     ReadReport& report_;
     Contact contact_;
     std::string fullName_;
-    bool hasN_ = false;
     bool haveAddress_ = false;
     bool haveWorkAddress_ = false;
     // What Unescaped hands out, by turns: a few at a time are in use (the parts of a name).

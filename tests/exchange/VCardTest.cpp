@@ -140,6 +140,33 @@ TEST(VCard, ReadsCardsWrittenAsTheRfcsShow) {
     EXPECT_EQ(report.ignored, ignored);
 }
 
+// A card whose N is empty or missing still has its formatted name; one that only repeats the company or the
+// mail is no person's name.
+TEST(VCard, TheFormattedNameStandsInForAnEmptyName) {
+    struct Case {
+        const char* properties;
+        const char* lastName;
+        const char* firstName;
+    };
+    const Case cases[] = {
+        {"FN:Bob\r\nN:;;;;\r\n", "Bob", ""},
+        {"FN:Bob Stone\r\nN:;;;;\r\nNICKNAME:Bobby\r\n", "Stone", "Bob"},
+        {"N:;;;;\r\nFN:Mary Ann Stone\r\n", "Stone", "Mary Ann"},
+        {"FN:Bob Stone\r\n", "Stone", "Bob"},
+        {"FN:Ann Lee\r\nN:Lee;;;;\r\n", "Lee", ""},
+        {"FN:Ann Lee\r\nN:;;Marie;;\r\n", "", "Marie"},
+        {"FN:Acme Ltd\r\nN:;;;;\r\nORG:Acme Ltd\r\n", "", ""},
+        {"FN:bob@example.org\r\nN:;;;;\r\nEMAIL:bob@example.org\r\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Contact> got =
+            ReadAll(std::string("BEGIN:VCARD\r\nVERSION:3.0\r\n") + c.properties + "END:VCARD\r\n");
+        ASSERT_EQ(got.size(), 1u) << c.properties;
+        EXPECT_EQ(got[0][F::LastName], c.lastName) << c.properties;
+        EXPECT_EQ(got[0][F::FirstName], c.firstName) << c.properties;
+    }
+}
+
 // vCard 2.1 as phones and older programs write it: bare parameters, quoted-printable with soft line breaks,
 // CHARSET, groups, LF endings, a BOM.
 TEST(VCard, ReadsVersion21AsWritten) {
