@@ -1,22 +1,15 @@
 #include "directory/shell/CardToOpen.h"
+#include "dataset/CaseFold.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/WholeFile.h"
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool NeverInFileName(char c) {
@@ -32,10 +25,10 @@ bool IsDeviceName(std::string_view part) {
     static constexpr std::array<std::string_view, 6> kNames = {"con", "prn",    "aux",
                                                                "nul", "conin$", "conout$"};
     if (std::any_of(kNames.begin(), kNames.end(),
-                    [&](std::string_view name) { return SameLetters(stem, name); }))
+                    [&](std::string_view name) { return dataset::SameName(stem, name); }))
         return true;
     // COM1 to COM9 and LPT1 to LPT9, and the superscript digits Windows also takes for them.
-    if (stem.size() < 4 || !(SameLetters(stem.substr(0, 3), "com") || SameLetters(stem.substr(0, 3), "lpt")))
+    if (stem.size() < 4 || !(dataset::SameName(stem.substr(0, 3), "com") || dataset::SameName(stem.substr(0, 3), "lpt")))
         return false;
     const std::string_view digit = stem.substr(3);
     return (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || digit == "\xC2\xB9" ||
@@ -47,7 +40,7 @@ bool IsDeviceName(std::string_view part) {
 CardVerdict CardPathForm(std::string_view path) {
     if (path.empty())
         return CardVerdict::NoCard;
-    const char drive = Lower(path[0]);
+    const auto drive = std::tolower(static_cast<unsigned char>(path[0]));
     if (path.size() < 3 || drive < 'a' || drive > 'z' || path[1] != ':' || !IsSeparator(path[2]))
         return CardVerdict::NotLocal;
     const std::string_view rest = path.substr(3);
@@ -55,7 +48,7 @@ CardVerdict CardPathForm(std::string_view path) {
     const std::string_view name = last == std::string_view::npos ? rest : rest.substr(last + 1);
     if (std::any_of(rest.begin(), rest.end(), NeverInFileName) || IsDeviceName(name))
         return CardVerdict::NotLocal;
-    return name.size() > 4 && SameLetters(name.substr(name.size() - 4), ".exe") ? CardVerdict::Open
+    return name.size() > 4 && dataset::SameName(name.substr(name.size() - 4), ".exe") ? CardVerdict::Open
                                                                                 : CardVerdict::NotACard;
 }
 

@@ -1,4 +1,5 @@
 #include "directory/shell/ContactTargets.h"
+#include "dataset/CaseFold.h"
 #include <cctype>
 
 namespace {
@@ -60,15 +61,6 @@ bool IsPortAfterColon(std::string_view rest) {
            (digits == rest.size() || std::string_view("/?#").find(rest[digits]) != std::string_view::npos);
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> WebAddressToOpen(std::string_view homePage) {
@@ -77,7 +69,7 @@ std::optional<std::string> WebAddressToOpen(std::string_view homePage) {
         return std::nullopt;
     std::string_view scheme = SchemeOf(text);
     if (!scheme.empty()) {
-        if (SameLetters(scheme, "http") || SameLetters(scheme, "https"))
+        if (dataset::SameName(scheme, "http") || dataset::SameName(scheme, "https"))
             return PercentEncode(text, {});
         if (scheme.size() == 1 || !IsPortAfterColon(text.substr(scheme.size() + 1)))
             return std::nullopt;

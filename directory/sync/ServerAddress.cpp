@@ -1,38 +1,18 @@
 #include "directory/sync/ServerAddress.h"
-#include "directory/exchange/TextValues.h"
+#include "directory/sync/HrefResolver.h"
 
 namespace carddav {
 
 AddressSafety SafetyOf(const std::string& url) {
-    const std::string lower = exchange::Lower(url);
-    std::size_t hostStart;
-    bool secure;
-    if (lower.starts_with("https://")) {
-        hostStart = 8;
-        secure = true;
-    } else if (lower.starts_with("http://")) {
-        hostStart = 7;
-        secure = false;
-    } else {
+    // The same reading of the address as the one that keeps every request on it; a user name in it is refused
+    // there too, as it belongs in its own box.
+    const std::optional<Origin> origin = OriginOf(url);
+    if (!origin)
         return AddressSafety::Invalid;
-    }
-    const std::size_t hostEnd = lower.find_first_of("/?#", hostStart);
-    std::string host = lower.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (host.find('@') != std::string::npos)
-        return AddressSafety::Invalid; // a user name belongs in its own box, never in the address
-    if (host.starts_with("[")) {
-        const std::size_t close = host.find(']');
-        if (close == std::string::npos)
-            return AddressSafety::Invalid;
-        host = host.substr(1, close - 1);
-    } else if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
-        host.resize(colon);
-    }
-    if (host.empty())
-        return AddressSafety::Invalid;
-    if (secure)
+    const std::string& host = origin->host;
+    if (origin->scheme == "https")
         return AddressSafety::Secure;
-    if (host == "localhost" || host == "::1")
+    if (host == "localhost" || host == "[::1]")
         return AddressSafety::Loopback;
     // 127.0.0.0/8, written as four decimal numbers.
     int parts = 0, value = -1;

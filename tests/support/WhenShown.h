@@ -1,5 +1,6 @@
 #pragma once
 #include <windows.h>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -12,88 +13,72 @@ namespace user {
 // A bound that only ends a hang: no step of a working test comes near it.
 constexpr UINT kHangMs = 20000;
 
-// The one of `all` whose thread timer `id` is.
-template <typename T> T* Of(const std::vector<T*>& all, UINT_PTR id) {
-    for (T* one : all)
-        if (one->timer_ == id)
-            return one;
-    return nullptr;
-}
+// A thread timer that acts once, at the first tick at which `ready` holds; it stops before acting, so that an
+// act that runs a loop of its own is not started again from inside it. One that has not acted by the time it
+// goes is dropped.
+class OnceTimer {
+public:
+    OnceTimer(UINT interval, std::function<bool()> ready, std::function<void()> act)
+        : ready_(std::move(ready)), act_(std::move(act)) {
+        timer_ = SetTimer(nullptr, 0, interval, Tick);
+        all.push_back(this);
+    }
+    ~OnceTimer() {
+        if (timer_)
+            KillTimer(nullptr, timer_);
+        std::erase(all, this);
+    }
+    OnceTimer(const OnceTimer&) = delete;
+    OnceTimer& operator=(const OnceTimer&) = delete;
+
+    bool Acted() const { return acted_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+        const auto self = std::find_if(all.begin(), all.end(), [id](OnceTimer* t) { return t->timer_ == id; });
+        if (self == all.end() || !(*self)->ready_())
+            return;
+        OnceTimer& timer = **self;
+        KillTimer(nullptr, timer.timer_);
+        timer.timer_ = 0;
+        timer.acted_ = true;
+        timer.act_();
+    }
+
+    static inline std::vector<OnceTimer*> all;
+    std::function<bool()> ready_;
+    std::function<void()> act_;
+    UINT_PTR timer_ = 0;
+    bool acted_ = false;
+};
 
 // Takes `step` once `find` gives a visible window. A step not taken by the time this goes is dropped.
 class WhenShown {
 public:
     WhenShown(std::function<HWND()> find, std::function<void(HWND)> step)
-        : find_(std::move(find)), step_(std::move(step)) {
-        timer_ = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, Look);
-        waiting.push_back(this);
-    }
-    ~WhenShown() {
-        if (timer_)
-            KillTimer(nullptr, timer_);
-        std::erase(waiting, this);
-    }
-    WhenShown(const WhenShown&) = delete;
-    WhenShown& operator=(const WhenShown&) = delete;
+        : find_(std::move(find)), step_(std::move(step)),
+          timer_(USER_TIMER_MINIMUM, [this] { return (shown_ = find_()) && IsWindowVisible(shown_); },
+                 [this] { step_(shown_); }) {}
 
-    bool Taken() const { return taken_; }
+    bool Taken() const { return timer_.Acted(); }
 
 private:
-    static void CALLBACK Look(HWND, UINT, UINT_PTR id, DWORD) {
-        WhenShown* self = Of(waiting, id);
-        if (!self)
-            return;
-        HWND window = self->find_();
-        if (!window || !IsWindowVisible(window))
-            return;
-        KillTimer(nullptr, self->timer_);
-        self->timer_ = 0;
-        self->taken_ = true;
-        self->step_(window);
-    }
-
-    template <typename T> friend T* Of(const std::vector<T*>&, UINT_PTR);
-    static inline std::vector<WhenShown*> waiting;
     std::function<HWND()> find_;
     std::function<void(HWND)> step_;
-    UINT_PTR timer_ = 0;
-    bool taken_ = false;
+    HWND shown_ = nullptr;
+    OnceTimer timer_; // last: its ticks use the members above
 };
 
 // Ends what is still up after kHangMs (a menu, a modal window) so that a broken test fails instead of
 // hanging; Fired() says it had to.
 class HangGuard {
 public:
-    explicit HangGuard(std::function<void()> end) : end_(std::move(end)) {
-        timer_ = SetTimer(nullptr, 0, kHangMs, Fire);
-        guards.push_back(this);
-    }
-    ~HangGuard() {
-        if (timer_)
-            KillTimer(nullptr, timer_);
-        std::erase(guards, this);
-    }
-    HangGuard(const HangGuard&) = delete;
-    HangGuard& operator=(const HangGuard&) = delete;
+    explicit HangGuard(std::function<void()> end) : timer_(kHangMs, [] { return true; }, std::move(end)) {}
 
-    bool Fired() const { return fired_; }
+    bool Fired() const { return timer_.Acted(); }
 
 private:
-    static void CALLBACK Fire(HWND, UINT, UINT_PTR id, DWORD) {
-        HangGuard* self = Of(guards, id);
-        if (!self)
-            return;
-        KillTimer(nullptr, self->timer_);
-        self->timer_ = 0;
-        self->fired_ = true;
-        self->end_();
-    }
-
-    template <typename T> friend T* Of(const std::vector<T*>&, UINT_PTR);
-    static inline std::vector<HangGuard*> guards;
-    std::function<void()> end_;
-    UINT_PTR timer_ = 0;
-    bool fired_ = false;
+    OnceTimer timer_;
 };
 
 // The top-level window of the class and caption (either may be null), as FindWindow finds it.
