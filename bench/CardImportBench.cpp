@@ -1,7 +1,7 @@
 // The card import path, in process: open the card, take the fourteen strings, decipher them,
 // close. Beside it, the floor: mapping the file at all, and opening it as an image.
 #include "directory/cards/ExeImage.h"
-#include "contact/LightCrypt.h"
+#include "card/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/MappedFile.h"
 #include <benchmark/benchmark.h>

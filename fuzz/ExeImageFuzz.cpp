@@ -1,7 +1,7 @@
 // libFuzzer target: a card file from a stranger, read the way the import reads it and then
 // walked the whole way. Only EExeError may come out; everything else is a finding.
 #include "directory/cards/ExeImage.h"
-#include "contact/LightCrypt.h"
+#include "card/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
 #include "tests/support/ResourceWalk.h"
 #include <cstdio>

@@ -1,9 +1,10 @@
 // The card's texts and picture, taken from the program's own resources before the program starts,
 // so that a card is made by replacing them in a copy of the card program.
-#include "viewer/CardResources.h"
+#include "card/ResourceIds.h"
+#include "card/TextsResource.h"
 #include "viewer/CardTexts.h"
 #include "viewer/Data.h"
-#include "viewer/PictureResource.h"
+#include "card/PictureResource.h"
 #include <windows.h>
 #include <string_view>
 
@@ -26,8 +27,8 @@ std::string_view OwnResource(int id) {
     return {static_cast<const char*>(bytes), SizeofResource(self, found)};
 }
 
-const viewer::CardTexts texts = viewer::ParseCardTexts(OwnResource(viewer::CardTextsResource));
-const std::vector<std::int32_t> picture = viewer::ParseCardPicture(OwnResource(viewer::CardPictureResource));
+const cardfile::CardTexts texts = cardfile::ParseCardTexts(OwnResource(cardfile::CardTextsResource));
+const std::vector<std::int32_t> picture = cardfile::ParseCardPicture(OwnResource(cardfile::CardPictureResource));
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "viewer/FrmViewer.h"
 #include "CardTexts.h"
-#include "contact/CardStrings.h"
+#include "card/CardStrings.h"
 #include "contact/VCardWriter.h"
 #include "platform/Utf8.h"
 #include "platform/WholeFile.h"
 #include "viewer/Data.h"
-#include "viewer/PaintCardPicture.h"
-#include "viewer/PictureDecoder.h"
+#include "card/PaintCardPicture.h"
+#include "card/PictureDecoder.h"
 #include "winui/Application.h"
 #include "winui/MenuCaption.h"
 #include "winui/Seam.h"
@@ -118,7 +118,7 @@ void TFrm_Visit::FormCreate() {
         {CardCompany, CardOwner, CardTitle, CardAddress1, CardAddress2, CardAddress3, CardMail, CardWeb});
     // While the window has its designed size: the canvas is made at the picture control's size.
     DrawCardPicture();
-    SetClientSize(viewer::CardPictureWidth, viewer::CardPictureHeight);
+    SetClientSize(cardfile::CardPictureWidth, cardfile::CardPictureHeight);
 }
 
 std::array<winui::Label*, 8> TFrm_Visit::AboutLabels() {
@@ -129,7 +129,7 @@ void TFrm_Visit::About1Click() {
     if (About1.Checked()) {
         Image1.Show();
         About1.SetChecked(false);
-        SetClientSize(viewer::CardPictureWidth, viewer::CardPictureHeight);
+        SetClientSize(cardfile::CardPictureWidth, cardfile::CardPictureHeight);
         return;
     }
     Image1.Hide();
@@ -191,7 +191,7 @@ void TFrm_Visit::Lance(const std::string& target) {
 }
 
 void TFrm_Visit::DrawCardPicture() {
-    viewer::PaintCardPicture(Image1.Canvas(), {CardPicture, CardPictureLength});
+    cardfile::PaintCardPicture(Image1.Canvas(), {CardPicture, CardPictureLength});
 }
 
 void TFrm_Visit::SetClientSize(int width, int height) {

@@ -1,26 +1,23 @@
 #include "directory/cardmaker/CardContents.h"
-#include "tools/cardgen/RunTable.h"
+#include "card/CardStrings.h"
+#include "card/RunTable.h"
 #include <initializer_list>
 
 namespace cardmaker {
 namespace {
 
-enum Field {
-    Company,
-    FirstName,
-    LastName,
-    Title,
-    Mail,
-    Address,
-    Phone,
-    Fax,
-    Paget,
-    Zip,
-    City,
-    State,
-    Country,
-    HomePage
-};
+// The fields the texts are made of, by their places in the card's field list.
+constexpr std::size_t Company = CardFieldIndex("Company");
+constexpr std::size_t FirstName = CardFieldIndex("FirstName");
+constexpr std::size_t LastName = CardFieldIndex("LastName");
+constexpr std::size_t Title = CardFieldIndex("Title");
+constexpr std::size_t Mail = CardFieldIndex("Mail");
+constexpr std::size_t Address = CardFieldIndex("Address");
+constexpr std::size_t Zip = CardFieldIndex("Zip");
+constexpr std::size_t City = CardFieldIndex("City");
+constexpr std::size_t State = CardFieldIndex("State");
+constexpr std::size_t Country = CardFieldIndex("Country");
+constexpr std::size_t HomePage = CardFieldIndex("HomePage");
 
 std::string Joined(std::initializer_list<const std::string*> parts, const std::string& separator) {
     std::string text;

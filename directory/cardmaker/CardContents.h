@@ -1,7 +1,7 @@
 #pragma once
-#include "tools/cardgen/CardBitmap.h"
-#include "tools/cardgen/CardDescription.h"
-#include "tools/cardgen/CardResources.h"
+#include "card/CardBitmap.h"
+#include "card/CardDescription.h"
+#include "card/CardResources.h"
 #include <array>
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "platform/Exception.h"
 #include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
-#include "viewer/CardResources.h"
+#include "card/ResourceIds.h"
 #include "winui/Utf16.h"
 #include <windows.h>
 #include <filesystem>
@@ -84,8 +84,8 @@ void CheckCardTemplate(const std::string& templatePath) {
     UniqueModule card(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
     const bool carriesACard =
         card.Valid() &&
-        FindResourceExW(card.Get(), RcData, MAKEINTRESOURCEW(viewer::CardTextsResource), Neutral) &&
-        FindResourceExW(card.Get(), RcData, MAKEINTRESOURCEW(viewer::CardPictureResource), Neutral);
+        FindResourceExW(card.Get(), RcData, MAKEINTRESOURCEW(cardfile::CardTextsResource), Neutral) &&
+        FindResourceExW(card.Get(), RcData, MAKEINTRESOURCEW(cardfile::CardPictureResource), Neutral);
     if (!carriesACard)
         throw platform::Exception(
             "\"" + templatePath +
@@ -105,9 +105,9 @@ void WriteCardFile(const std::string& templatePath, const std::string& target, c
         CannotWrite(target);
     {
         ResourceUpdate update(copy.Path());
-        if (!update.Valid() || !update.Replace(StringTable, viewer::CardStringBlock, card.Strings) ||
-            !update.Replace(RcData, viewer::CardTextsResource, card.Texts) ||
-            !update.Replace(RcData, viewer::CardPictureResource, card.Picture) || !update.Commit())
+        if (!update.Valid() || !update.Replace(StringTable, cardfile::CardStringBlock, card.Strings) ||
+            !update.Replace(RcData, cardfile::CardTextsResource, card.Texts) ||
+            !update.Replace(RcData, cardfile::CardPictureResource, card.Picture) || !update.Commit())
             CannotWrite(target);
     }
     if (!MoveFileExW(copy.Path().c_str(), targetPath.c_str(),

@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/cardgen/CardResources.h"
+#include "card/CardResources.h"
 #include <string>
 
 namespace cardmaker {

@@ -1,7 +1,7 @@
 #include "directory/cardmaker/PictureFile.h"
 #include "platform/ComRef.h"
 #include "platform/Exception.h"
-#include "viewer/PictureDecoder.h"
+#include "card/PictureDecoder.h"
 #include "winui/Utf16.h"
 #include <windows.h>
 #include <wincodec.h>
@@ -13,8 +13,8 @@ namespace cardmaker {
 namespace {
 
 using platform::ComRef;
-using viewer::CardPictureHeight;
-using viewer::CardPictureWidth;
+using cardfile::CardPictureHeight;
+using cardfile::CardPictureWidth;
 
 // COM on this thread for the length of one reading; the directory's own thread may have it already.
 class ComScope {

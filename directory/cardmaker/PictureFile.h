@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/cardgen/CardBitmap.h"
+#include "card/CardBitmap.h"
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "contact/CardStrings.h"
+#include "card/CardStrings.h"
 #include "directory/cards/ExeImage.h"
 #include <cstdint>
 #include <string>

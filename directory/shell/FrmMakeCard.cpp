@@ -4,8 +4,8 @@
 #include "directory/cardmaker/PictureFile.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/Exception.h"
-#include "tools/cardgen/RunTable.h"
-#include "viewer/PaintCardPicture.h"
+#include "card/RunTable.h"
+#include "card/PaintCardPicture.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -104,7 +104,7 @@ void TFrm_MakeCard::LoadPicture(const std::string& path) {
         picture_ = cardmaker::ReadCardPicture(path, fit);
         pictureFile_ = path;
         lbl_picture.SetCaption(path);
-        viewer::PaintCardPicture(img_preview.Canvas(), EncodeRunTable(*picture_, path));
+        cardfile::PaintCardPicture(img_preview.Canvas(), EncodeRunTable(*picture_, path));
     } catch (const platform::Exception& error) {
         Tell(error.Message());
     }

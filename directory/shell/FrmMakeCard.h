@@ -1,6 +1,6 @@
 #pragma once
-#include "tools/cardgen/CardBitmap.h"
-#include "tools/cardgen/CardDescription.h"
+#include "card/CardBitmap.h"
+#include "card/CardDescription.h"
 #include "winui/Button.h"
 #include "winui/DialogForm.h"
 #include "winui/Edit.h"

@@ -1,7 +1,8 @@
 #include "directory/cardmaker/CardContents.h"
 #include "tests/support/CardFields.h"
-#include "viewer/CardResources.h"
-#include "viewer/PictureResource.h"
+#include "card/ResourceIds.h"
+#include "card/TextsResource.h"
+#include "card/PictureResource.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,8 +65,8 @@ TEST(CardContents, RefusesWhatACardCannotCarryByNameAndCharacterAsTyped) {
     fine.Texts = cardmaker::SuggestedTexts(fine.Fields);
     fine.Texts[0] = "Hel\xC3\xA9na \xD0\x9C"; // any script in a text
     const CardResources resources = cardmaker::CardContents(fine, picture, "p.bmp");
-    EXPECT_EQ(viewer::ParseCardTexts(resources.Texts), fine.Texts);
-    EXPECT_EQ(viewer::ParseCardPicture(resources.Picture), (std::vector<std::int32_t>{394 * 173, 0xFFFFFF}));
+    EXPECT_EQ(cardfile::ParseCardTexts(resources.Texts), fine.Texts);
+    EXPECT_EQ(cardfile::ParseCardPicture(resources.Picture), (std::vector<std::int32_t>{394 * 173, 0xFFFFFF}));
 }
 
 } // namespace

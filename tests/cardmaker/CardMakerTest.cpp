@@ -4,9 +4,10 @@
 #include "platform/SystemError.h"
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
-#include "viewer/CardResources.h"
-#include "viewer/PictureResource.h"
-#include "viewer/PictureDecoder.h"
+#include "card/ResourceIds.h"
+#include "card/TextsResource.h"
+#include "card/PictureResource.h"
+#include "card/PictureDecoder.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -34,17 +35,17 @@ std::string ResourceOf(const std::string& file, int type, int id) {
 
 // The picture a card file paints, as the card program paints it.
 std::vector<std::uint32_t> PaintedPicture(const std::string& file) {
-    std::vector<std::uint32_t> pixels(viewer::CardPicturePixels, 0xDEADBEEF);
-    viewer::paintCardPicture(
-        viewer::ParseCardPicture(ResourceOf(file, 10, viewer::CardPictureResource)),
-        [&](int x, int y, std::uint32_t c) { pixels[y * viewer::CardPictureWidth + x] = c; });
+    std::vector<std::uint32_t> pixels(cardfile::CardPicturePixels, 0xDEADBEEF);
+    cardfile::paintCardPicture(
+        cardfile::ParseCardPicture(ResourceOf(file, 10, cardfile::CardPictureResource)),
+        [&](int x, int y, std::uint32_t c) { pixels[y * cardfile::CardPictureWidth + x] = c; });
     return pixels;
 }
 
 std::vector<std::uint32_t> Corner(const CardBitmap& bitmap) {
     std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < viewer::CardPictureHeight; ++y)
-        for (int x = 0; x < viewer::CardPictureWidth; ++x)
+    for (int y = 0; y < cardfile::CardPictureHeight; ++y)
+        for (int x = 0; x < cardfile::CardPictureWidth; ++x)
             pixels.push_back(bitmap.at(x, y));
     return pixels;
 }
@@ -106,16 +107,16 @@ TEST_F(CardMakerTest, MakesTheCardACardBuildMakesFromTheSameDescription) {
 
     EXPECT_EQ(ImportedFields(made), card.Fields);
     EXPECT_EQ(ImportedFields(made), ImportedFields(built));
-    EXPECT_EQ(ResourceOf(made, 6, viewer::CardStringBlock), ResourceOf(built, 6, viewer::CardStringBlock));
-    EXPECT_EQ(viewer::ParseCardTexts(ResourceOf(made, 10, viewer::CardTextsResource)), card.Texts);
-    EXPECT_EQ(ResourceOf(made, 10, viewer::CardTextsResource),
-              ResourceOf(built, 10, viewer::CardTextsResource));
+    EXPECT_EQ(ResourceOf(made, 6, cardfile::CardStringBlock), ResourceOf(built, 6, cardfile::CardStringBlock));
+    EXPECT_EQ(cardfile::ParseCardTexts(ResourceOf(made, 10, cardfile::CardTextsResource)), card.Texts);
+    EXPECT_EQ(ResourceOf(made, 10, cardfile::CardTextsResource),
+              ResourceOf(built, 10, cardfile::CardTextsResource));
     const std::vector<std::uint32_t> painted = PaintedPicture(made);
     EXPECT_TRUE(painted == PaintedPicture(built));
     EXPECT_TRUE(painted == Corner(sample));
     // The template's own card is gone, its icon stays.
-    EXPECT_NE(ResourceOf(made, 10, viewer::CardTextsResource),
-              ResourceOf(VNTR_TEMPLATE, 10, viewer::CardTextsResource));
+    EXPECT_NE(ResourceOf(made, 10, cardfile::CardTextsResource),
+              ResourceOf(VNTR_TEMPLATE, 10, cardfile::CardTextsResource));
     EXPECT_EQ(ResourceOf(made, 14, 1), ResourceOf(VNTR_TEMPLATE, 14, 1));
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"made.exe"});
 }
@@ -127,7 +128,7 @@ TEST_F(CardMakerTest, MadeAgainOverTheFirstCardCarriesTheNewFields) {
     card.Texts[0] = "Helena Marshall";
     const std::string made = MakeCard(card, VNTR_SAMPLE_PICTURE, "card.exe");
     EXPECT_EQ(ImportedFields(made)[2], "Marshall");
-    EXPECT_EQ(viewer::ParseCardTexts(ResourceOf(made, 10, viewer::CardTextsResource))[0], "Helena Marshall");
+    EXPECT_EQ(cardfile::ParseCardTexts(ResourceOf(made, 10, cardfile::CardTextsResource))[0], "Helena Marshall");
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"card.exe"});
 }
 
@@ -156,12 +157,12 @@ TEST_F(CardMakerTest, AScaledPictureKeepsItsProportionsAndShowsItsMiddle) {
             wide.pixels.push_back(x < 203 ? 0xFFFFFF : x < 597 ? 0xFF0000 : 0x0000FF);
     const CardBitmap read =
         cardmaker::ReadCardPicture(folder.Write("wide.bmp", BmpBytes(wide, 24)), PictureFit::Scaled);
-    EXPECT_TRUE(Corner(read) == std::vector<std::uint32_t>(viewer::CardPicturePixels, 0xFF0000));
+    EXPECT_TRUE(Corner(read) == std::vector<std::uint32_t>(cardfile::CardPicturePixels, 0xFF0000));
     // Too small as it is, a picture a quarter of the card's size is scaled up to it.
     CardBitmap small{197, 87, std::vector<std::uint32_t>(197 * 87, 0x00FF00)};
     const std::string smallFile = folder.Write("small.bmp", BmpBytes(small, 24));
     EXPECT_TRUE(Corner(cardmaker::ReadCardPicture(smallFile, PictureFit::Scaled)) ==
-                std::vector<std::uint32_t>(viewer::CardPicturePixels, 0x00FF00));
+                std::vector<std::uint32_t>(cardfile::CardPicturePixels, 0x00FF00));
 }
 
 TEST_F(CardMakerTest, RefusalsNameTheFileAndWhatIsWrong) {

@@ -1,4 +1,4 @@
-#include "contact/LightCrypt.h"
+#include "card/LightCrypt.h"
 #include "directory/cards/ResourceItem.h"
 #include "directory/cards/ResourceList.h"
 #include "directory/cards/VCGResource.h"

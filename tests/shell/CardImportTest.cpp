@@ -3,7 +3,7 @@
 #include "platform/DateTime.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WhenShown.h"
-#include "tools/cardgen/CardDescription.h"
+#include "card/CardDescription.h"
 #include <fstream>
 #include <shlobj.h>
 

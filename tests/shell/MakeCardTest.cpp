@@ -4,7 +4,8 @@
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WhenShown.h"
-#include "viewer/CardResources.h"
+#include "card/ResourceIds.h"
+#include "card/TextsResource.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(MakeCardTest, ACardMadeInTheWindowImportsWithEveryFieldAsTypedAndShowsThe
     for (int y = 0; y < 173; ++y)
         for (int x = 0; x < 394; ++x)
             ASSERT_EQ(preview.Pixel(x, y), picture.at(x, y)) << x << "," << y;
-    const auto texts = viewer::ParseCardTexts([&] {
+    const auto texts = cardfile::ParseCardTexts([&] {
         HMODULE made = LoadLibraryExA(card.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         HRSRC found = FindResourceExA(made, MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(1), 0);
         std::string bytes(static_cast<const char*>(LockResource(LoadResource(made, found))),

@@ -1,7 +1,7 @@
 #pragma once
-#include "contact/LightCrypt.h"
+#include "card/LightCrypt.h"
 #include "directory/cards/VCGResource.h"
-#include "tools/cardgen/CardDescription.h"
+#include "card/CardDescription.h"
 #include <array>
 #include <fstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "contact/LightCrypt.h"
+#include "card/LightCrypt.h"
 #include "tests/support/CardFields.h"
 #include <windows.h>
 #include <gtest/gtest.h>

@@ -6,23 +6,23 @@
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WhenShown.h"
-#include "viewer/PictureResource.h"
+#include "card/PictureResource.h"
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 
 namespace {
 
-using viewer::CardPictureHeight;
-using viewer::CardPicturePixels;
-using viewer::CardPictureWidth;
+using cardfile::CardPictureHeight;
+using cardfile::CardPicturePixels;
+using cardfile::CardPictureWidth;
 
 constexpr std::uint32_t White = 0xFFFFFF;
 
 // What the card must show: the runs the bytes hold, and white, the canvas' own colour, after them.
 std::vector<std::uint32_t> Expected(const std::string& pictureBytes) {
     std::vector<std::uint32_t> pixels(CardPicturePixels, White);
-    viewer::paintCardPicture(viewer::ParseCardPicture(pictureBytes),
+    cardfile::paintCardPicture(cardfile::ParseCardPicture(pictureBytes),
                              [&](int x, int y, std::uint32_t c) { pixels[y * CardPictureWidth + x] = c; });
     return pixels;
 }

@@ -1,10 +1,10 @@
 // cardgen <description> <card.rc> [<picture.bmp>]
 // Writes a card's data as the card program carries it: the resource script card.rc and, beside it,
 // the resource files it names (card.strings, and with a picture card.texts and card.picture).
-#include "tools/cardgen/CardBitmap.h"
-#include "tools/cardgen/CardDescription.h"
-#include "tools/cardgen/CardResources.h"
-#include "tools/cardgen/RunTable.h"
+#include "card/CardBitmap.h"
+#include "card/CardDescription.h"
+#include "card/CardResources.h"
+#include "card/RunTable.h"
 #include <filesystem>
 #include <fstream>
 #include <iostream>

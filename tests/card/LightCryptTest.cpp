@@ -1,4 +1,4 @@
-#include "contact/LightCrypt.h"
+#include "card/LightCrypt.h"
 #include <gtest/gtest.h>
 #include <set>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "card/CardStrings.h"
 #include "platform/Exception.h"
 #include <array>
 #include <istream>
@@ -19,7 +20,7 @@ inline constexpr std::array<std::string_view, 8> CardTextNames = {
 // What a card says about its owner: the fourteen card fields, in card string order, and the
 // texts the card program shows, in CardTextNames order. What the description leaves out is empty.
 struct CardDescription {
-    std::array<std::string, 14> Fields;
+    std::array<std::string, CardStringId.size()> Fields;
     std::array<std::string, CardTextNames.size()> Texts;
 };
 

@@ -2,6 +2,7 @@
 #include "contact/Contact.h"
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ inline constexpr std::array<TCardString, 14> CardStringId = {{{14001, "Company"}
                                                               {14012, "State"},
                                                               {14013, "Country"},
                                                               {14014, "HomePage"}}};
+
+// Where field stands among the card strings, and so in a card's list of fields. Used in a constant
+// expression, a name that is no card field does not compile.
+constexpr std::size_t CardFieldIndex(std::string_view field) {
+    for (std::size_t i = 0; i < CardStringId.size(); ++i)
+        if (CardStringId[i].Field == field)
+            return i;
+    throw std::invalid_argument("not a card field");
+}
 
 namespace exchange {
 

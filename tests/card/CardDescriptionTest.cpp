@@ -1,4 +1,4 @@
-#include "tools/cardgen/CardDescription.h"
+#include "card/CardDescription.h"
 #include <gtest/gtest.h>
 #include <sstream>
 

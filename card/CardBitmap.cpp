@@ -1,4 +1,4 @@
-#include "tools/cardgen/CardBitmap.h"
+#include "card/CardBitmap.h"
 #include "platform/Exception.h"
 #include <fstream>
 #include <iterator>

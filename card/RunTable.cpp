@@ -1,10 +1,10 @@
-#include "tools/cardgen/RunTable.h"
+#include "card/RunTable.h"
 #include "platform/Exception.h"
-#include "viewer/PictureDecoder.h"
+#include "card/PictureDecoder.h"
 
 std::vector<std::int32_t> EncodeRunTable(const CardBitmap& bitmap, const std::string& name) {
-    using viewer::CardPictureHeight;
-    using viewer::CardPictureWidth;
+    using cardfile::CardPictureHeight;
+    using cardfile::CardPictureWidth;
     if (bitmap.width < CardPictureWidth || bitmap.height < CardPictureHeight)
         throw platform::Exception(name + ": the picture is " + std::to_string(bitmap.width) + " x " +
                         std::to_string(bitmap.height) + ", a card needs at least " +

@@ -1,8 +1,9 @@
-#include "tools/cardgen/CardResources.h"
-#include "contact/LightCrypt.h"
-#include "directory/cards/VCGResource.h"
-#include "viewer/CardResources.h"
-#include "viewer/PictureResource.h"
+#include "card/CardResources.h"
+#include "card/LightCrypt.h"
+#include "card/CardStrings.h"
+#include "card/ResourceIds.h"
+#include "card/TextsResource.h"
+#include "card/PictureResource.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string CardStringBlock(const CardDescription& card) {
 }
 
 CardResources MakeCardResources(const CardDescription& card, const std::vector<std::int32_t>& table) {
-    return {CardStringBlock(card), viewer::CardTextsBytes(card.Texts), viewer::CardPictureBytes(table)};
+    return {CardStringBlock(card), cardfile::CardTextsBytes(card.Texts), cardfile::CardPictureBytes(table)};
 }
 
 std::string ScriptLiteral(std::string_view text) {
@@ -56,11 +57,11 @@ std::string CardResourceScript(const std::string& stringsFile, const std::string
                                const std::string& pictureFile) {
     std::string script = "// Made by cardgen: the card's data, as the card program reads it.\n"
                          "LANGUAGE 0, 0\n" +
-                         std::to_string(viewer::CardStringBlock) + " 6 " + ScriptLiteral(stringsFile) + "\n";
+                         std::to_string(cardfile::CardStringBlock) + " 6 " + ScriptLiteral(stringsFile) + "\n";
     if (!textsFile.empty())
-        script += std::to_string(viewer::CardTextsResource) + " RCDATA " + ScriptLiteral(textsFile) + "\n";
+        script += std::to_string(cardfile::CardTextsResource) + " RCDATA " + ScriptLiteral(textsFile) + "\n";
     if (!pictureFile.empty())
         script +=
-            std::to_string(viewer::CardPictureResource) + " RCDATA " + ScriptLiteral(pictureFile) + "\n";
+            std::to_string(cardfile::CardPictureResource) + " RCDATA " + ScriptLiteral(pictureFile) + "\n";
     return script;
 }

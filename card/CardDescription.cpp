@@ -1,6 +1,6 @@
-#include "tools/cardgen/CardDescription.h"
-#include "contact/LightCrypt.h"
-#include "directory/cards/VCGResource.h"
+#include "card/CardDescription.h"
+#include "card/LightCrypt.h"
+#include "card/CardStrings.h"
 #include "platform/Utf8.h"
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "contact/CardStrings.h"
-#include "contact/LightCrypt.h"
+#include "card/CardStrings.h"
+#include "card/LightCrypt.h"
 
 namespace exchange {
 

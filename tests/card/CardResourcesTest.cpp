@@ -1,7 +1,8 @@
-#include "contact/LightCrypt.h"
-#include "tools/cardgen/CardResources.h"
-#include "viewer/CardResources.h"
-#include "viewer/PictureResource.h"
+#include "card/LightCrypt.h"
+#include "card/CardResources.h"
+#include "card/ResourceIds.h"
+#include "card/TextsResource.h"
+#include "card/PictureResource.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,18 +44,18 @@ TEST(CardResources, TextsAndPictureReadBackAsTheyWereWritten) {
     card.Texts = {"Zoë", "", "Boss", "1 Road", "Town & Sea", "12345 Land", "a@example.com", ""};
     const std::vector<std::int32_t> table = {1, 0x808080, 68160, 0xFF0000, 1, 0x808080};
     const CardResources resources = MakeCardResources(card, table);
-    EXPECT_EQ(viewer::ParseCardTexts(resources.Texts), card.Texts);
-    EXPECT_EQ(resources.Picture, viewer::CardPictureBytes(table));
-    EXPECT_EQ(viewer::ParseCardPicture(resources.Picture), table);
+    EXPECT_EQ(cardfile::ParseCardTexts(resources.Texts), card.Texts);
+    EXPECT_EQ(resources.Picture, cardfile::CardPictureBytes(table));
+    EXPECT_EQ(cardfile::ParseCardPicture(resources.Picture), table);
 }
 
 TEST(CardResources, ShortTextsResourcesReadAsEmptyTexts) {
-    const viewer::CardTexts texts = viewer::ParseCardTexts(std::string("Ana\0Zezado", 10));
+    const cardfile::CardTexts texts = cardfile::ParseCardTexts(std::string("Ana\0Zezado", 10));
     EXPECT_EQ(texts[0], "Ana");
     EXPECT_EQ(texts[1], "Zezado");
     for (std::size_t i = 2; i < texts.size(); ++i)
         EXPECT_EQ(texts[i], "") << i;
-    EXPECT_EQ(viewer::ParseCardTexts("")[0], "");
+    EXPECT_EQ(cardfile::ParseCardTexts("")[0], "");
 }
 
 } // namespace

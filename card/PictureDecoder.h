@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace viewer {
+namespace cardfile {
 
 // The card picture's geometry is fixed; the run table carries no size of its own.
 inline constexpr int CardPictureWidth = 394;
@@ -52,4 +52,4 @@ std::size_t paintCardPicture(std::span<const std::int32_t> table, SetPixel&& set
     return next;
 }
 
-} // namespace viewer
+} // namespace cardfile

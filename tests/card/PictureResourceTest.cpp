@@ -1,5 +1,5 @@
-#include "tools/cardgen/RunTable.h"
-#include "viewer/PictureResource.h"
+#include "card/RunTable.h"
+#include "card/PictureResource.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -7,14 +7,14 @@
 
 namespace {
 
-using viewer::CardPictureBytes;
-using viewer::CardPicturePixels;
-using viewer::CardPictureWidth;
-using viewer::ParseCardPicture;
+using cardfile::CardPictureBytes;
+using cardfile::CardPicturePixels;
+using cardfile::CardPictureWidth;
+using cardfile::ParseCardPicture;
 using Table = std::vector<std::int32_t>;
 
 CardBitmap Drawn(const std::function<std::uint32_t(int x, int y)>& colour) {
-    CardBitmap bitmap{CardPictureWidth, viewer::CardPictureHeight, {}};
+    CardBitmap bitmap{CardPictureWidth, cardfile::CardPictureHeight, {}};
     for (int y = 0; y < bitmap.height; ++y)
         for (int x = 0; x < bitmap.width; ++x)
             bitmap.pixels.push_back(colour(x, y));
@@ -23,7 +23,7 @@ CardBitmap Drawn(const std::function<std::uint32_t(int x, int y)>& colour) {
 
 // Distinct values below 2^24 give distinct colours spread over all 24 bits.
 std::uint32_t Spread(std::uint32_t value) {
-    return (value * 0x9E3779u) & viewer::MaxPictureColour;
+    return (value * 0x9E3779u) & cardfile::MaxPictureColour;
 }
 
 // Runs of random lengths in exactly `colours` colours, covering the picture.
@@ -31,7 +31,7 @@ Table RandomRuns(std::uint32_t colours, int longest, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> length(1, longest);
     std::uniform_int_distribution<std::uint32_t> pick(0, colours - 1);
-    CardBitmap bitmap{CardPictureWidth, viewer::CardPictureHeight, {}};
+    CardBitmap bitmap{CardPictureWidth, cardfile::CardPictureHeight, {}};
     for (std::uint32_t colour = 0; colour < colours; ++colour)
         bitmap.pixels.push_back(Spread(colour));
     while (bitmap.pixels.size() < CardPicturePixels)

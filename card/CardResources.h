@@ -1,10 +1,10 @@
 #pragma once
-#include "tools/cardgen/CardDescription.h"
+#include "card/CardDescription.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A card's data as the card program carries it (viewer/CardResources.h): the bytes of its three
+// A card's data as the card program carries it (card/ResourceIds.h): the bytes of its three
 // resources. The one writer of the card format, for card builds and for the directory's card maker.
 struct CardResources {
     std::string Strings; // string-table block 876: the fourteen fields, enciphered

@@ -1,4 +1,4 @@
-#include "viewer/PictureDecoder.h"
+#include "card/PictureDecoder.h"
 #include <gtest/gtest.h>
 #include <array>
 #include <random>
@@ -6,10 +6,10 @@
 
 namespace {
 
-using viewer::CardPictureHeight;
-using viewer::CardPicturePixels;
-using viewer::CardPictureWidth;
-using viewer::paintCardPicture;
+using cardfile::CardPictureHeight;
+using cardfile::CardPicturePixels;
+using cardfile::CardPictureWidth;
+using cardfile::paintCardPicture;
 
 constexpr std::uint32_t Unpainted = 0xDEADBEEF;
 constexpr std::int32_t Grey = 0x808080, White = 0xFFFFFF, Red = 0x0000FF, Blue = 0xFF0000;
@@ -151,8 +151,8 @@ TEST(PictureDecoder, BuildCheckAcceptsOnlyWholePairsOfPositiveCountsCoveringTheP
         {"empty", {}, false},
     };
     for (const TableCase& c : cases)
-        EXPECT_EQ(viewer::coversCardPicture(c.table), c.accepted) << c.what;
-    static_assert(viewer::coversCardPicture(std::array<std::int32_t, 2>{68162, 0}));
+        EXPECT_EQ(cardfile::coversCardPicture(c.table), c.accepted) << c.what;
+    static_assert(cardfile::coversCardPicture(std::array<std::int32_t, 2>{68162, 0}));
 }
 
 } // namespace

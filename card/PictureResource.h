@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/PictureDecoder.h"
+#include "card/PictureDecoder.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace viewer {
+namespace cardfile {
 
 // The picture's run table as the bytes of the card's resource (docs/card-file.md): the distinct colours
 // once, as a palette, then one variable-length number per run that holds its count and its colour's
@@ -124,4 +124,4 @@ inline std::vector<std::int32_t> ParseCardPicture(std::string_view bytes) {
     return table;
 }
 
-} // namespace viewer
+} // namespace cardfile

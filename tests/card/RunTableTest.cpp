@@ -1,14 +1,14 @@
-#include "tools/cardgen/RunTable.h"
+#include "card/RunTable.h"
 #include "platform/Exception.h"
-#include "viewer/PictureDecoder.h"
+#include "card/PictureDecoder.h"
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
 
-using viewer::CardPictureHeight;
-using viewer::CardPicturePixels;
-using viewer::CardPictureWidth;
+using cardfile::CardPictureHeight;
+using cardfile::CardPicturePixels;
+using cardfile::CardPictureWidth;
 
 CardBitmap Filled(int width, int height, std::uint32_t colour) {
     return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, colour)};
@@ -17,7 +17,7 @@ CardBitmap Filled(int width, int height, std::uint32_t colour) {
 // What the card program paints from the table: the picture back, pixel for pixel.
 std::vector<std::uint32_t> Painted(const std::vector<std::int32_t>& table) {
     std::vector<std::uint32_t> pixels(CardPicturePixels, 0xDEADBEEF);
-    viewer::paintCardPicture(table,
+    cardfile::paintCardPicture(table,
                              [&](int x, int y, std::uint32_t c) { pixels[y * CardPictureWidth + x] = c; });
     return pixels;
 }
@@ -52,7 +52,7 @@ TEST(RunTable, PaintingTheTableGivesThePictureBack) {
             bitmap.pixels[static_cast<std::size_t>(y) * 400 + x] =
                 static_cast<std::uint32_t>((x / 7 + y / 3) % 5 * 0x333333);
     const std::vector<std::int32_t> table = EncodeRunTable(bitmap, "p");
-    EXPECT_TRUE(viewer::coversCardPicture(table));
+    EXPECT_TRUE(cardfile::coversCardPicture(table));
     const std::vector<std::uint32_t> pixels = Painted(table);
     for (int y = 0; y < CardPictureHeight; ++y)
         for (int x = 0; x < CardPictureWidth; ++x)
