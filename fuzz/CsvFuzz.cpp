@@ -1,7 +1,7 @@
 // Any bytes as a CSV file: the reader reaches the end, every value it gives is UTF-8, and every contact it
 // gives comes back the same through the writer and the reader again.
 #include "directory/exchange/Csv.h"
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as a vCard file: the reader reaches the end, every value it gives is UTF-8, and every contact it
 // gives comes back the same through the writer and the reader again.
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
 #include "directory/exchange/VCardReader.h"
 #include "contact/VCardWriter.h"

@@ -40,9 +40,6 @@ std::optional<Utf8Char> Utf8CharAt(std::string_view text, std::size_t at);
 // Appends one code point; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t code);
 
-// UTF-16 as it lies in a file (little-endian units, not necessarily aligned). An unpaired surrogate becomes
-// U+FFFD; an odd last byte is not part of any unit and is ignored.
-std::string Utf8FromUtf16Le(std::span<const std::uint8_t> units);
 // Windows-1252 text; the five bytes the code page leaves unassigned stand for the C1 controls of the same
 // number, as the Windows conversion has them.
 std::string Utf8FromWestern(std::string_view text);

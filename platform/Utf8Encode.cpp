@@ -24,26 +24,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string Utf8FromUtf16Le(std::span<const std::uint8_t> units) {
-    const std::size_t count = units.size() / 2;
-    auto unitAt = [&](std::size_t i) { return static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8); };
-    std::string text;
-    text.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const char16_t unit = unitAt(i);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count && unitAt(i + 1) >= 0xDC00 &&
-            unitAt(i + 1) <= 0xDFFF) {
-            AppendUtf8(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(text, kUtf8Replacement);
-        } else {
-            AppendUtf8(text, unit);
-        }
-    }
-    return text;
-}
-
 std::size_t CharacterBoundaryAtOrBefore(std::string_view utf8, std::size_t maxBytes) {
     if (maxBytes >= utf8.size())
         return utf8.size();

@@ -10,6 +10,7 @@
 #include "winui/Application.h"
 #include "winui/MenuCaption.h"
 #include "winui/Seam.h"
+#include "platform/Utf16.h"
 #include <algorithm>
 
 namespace {
@@ -43,7 +44,7 @@ std::string OwnString(std::int32_t id) {
                                    reinterpret_cast<LPWSTR>(&text), 0); // 0: a pointer into the resource
     if (length <= 0)
         return {};
-    return platform::Utf8FromUtf16Le(
+    return platform::Utf8FromUtf16Bytes(
         {reinterpret_cast<const std::uint8_t*>(text), static_cast<std::size_t>(length) * sizeof(wchar_t)});
 }
 

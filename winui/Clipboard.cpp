@@ -1,7 +1,7 @@
 #include "winui/Clipboard.h"
 #include "platform/Exception.h"
 #include "winui/Handle.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <cstring>
 
 namespace winui {
@@ -45,7 +45,7 @@ private:
 // in the program's, so UTF-8 put there would reach every other program garbled. A program that asks for
 // CF_TEXT gets the system's conversion from the UTF-16.
 void SetClipboardText(HWND owner, const std::string& text) {
-    const std::wstring units = Utf16FromUtf8(text);
+    const std::wstring units = platform::Utf16FromUtf8(text);
     const std::size_t bytes = (units.size() + 1) * sizeof(wchar_t);
     UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
     if (!memory.Valid())
@@ -72,7 +72,7 @@ std::string ClipboardText(HWND owner) {
     if (!lock.data())
         return {};
     const auto* units = static_cast<const wchar_t*>(lock.data());
-    return Utf8FromUtf16({units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t))});
+    return platform::Utf8FromUtf16({units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t))});
 }
 
 } // namespace winui

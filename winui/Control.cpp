@@ -3,7 +3,7 @@
 #include "winui/Form.h"
 #include "winui/Menu.h"
 #include "winui/Tooltip.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cctype>
@@ -84,7 +84,7 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
         parent->children_.push_back(this);
     }
     HWND hwnd = unicode
-                    ? CreateWindowExW(exStyle, Utf16FromUtf8(className).c_str(), Utf16FromUtf8(text).c_str(),
+                    ? CreateWindowExW(exStyle, platform::Utf16FromUtf8(className).c_str(), platform::Utf16FromUtf8(text).c_str(),
                                       style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width,
                                       bounds.height, parentHwnd, id, GetModuleHandleW(nullptr), nullptr)
                     : CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,

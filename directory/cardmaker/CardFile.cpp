@@ -3,7 +3,7 @@
 #include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
 #include "card/ResourceIds.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <windows.h>
 #include <filesystem>
 #include <utility>
@@ -73,11 +73,11 @@ std::string CardTemplatePath() {
            program.size())
         program.resize(program.size() * 2);
     program.resize(length);
-    return winui::Utf8FromUtf16((std::filesystem::path(program).parent_path() / L"Viewer.exe").wstring());
+    return platform::Utf8FromUtf16((std::filesystem::path(program).parent_path() / L"Viewer.exe").wstring());
 }
 
 void CheckCardTemplate(const std::string& templatePath) {
-    const std::wstring path = winui::Utf16FromUtf8(templatePath);
+    const std::wstring path = platform::Utf16FromUtf8(templatePath);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         throw platform::Exception("The card program \"" + templatePath +
                                   "\" is missing: a card is made from a copy of it.");
@@ -94,13 +94,13 @@ void CheckCardTemplate(const std::string& templatePath) {
 
 void WriteCardFile(const std::string& templatePath, const std::string& target, const CardResources& card) {
     CheckCardTemplate(templatePath);
-    const std::filesystem::path targetPath(winui::Utf16FromUtf8(target));
+    const std::filesystem::path targetPath(platform::Utf16FromUtf8(target));
     wchar_t partial[MAX_PATH];
     if (!GetTempFileNameW(targetPath.parent_path().c_str(), L"crd", 0, partial))
         CannotWrite(target);
     TemporaryFile copy(partial);
     // A read-only template would give a copy whose resources cannot be replaced.
-    if (!CopyFileW(winui::Utf16FromUtf8(templatePath).c_str(), copy.Path().c_str(), FALSE) ||
+    if (!CopyFileW(platform::Utf16FromUtf8(templatePath).c_str(), copy.Path().c_str(), FALSE) ||
         !SetFileAttributesW(copy.Path().c_str(), FILE_ATTRIBUTE_NORMAL))
         CannotWrite(target);
     {

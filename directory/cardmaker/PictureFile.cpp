@@ -2,7 +2,7 @@
 #include "platform/ComRef.h"
 #include "platform/Exception.h"
 #include "card/PictureDecoder.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <windows.h>
 #include <wincodec.h>
 #include <algorithm>
@@ -48,7 +48,7 @@ CardBitmap ReadCardPicture(const std::string& path, PictureFit fit) {
         throw refuse("cannot be read: the system's imaging is not available.");
     ComRef<IWICBitmapDecoder> decoder;
     ComRef<IWICBitmapFrameDecode> frame;
-    const std::wstring file = winui::Utf16FromUtf8(path);
+    const std::wstring file = platform::Utf16FromUtf8(path);
     if (FAILED(factory->CreateDecoderFromFilename(file.c_str(), nullptr, GENERIC_READ,
                                                   WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
         FAILED(decoder->GetFrame(0, frame.Out())))

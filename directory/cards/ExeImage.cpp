@@ -2,6 +2,7 @@
 #include "directory/cards/CheckedRead.h"
 #include "directory/cards/ResourceList.h"
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include <algorithm>
 
 namespace {
@@ -115,7 +116,7 @@ const std::string& TExeImage::TextOf(std::span<const std::uint8_t> units) {
                                     static_cast<std::uint64_t>(units.size()));
     auto found = texts_.find(key);
     if (found == texts_.end())
-        found = texts_.emplace(key, platform::Utf8FromUtf16Le(units)).first;
+        found = texts_.emplace(key, platform::Utf8FromUtf16Bytes(units)).first;
     return found->second;
 }
 

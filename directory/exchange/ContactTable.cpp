@@ -1,6 +1,6 @@
 #include "directory/exchange/ContactTable.h"
 #include "dataset/Record.h"
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/DateTime.h"
 #include "platform/Utf8.h"
 

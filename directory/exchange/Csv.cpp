@@ -1,8 +1,9 @@
 #include "directory/exchange/Csv.h"
 #include "directory/exchange/FormulaGuard.h"
 #include "directory/exchange/TextValues.h"
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include <algorithm>
 #include <array>
 
@@ -60,7 +61,7 @@ void AppendValue(std::string& out, std::string_view v) {
 
 CsvReader::CsvReader(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-        converted_ = Utf8FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
+        converted_ = platform::Utf8FromUtf16Bytes(bytes.substr(2), bytes[0] == '\xFE');
         text_ = converted_;
     } else {
         const bool bom = bytes.starts_with("\xEF\xBB\xBF");

@@ -1,7 +1,8 @@
 #include "directory/exchange/VCardReader.h"
 #include "directory/exchange/TextValues.h"
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -353,7 +354,7 @@ struct VCardReader::Buffers {
 
 VCardReader::VCardReader(std::string_view bytes) : buffers_(std::make_unique<Buffers>()) {
     if (StartsWithBom(bytes, "\xFF\xFE") || StartsWithBom(bytes, "\xFE\xFF")) {
-        converted_ = Utf8FromUtf16(bytes.substr(2), bytes[0] == '\xFE');
+        converted_ = platform::Utf8FromUtf16Bytes(bytes.substr(2), bytes[0] == '\xFE');
         text_ = converted_;
     } else {
         text_ = bytes;
@@ -485,7 +486,7 @@ bool LooksLikeVCard(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, 256);
     std::string text;
     if (StartsWithBom(head, "\xFF\xFE") || StartsWithBom(head, "\xFE\xFF"))
-        text = Utf8FromUtf16(head.substr(2), head[0] == '\xFE');
+        text = platform::Utf8FromUtf16Bytes(head.substr(2), head[0] == '\xFE');
     else
         text = StartsWithBom(head, "\xEF\xBB\xBF") ? head.substr(3) : head;
     const std::size_t start = text.find_first_not_of(" \t\r\n");

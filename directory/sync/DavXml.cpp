@@ -1,7 +1,7 @@
 #include "directory/sync/DavXml.h"
 #include "directory/sync/AddressBook.h"
 #include "platform/ComRef.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
@@ -202,7 +202,7 @@ Multistatus ParseMultistatus(std::string_view xml) {
             reader->GetLocalName(&local, &localLength);
             reader->GetNamespaceUri(&ns, &nsLength);
             const std::wstring_view uri(ns, nsLength);
-            const std::string localName = winui::Utf8FromUtf16({local, localLength});
+            const std::string localName = platform::Utf8FromUtf16({local, localLength});
             const Name name{uri == kDav ? Space::Dav : uri == kCardDav ? Space::CardDav : Space::Other, localName};
             Node node;
             if (stack.empty()) {
@@ -229,7 +229,7 @@ Multistatus ParseMultistatus(std::string_view xml) {
             const wchar_t* value = nullptr;
             UINT length = 0;
             reader->GetValue(&value, &length);
-            stack.back().text += winui::Utf8FromUtf16({value, length});
+            stack.back().text += platform::Utf8FromUtf16({value, length});
         } else if (type == XmlNodeType_EndElement) {
             if (passedOver > 0)
                 --passedOver;
@@ -264,7 +264,7 @@ XmlBody::~XmlBody() = default;
 
 XmlBody& XmlBody::Open(std::string_view qualifiedName) {
     const bool card = qualifiedName.starts_with("C:");
-    const std::wstring local = winui::Utf16FromUtf8(qualifiedName.substr(2));
+    const std::wstring local = platform::Utf16FromUtf8(qualifiedName.substr(2));
     impl_->writer->WriteStartElement(card ? L"C" : L"D", local.c_str(), card ? kCardDav : kDav);
     // Both prefixes on the root, so that no inner element declares one again.
     if (impl_->open == 0)
@@ -274,7 +274,7 @@ XmlBody& XmlBody::Open(std::string_view qualifiedName) {
 }
 
 XmlBody& XmlBody::Text(std::string_view text) {
-    impl_->writer->WriteString(winui::Utf16FromUtf8(text).c_str());
+    impl_->writer->WriteString(platform::Utf16FromUtf8(text).c_str());
     return *this;
 }
 

@@ -1,7 +1,7 @@
 #include "directory/sync/HttpClient.h"
 #include "directory/sync/AddressBook.h"
 #include "directory/sync/HrefResolver.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <wincrypt.h>
 #include <exception>
 
@@ -59,7 +59,7 @@ std::string Header(HINTERNET request, DWORD which) {
     if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, text.data(), &size,
                              WINHTTP_NO_HEADER_INDEX))
         return {};
-    return winui::Utf8FromUtf16({text.data(), size / sizeof(wchar_t)});
+    return platform::Utf8FromUtf16({text.data(), size / sizeof(wchar_t)});
 }
 
 // Whether the Content-Length a server declared is over `limit`; a header that is no number declares nothing.
@@ -114,7 +114,7 @@ HttpResponse HttpClient::Send(const HttpRequest& request) {
 }
 
 HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSending) {
-    const std::wstring url = winui::Utf16FromUtf8(request.url);
+    const std::wstring url = platform::Utf16FromUtf8(request.url);
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
@@ -127,7 +127,7 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
     if (!connection.Valid())
         Failed(request, "Connecting");
     const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
-    const Internet handle(WinHttpOpenRequest(connection.Get(), winui::Utf16FromUtf8(request.method).c_str(),
+    const Internet handle(WinHttpOpenRequest(connection.Get(), platform::Utf16FromUtf8(request.method).c_str(),
                                              path.empty() ? L"/" : path.c_str(), nullptr, WINHTTP_NO_REFERER,
                                              WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     if (!handle.Valid())
@@ -144,7 +144,7 @@ HttpResponse HttpClient::SendOnce(const HttpRequest& request, bool& cutWhileSend
         headers += "Authorization: " + authorization_ + "\r\n";
     for (const auto& [name, value] : request.headers)
         headers += name + ": " + value + "\r\n";
-    std::wstring wideHeaders = winui::Utf16FromUtf8(headers);
+    std::wstring wideHeaders = platform::Utf16FromUtf8(headers);
     std::fill(headers.begin(), headers.end(), '\0');
     const auto bodySize = static_cast<DWORD>(request.body.size());
     const BOOL sent = WinHttpSendRequest(handle.Get(), wideHeaders.c_str(), static_cast<DWORD>(wideHeaders.size()),

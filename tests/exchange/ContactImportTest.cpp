@@ -1,6 +1,6 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
 #include "directory/store/VNTRData.h"
 #include "platform/WholeFile.h"

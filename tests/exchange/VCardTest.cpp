@@ -1,4 +1,4 @@
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
 #include "directory/exchange/VCardReader.h"
 #include "contact/VCardWriter.h"

@@ -1,4 +1,5 @@
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -43,7 +44,7 @@ TEST(Utf8, FromUtf16) {
         {std::u16string_view(u"a\0b", 3), std::string_view("a\0b", 3)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::Utf8FromUtf16Le(Utf16Le(c.utf16)), c.utf8) << c.utf8;
+        EXPECT_EQ(platform::Utf8FromUtf16Bytes(Utf16Le(c.utf16)), c.utf8) << c.utf8;
 }
 
 TEST(Utf8, FromUtf16AtAnOddAddress) {
@@ -51,7 +52,7 @@ TEST(Utf8, FromUtf16AtAnOddAddress) {
     const auto units = Utf16Le(u"Odd é");
     bytes.insert(bytes.end(), units.begin(), units.end());
     bytes.push_back(0x41); // an odd last byte is no unit
-    EXPECT_EQ(platform::Utf8FromUtf16Le(std::span(bytes).subspan(1)), "Odd é");
+    EXPECT_EQ(platform::Utf8FromUtf16Bytes(std::span(bytes).subspan(1)), "Odd é");
 }
 
 TEST(Utf8, FromWindows1252) {

@@ -4,7 +4,7 @@
 #include "tests/support/UserInput.h"
 #include "viewer/FrmViewer.h"
 #include "winui/Application.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <cstdio>
 #include <string>
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <text to type into the save dialog>\n", argv[0]);
         return 2;
     }
-    typed = winui::Utf16FromUtf8(argv[1]);
+    typed = platform::Utf16FromUtf8(argv[1]);
     try {
         winui::app().Initialize();
         TFrm_Visit form;

@@ -1,7 +1,7 @@
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <windows.h>
 
-namespace winui {
+namespace platform {
 
 std::wstring Utf16FromUtf8(std::string_view text) {
     const int size = static_cast<int>(text.size());
@@ -21,4 +21,4 @@ std::string Utf8FromUtf16(std::wstring_view units) {
     return text;
 }
 
-} // namespace winui
+} // namespace platform

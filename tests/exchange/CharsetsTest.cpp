@@ -1,5 +1,6 @@
-#include "directory/exchange/Utf8.h"
+#include "directory/exchange/Charsets.h"
 #include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include <gtest/gtest.h>
 
 using namespace exchange;
@@ -26,9 +27,9 @@ TEST(Utf8, ConvertsWindows1252AndUnknownText) {
     EXPECT_EQ(Utf8FromCharset("Gr\xC3\xBC\xC3\x9F", "utf-8"), "Grüß");
     EXPECT_EQ(Utf8FromLatin1("\xE9"), "é");
     // "a😀" in UTF-16 both ways, and an unpaired surrogate.
-    EXPECT_EQ(Utf8FromUtf16(std::string("a\0\x3D\xD8\x00\xDE", 6), false), "a😀");
-    EXPECT_EQ(Utf8FromUtf16(std::string("\0a\xD8\x3D\xDE\x00", 6), true), "a😀");
-    EXPECT_EQ(Utf8FromUtf16(std::string("\x3D\xD8" "b\0", 4), false), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(platform::Utf8FromUtf16Bytes(std::string("a\0\x3D\xD8\x00\xDE", 6), false), "a😀");
+    EXPECT_EQ(platform::Utf8FromUtf16Bytes(std::string("\0a\xD8\x3D\xDE\x00", 6), true), "a😀");
+    EXPECT_EQ(platform::Utf8FromUtf16Bytes(std::string("\x3D\xD8" "b\0", 4), false), "\xEF\xBF\xBD" "b");
 }
 
 TEST(Utf8, CutsBetweenCharacters) {

@@ -22,7 +22,4 @@ std::string Utf8FromUnknown(std::string_view bytes);
 bool KnownCharset(std::string_view charset);
 std::string Utf8FromCharset(std::string_view bytes, std::string_view charset);
 
-// UTF-16 (with the byte order given) to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian);
-
 } // namespace exchange
