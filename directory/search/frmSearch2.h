@@ -1,6 +1,6 @@
 #pragma once
 #include "directory/search/HistoryComboBox.h"
-#include "directory/search/VantoroDirOption.h"
+#include "directory/settings/VantoroDirOption.h"
 #include "winui/Edit.h"
 #include "winui/Form.h"
 #include "winui/Label.h"

@@ -1,6 +1,6 @@
 #include "directory/cards/VCGResource.h"
 #include "directory/exchange/ContactFile.h"
-#include "directory/search/UserOptions.h"
+#include "directory/settings/UserOptions.h"
 #include "directory/shell/FRm_test.h"
 #include "platform/DateTime.h"
 #include "winui/Application.h"

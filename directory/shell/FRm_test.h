@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/cards/filedrag.h"
+#include "directory/drop/filedrag.h"
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"

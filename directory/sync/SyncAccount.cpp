@@ -1,5 +1,5 @@
 #include "directory/sync/SyncAccount.h"
-#include "directory/search/Registry.h"
+#include "directory/settings/Registry.h"
 #include "platform/Exception.h"
 #include <wincrypt.h>
 

@@ -1,6 +1,6 @@
 #include "directory/search/frmSearch2.h"
 #include "directory/shell/FRm_test.h"
-#include "RawRegistry.h"
+#include "tests/support/RawRegistry.h"
 #include "RecordingSeam.h"
 #include "tests/support/UserInput.h"
 #include "winui/Application.h"

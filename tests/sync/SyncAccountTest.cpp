@@ -1,4 +1,4 @@
-#include "directory/search/Registry.h"
+#include "directory/settings/Registry.h"
 #include "directory/sync/SyncAccount.h"
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "directory/shell/ContactTargets.h"
+#include "directory/rules/ContactTargets.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "directory/search/VantoroDirOption.h"
+#include "directory/settings/VantoroDirOption.h"
 #include <algorithm>
 #include <iterator>
 

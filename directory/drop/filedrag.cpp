@@ -1,4 +1,4 @@
-#include "directory/cards/filedrag.h"
+#include "directory/drop/filedrag.h"
 #include "winui/Application.h"
 #include "platform/UniqueHandle.h"
 #include <commctrl.h>

@@ -1,4 +1,4 @@
-#include "directory/shell/ContactMenu.h"
+#include "directory/rules/ContactMenu.h"
 #include <gtest/gtest.h>
 
 namespace {

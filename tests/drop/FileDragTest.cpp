@@ -1,4 +1,4 @@
-#include "directory/cards/filedrag.h"
+#include "directory/drop/filedrag.h"
 #include "tests/support/DropFiles.h"
 #include "RecordingSeam.h"
 #include <commctrl.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/search/Registry.h"
+#include "directory/settings/Registry.h"
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
-#include "directory/search/VantoroDirOption.h"
-#include "RawRegistry.h"
+#include "directory/settings/VantoroDirOption.h"
+#include "tests/support/RawRegistry.h"
 #include <gtest/gtest.h>
 #include <climits>
 

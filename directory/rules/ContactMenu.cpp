@@ -1,4 +1,4 @@
-#include "directory/shell/ContactMenu.h"
+#include "directory/rules/ContactMenu.h"
 #include "winui/MenuCaption.h"
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "directory/shell/CardToOpen.h"
+#include "directory/rules/CardToOpen.h"
 #include "dataset/CaseFold.h"
 #include "directory/cards/VCGResource.h"
 #include "platform/WholeFile.h"

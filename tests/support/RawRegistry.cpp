@@ -1,4 +1,4 @@
-#include "RawRegistry.h"
+#include "tests/support/RawRegistry.h"
 #include <sddl.h>
 #include <iomanip>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "directory/search/UserOptions.h"
-#include "directory/search/Registry.h"
+#include "directory/settings/UserOptions.h"
+#include "directory/settings/Registry.h"
 #include "platform/Exception.h"
 
 namespace user_options {

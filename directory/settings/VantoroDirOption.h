@@ -1,5 +1,5 @@
 #pragma once
-#include "directory/search/Option.h"
+#include "directory/settings/Option.h"
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "directory/search/Option.h"
+#include "directory/settings/Option.h"
 #include <cstring>
 
 template <class T, class Read>

@@ -1,4 +1,4 @@
-#include "directory/search/Registry.h"
+#include "directory/settings/Registry.h"
 #include "platform/Exception.h"
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "directory/shell/ContactTargets.h"
+#include "directory/rules/ContactTargets.h"
 #include "dataset/CaseFold.h"
 #include <cctype>
 

@@ -1,5 +1,5 @@
-#include "directory/search/Option.h"
-#include "RawRegistry.h"
+#include "directory/settings/Option.h"
+#include "tests/support/RawRegistry.h"
 #include "platform/Exception.h"
 #include <gtest/gtest.h>
 #include <climits>
