@@ -1,7 +1,6 @@
 // Two directories and other clients sharing one address book on real CardDAV servers (radicale and xandikos,
 // started by the test fixtures on 127.0.0.1), through WinHTTP and XmlLite under Wine.
 #include "directory/sync/CardDavBook.h"
-#include "directory/sync/CardUid.h"
 #include "directory/sync/DavXml.h"
 #include "directory/sync/Synchronize.h"
 #include "tests/exchange/TrickyContacts.h"
