@@ -1,5 +1,6 @@
 #include "directory/sync/Synchronize.h"
 #include "directory/exchange/ContactTable.h"
+#include "directory/exchange/TextValues.h"
 #include "directory/exchange/VCardReader.h"
 #include "directory/exchange/VCardUpdate.h"
 #include "contact/VCardWriter.h"
@@ -286,7 +287,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         if (up.text.empty())
             exchange::AppendVCard(body, local[up.local], up.uid);
         else
-            body = exchange::UpdatedVCard(up.text, up.base, local[up.local], up.uid);
+            // The card as read through XML, which makes every CR LF an LF: its lines end as a vCard's do again.
+            body = exchange::NormalBreaks(exchange::UpdatedVCard(up.text, up.base, local[up.local], up.uid));
         std::string etag = book.Put(up.href, body, up.ifMatch);
         writes[up.href] = etag;
         next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local], std::move(body)});
