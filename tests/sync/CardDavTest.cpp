@@ -196,6 +196,22 @@ std::string Without(const std::string& card, const std::string& start) {
     return card.substr(0, from) + card.substr(to);
 }
 
+// Writes the sync state's records again as the first version wrote them: its heading, and no card's text.
+void WriteAsFirstVersion(const std::string& statePath) {
+    SaveSyncState(statePath, LoadSyncState(statePath)); // the whole state alone, as the first version had it
+    const std::string written = Bytes(statePath);
+    std::string old = "VNTRSYNC\t1\n";
+    for (std::size_t at = written.find('\n') + 1; at < written.size();) {
+        const std::size_t end = written.find('\n', at);
+        const std::string line = written.substr(at, end - at);
+        old += (line.starts_with("card\t") ? line.substr(0, line.rfind('\t')) : line) + "\n";
+        at = end + 1;
+    }
+    platform::ReplacingFile file(statePath);
+    file.Write(old.data(), old.size());
+    file.Commit();
+}
+
 } // namespace
 
 // A card another client wrote (python3-vobject) with much the directory has no field for: an edit here changes
@@ -225,6 +241,15 @@ TEST_P(CardDavTest, AnEditHereChangesOnlyItsLineOfACardOfAnotherClient) {
     EXPECT_EQ(Without(after, "ADR"), Without(before, "ADR"));
     EXPECT_NE(after.find("\r\nADR;TYPE=WORK:;;1 Harbour Road;Bath;VA;22201;USA\r\n"), std::string::npos) << after;
     EXPECT_EQ(ServerCards().size(), 1u);
+
+    // The same from a sync state of an older version, which kept no card's text: the card is read first.
+    WriteAsFirstVersion(SyncStatePath(a.data->FileName()));
+    grace[F::City] = "Wells";
+    a.Change("grace@example.org", &grace);
+    EXPECT_EQ(Sync(a).uploaded, 1u);
+    const std::string again = stored();
+    EXPECT_EQ(Without(again, "ADR"), Without(before, "ADR"));
+    EXPECT_NE(again.find("\r\nADR;TYPE=WORK:;;1 Harbour Road;Wells;VA;22201;USA\r\n"), std::string::npos) << again;
     // A second directory takes it in with the city of the edit, and the sync after finds nothing to do.
     Directory b;
     EXPECT_EQ(Sync(b).downloaded, 1u);
@@ -593,19 +618,8 @@ TEST_P(CardDavTest, ALaterSyncWritesOnlyWhatChangedAndAnOldStateFileStillSyncs) 
     a.Add(kCy);
     Sync(a);
     const std::string statePath = SyncStatePath(a.data->FileName());
-    // The same records as the first version wrote them: its heading, and no card's text.
-    const std::string written = Bytes(statePath);
-    ASSERT_TRUE(written.starts_with("VNTRSYNC\t3\n"));
-    std::string old = "VNTRSYNC\t1\n";
-    for (std::size_t at = written.find('\n') + 1; at < written.size();) {
-        const std::size_t end = written.find('\n', at);
-        const std::string line = written.substr(at, end - at);
-        old += (line.starts_with("card\t") ? line.substr(0, line.rfind('\t')) : line) + "\n";
-        at = end + 1;
-    }
-    platform::ReplacingFile file(statePath);
-    file.Write(old.data(), old.size());
-    file.Commit();
+    ASSERT_TRUE(Bytes(statePath).starts_with("VNTRSYNC\t3\n"));
+    WriteAsFirstVersion(statePath);
 
     const Contact bobMoved = Person("Bob", "Builder", "bob@example.org", "+1 9");
     a.Change("bob@example.org", &bobMoved);

@@ -1,5 +1,6 @@
 #include "directory/sync/ServerAddress.h"
 #include "directory/sync/SyncState.h"
+#include "directory/sync/SyncSummary.h"
 #include "platform/Exception.h"
 #include "tests/exchange/TrickyContacts.h"
 #include "tests/support/TempDir.h"
@@ -238,4 +239,26 @@ TEST(ServerAddress, PlainHttpOnlyToThisComputerWithoutAsking) {
     };
     for (const auto& [url, safety] : cases)
         EXPECT_EQ(SafetyOf(url), safety) << url;
+}
+
+TEST(SyncSummary, SaysWhatWentWhereAndNamesTheCardsThatCouldNotBeRead) {
+    SyncCounts counts;
+    EXPECT_EQ(SyncSummary(counts), "The directory and the server were already the same.");
+    counts.uploaded = 2;
+    counts.deletedHere = 1;
+    counts.conflicts = 1;
+    EXPECT_EQ(SyncSummary(counts),
+              "Synchronized: 2 sent to the server, 0 taken from it, 0 deleted there, 1 deleted here, 1 changed on "
+              "both sides.");
+    counts = SyncCounts{};
+    counts.unreadable = {"/user/b/x.vcf"};
+    EXPECT_EQ(SyncSummary(counts), "The directory and the server were already the same.\n\n1 card on the server could "
+                                   "not be read: /user/b/x.vcf. They have no name, company or mail address the "
+                                   "directory could show; they stay on the server as they are.");
+    for (int i = 0; i < 11; ++i)
+        counts.unreadable.push_back("/user/b/" + std::to_string(i) + ".vcf");
+    const std::string many = SyncSummary(counts);
+    EXPECT_NE(many.find("12 cards on the server could not be read: /user/b/x.vcf, /user/b/0.vcf, "), std::string::npos)
+        << many;
+    EXPECT_NE(many.find("/user/b/8.vcf and 2 more."), std::string::npos) << many;
 }
