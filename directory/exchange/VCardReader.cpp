@@ -264,8 +264,6 @@ public:
         if (contact_[F::LastName].empty() && contact_[F::FirstName].empty() && !fullName_.empty() &&
             fullName_ != contact_[F::Company] && fullName_ != contact_[F::Mail]) {
             const std::size_t space = fullName_.find_last_of(' ');
-            if (nameLine_ < 0)
-                source_[std::size_t(F::LastName)] = source_[std::size_t(F::FirstName)] = fullNameLine_;
             if (space == std::string::npos) {
                 contact_[F::LastName] = fullName_;
             } else {
@@ -276,7 +274,7 @@ public:
         return std::move(contact_);
     }
 
-    const std::string& Uid() const { return uid_; }
+    std::string TakeUid() { return std::move(uid_); }
     void LayOut(CardLayout& layout) const {
         layout.source = source_;
         layout.formattedName = fullNameLine_;
@@ -529,7 +527,7 @@ std::optional<Contact> VCardReader::Next(CardLayout* layout) {
             continue;
         }
         ++report_.contacts;
-        uid_ = card.Uid();
+        uid_ = card.TakeUid();
         if (layout)
             card.LayOut(*layout);
         return contact;

@@ -20,8 +20,8 @@ struct CardLayout {
         bool telUri = false; // a TEL whose value is a tel: URI
     };
     std::vector<Line> lines; // the card's content lines, BEGIN:VCARD first and END:VCARD last
-    // The line each field was read from (N for both names, one ADR for the five address fields, FN for a name
-    // taken from it), -1 when none.
+    // The line each field was read from (N for both names, even an empty one beside the FN that gave them; one
+    // ADR for the five address fields), -1 when none.
     std::array<int, kFieldCount> source{};
     int formattedName = -1; // the FN line the reader kept
     int name = -1;          // the first N line

@@ -119,9 +119,9 @@ std::string UpdatedVCard(std::string_view text, const Contact& before, const Con
     // Each line written anew (an empty text takes it away), and the lines the card had none for.
     std::vector<std::optional<std::string>> rewritten(layout.lines.size());
     std::string added;
-    const auto rewrite = [&](int index, std::string_view value) {
+    const auto rewrite = [&](int index, std::string_view value, bool kept = false) {
         std::string& line = rewritten[static_cast<std::size_t>(index)].emplace();
-        if (!value.empty()) {
+        if (kept || !value.empty()) {
             const std::string content = layout.lines[static_cast<std::size_t>(index)].head + ":" + std::string(value);
             AppendFolded(line, content);
         }
@@ -144,7 +144,7 @@ std::string UpdatedVCard(std::string_view text, const Contact& before, const Con
     }
     if (const std::string name = FormattedName(after); name != FormattedName(before)) {
         if (layout.formattedName >= 0)
-            rewrite(layout.formattedName, name);
+            rewrite(layout.formattedName, name, true); // a card has its FN, even an empty one
         else
             AppendMappedProperty(added, after, P::FormattedName);
     }

@@ -130,6 +130,10 @@ TEST(VCardUpdate, UpdatesACardWithoutFieldsAndWritesAnythingElseAnew) {
     EXPECT_EQ(UpdatedVCard(noFields, {}, after, "other"),
               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u\r\nNICKNAME:Bobby\r\nEMAIL;TYPE=work:bob@example.org\r\n"
               "FN:bob@example.org\r\nEND:VCARD\r\n");
+    // The mail gone, and with it what FN said: the card keeps an empty FN, as a card must have one.
+    const std::string mailOnly = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:bob@example.org\r\nEMAIL:bob@example.org\r\n"
+                                 "NOTE:n\r\nEND:VCARD\r\n";
+    EXPECT_EQ(UpdatedVCard(mailOnly, after, {}, {}), "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\r\nNOTE:n\r\nEND:VCARD\r\n");
     std::string fresh;
     AppendVCard(fresh, after, "other");
     EXPECT_EQ(UpdatedVCard("BEGIN:VCARD\r\nFN:cut short\r\n", {}, after, "other"), fresh);
