@@ -233,23 +233,21 @@ TEST_P(CardDavTest, AnEditHereChangesOnlyItsLineOfACardOfAnotherClient) {
     ASSERT_EQ(a.Contacts().size(), 1u);
     Contact grace = a.Contacts()[0];
     EXPECT_EQ(grace[F::City], "Arlington");
-    grace[F::City] = "Bath";
-    a.Change("grace@example.org", &grace);
-    EXPECT_EQ(Sync(a).uploaded, 1u);
-
-    const std::string after = stored();
-    EXPECT_EQ(Without(after, "ADR"), Without(before, "ADR"));
-    EXPECT_NE(after.find("\r\nADR;TYPE=WORK:;;1 Harbour Road;Bath;VA;22201;USA\r\n"), std::string::npos) << after;
-    EXPECT_EQ(ServerCards().size(), 1u);
-
+    // The city changed here and synced: on the server, the address's line has it and every other byte is as it was.
+    const auto moveTo = [&](const std::string& city) {
+        grace[F::City] = city;
+        a.Change("grace@example.org", &grace);
+        EXPECT_EQ(Sync(a).uploaded, 1u);
+        const std::string after = stored();
+        EXPECT_EQ(Without(after, "ADR"), Without(before, "ADR"));
+        EXPECT_NE(after.find("\r\nADR;TYPE=WORK:;;1 Harbour Road;" + city + ";VA;22201;USA\r\n"), std::string::npos)
+            << after;
+        EXPECT_EQ(ServerCards().size(), 1u);
+    };
+    moveTo("Bath");
     // The same from a sync state of an older version, which kept no card's text: the card is read first.
     WriteAsFirstVersion(SyncStatePath(a.data->FileName()));
-    grace[F::City] = "Wells";
-    a.Change("grace@example.org", &grace);
-    EXPECT_EQ(Sync(a).uploaded, 1u);
-    const std::string again = stored();
-    EXPECT_EQ(Without(again, "ADR"), Without(before, "ADR"));
-    EXPECT_NE(again.find("\r\nADR;TYPE=WORK:;;1 Harbour Road;Wells;VA;22201;USA\r\n"), std::string::npos) << again;
+    moveTo("Wells");
     // A second directory takes it in with the city of the edit, and the sync after finds nothing to do.
     Directory b;
     EXPECT_EQ(Sync(b).downloaded, 1u);
