@@ -31,7 +31,16 @@ void Property(std::string& out, std::string& scratch, std::string_view nameAndPa
     EndLine(out, start, scratch);
 }
 
-// The name shown by other programs: the person's name, else the company, else the mail address.
+// The bytes AppendEscaped writes otherwise, looked up once each rather than compared one by one.
+constexpr auto kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'\\', ',', ';', '\r', '\n'})
+        table[c] = true;
+    return table;
+}();
+
+} // namespace
+
 void AppendFormattedName(std::string& out, const Contact& c) {
     const std::string& first = c[F::FirstName];
     const std::string& last = c[F::LastName];
@@ -44,16 +53,6 @@ void AppendFormattedName(std::string& out, const Contact& c) {
         out += ' ';
     AppendEscaped(out, last);
 }
-
-// The bytes AppendEscaped writes otherwise, looked up once each rather than compared one by one.
-constexpr auto kNeedsEscape = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char c : {'\\', ',', ';', '\r', '\n'})
-        table[c] = true;
-    return table;
-}();
-
-} // namespace
 
 void AppendEscaped(std::string& out, std::string_view s) {
     std::size_t plain = 0; // the start of the text not yet appended
@@ -132,49 +131,81 @@ std::string ContactUid(const Contact& contact, std::size_t occurrence) {
     return UidText(ContactUidBits(contact, occurrence));
 }
 
-void AppendVCard(std::string& out, const Contact& c, std::string_view uid) {
-    std::string scratch; // for the rare line that must be folded
-    out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-    if (!uid.empty()) {
-        const std::size_t start = out.size();
-        out.append("UID:").append(uid);
-        EndLine(out, start, scratch);
+MappedProperty PropertyOf(ContactField field) {
+    using P = MappedProperty;
+    switch (field) {
+    case F::LastName: case F::FirstName: return P::Name;
+    case F::Company: return P::Org;
+    case F::KeyWords: return P::Categories;
+    case F::Phone: return P::Phone;
+    case F::DirectPhone: return P::DirectPhone;
+    case F::Fax: return P::Fax;
+    case F::Title: return P::Title;
+    case F::MeetingDate: return P::MeetingDate;
+    case F::MeetingLocal: return P::MeetingPlace;
+    case F::Address: case F::City: case F::Zip: case F::State: case F::Country: return P::Address;
+    case F::Mail: return P::Mail;
+    case F::Paget: return P::Pager;
+    case F::HomePage: return P::HomePage;
+    case F::ExeName: return P::Card;
     }
-    std::size_t start = out.size();
-    out += "FN:";
-    AppendFormattedName(out, c);
-    EndLine(out, start, scratch);
-    start = out.size();
-    out += "N:";
-    AppendEscaped(out, c[F::LastName]);
-    out += ';';
-    AppendEscaped(out, c[F::FirstName]);
-    out += ";;;";
-    EndLine(out, start, scratch);
-    Property(out, scratch, "ORG", c[F::Company]);
-    Property(out, scratch, "TITLE", c[F::Title]);
-    Property(out, scratch, "TEL;TYPE=work,voice;PREF=1", c[F::Phone]);
-    Property(out, scratch, "TEL;TYPE=work,voice,x-direct", c[F::DirectPhone]);
-    Property(out, scratch, "TEL;TYPE=work,fax", c[F::Fax]);
-    Property(out, scratch, "TEL;TYPE=work,pager", c[F::Paget]);
-    // Post office box; extended address; street; locality; region; postal code; country.
-    if (!c[F::Address].empty() || !c[F::City].empty() || !c[F::State].empty() || !c[F::Zip].empty() ||
-        !c[F::Country].empty()) {
-        start = out.size();
+    return P::Card;
+}
+
+void AppendMappedProperty(std::string& out, const Contact& c, MappedProperty property) {
+    std::string scratch; // for the rare line that must be folded
+    const std::size_t start = out.size();
+    switch (property) {
+    case MappedProperty::FormattedName:
+        out += "FN:";
+        AppendFormattedName(out, c);
+        break;
+    case MappedProperty::Name:
+        out += "N:";
+        AppendEscaped(out, c[F::LastName]);
+        out += ';';
+        AppendEscaped(out, c[F::FirstName]);
+        out += ";;;";
+        break;
+    case MappedProperty::Org: return Property(out, scratch, "ORG", c[F::Company]);
+    case MappedProperty::Title: return Property(out, scratch, "TITLE", c[F::Title]);
+    case MappedProperty::Phone: return Property(out, scratch, "TEL;TYPE=work,voice;PREF=1", c[F::Phone]);
+    case MappedProperty::DirectPhone: return Property(out, scratch, "TEL;TYPE=work,voice,x-direct", c[F::DirectPhone]);
+    case MappedProperty::Fax: return Property(out, scratch, "TEL;TYPE=work,fax", c[F::Fax]);
+    case MappedProperty::Pager: return Property(out, scratch, "TEL;TYPE=work,pager", c[F::Paget]);
+    case MappedProperty::Address:
+        // Post office box; extended address; street; locality; region; postal code; country.
+        if (c[F::Address].empty() && c[F::City].empty() && c[F::State].empty() && c[F::Zip].empty() &&
+            c[F::Country].empty())
+            return;
         out += "ADR;TYPE=work:;;";
         for (F part : {F::Address, F::City, F::State, F::Zip, F::Country}) {
             if (part != F::Address)
                 out += ';';
             AppendEscaped(out, c[part]);
         }
+        break;
+    case MappedProperty::Mail: return Property(out, scratch, "EMAIL;TYPE=work", c[F::Mail]);
+    case MappedProperty::HomePage: return Property(out, scratch, "URL;TYPE=work", c[F::HomePage]);
+    case MappedProperty::Categories: return Property(out, scratch, "CATEGORIES", c[F::KeyWords]);
+    case MappedProperty::MeetingDate: return Property(out, scratch, "X-VANTORO-MEETING-DATE", c[F::MeetingDate]);
+    case MappedProperty::MeetingPlace:
+        return Property(out, scratch, "X-VANTORO-MEETING-PLACE", c[F::MeetingLocal]);
+    case MappedProperty::Card: return Property(out, scratch, "X-VANTORO-CARD", c[F::ExeName]);
+    }
+    EndLine(out, start, scratch);
+}
+
+void AppendVCard(std::string& out, const Contact& c, std::string_view uid) {
+    out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
+    if (!uid.empty()) {
+        std::string scratch;
+        const std::size_t start = out.size();
+        out.append("UID:").append(uid);
         EndLine(out, start, scratch);
     }
-    Property(out, scratch, "EMAIL;TYPE=work", c[F::Mail]);
-    Property(out, scratch, "URL;TYPE=work", c[F::HomePage]);
-    Property(out, scratch, "CATEGORIES", c[F::KeyWords]);
-    Property(out, scratch, "X-VANTORO-MEETING-DATE", c[F::MeetingDate]);
-    Property(out, scratch, "X-VANTORO-MEETING-PLACE", c[F::MeetingLocal]);
-    Property(out, scratch, "X-VANTORO-CARD", c[F::ExeName]);
+    for (int p = 0; p <= static_cast<int>(MappedProperty::Card); ++p)
+        AppendMappedProperty(out, c, static_cast<MappedProperty>(p));
     out += "END:VCARD\r\n";
 }
 

@@ -11,6 +11,18 @@ namespace exchange {
 // when one is given (address books that keep a card per file need it).
 void AppendVCard(std::string& out, const Contact& contact, std::string_view uid = {});
 
+// The properties the mapping writes, in the order a card has them; each field is written in one of them.
+enum class MappedProperty {
+    FormattedName, Name, Org, Title, Phone, DirectPhone, Fax, Pager, Address, Mail, HomePage, Categories,
+    MeetingDate, MeetingPlace, Card
+};
+MappedProperty PropertyOf(ContactField field);
+// Appends the content line of one property, folded, as AppendVCard writes it: nothing for an empty value, but FN
+// and N always.
+void AppendMappedProperty(std::string& out, const Contact& contact, MappedProperty property);
+// Appends FN's value, escaped: the person's name, else the company, else the mail address.
+void AppendFormattedName(std::string& out, const Contact& contact);
+
 // A UID for a contact that is the same in every export of the same values: a UUID made from a hash of the
 // values and of `occurrence`, which tells apart contacts whose values are all alike.
 std::string ContactUid(const Contact& contact, std::size_t occurrence);

@@ -124,4 +124,18 @@ std::string DecodeQuotedPrintable(std::string_view s) {
     return out;
 }
 
+std::size_t SplitComponents(std::string_view value, std::span<std::string_view> parts) {
+    std::size_t count = 0, start = 0;
+    for (std::size_t i = 0; i < value.size() && count + 1 < parts.size(); ++i) {
+        if (value[i] == '\\')
+            ++i;
+        else if (value[i] == ';') {
+            parts[count++] = value.substr(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts[count++] = value.substr(std::min(start, value.size()));
+    return count;
+}
+
 } // namespace exchange

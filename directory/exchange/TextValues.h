@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ void AppendUnescaped(std::string& out, std::string_view s);
 
 // Every line break (LF or CR alone, or CR LF) as CR LF, the form edit boxes show.
 std::string NormalBreaks(std::string s);
+
+// The components of a structured value (N, ADR, ORG), still escaped: split at each ';' that no backslash
+// escapes, into at most parts.size() of them, the last holding the rest of the value. Returns how many.
+std::size_t SplitComponents(std::string_view value, std::span<std::string_view> parts);
 
 // Quoted-printable: =XX is the byte XX; a '=' that starts no such pair stays.
 std::string DecodeQuotedPrintable(std::string_view s);

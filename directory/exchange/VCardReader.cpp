@@ -149,6 +149,24 @@ bool ParseLine(std::string_view line, Property& p) {
     return true;
 }
 
+// The name and parameters of a content line as written, without those that tell how its value was encoded:
+// what a value written anew in UTF-8 goes after.
+std::string HeadWithoutEncoding(std::string_view line) {
+    std::size_t end = SectionEnd(line, 0);
+    std::string head(line.substr(0, end));
+    while (end != std::string_view::npos && line[end] == ';') {
+        const std::size_t start = end + 1;
+        end = SectionEnd(line, start);
+        const std::string_view param = line.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::string_view name = Trim(param.substr(0, param.find('=')));
+        if (IEquals(name, "ENCODING") || IEquals(name, "CHARSET") || IEquals(name, "QUOTED-PRINTABLE") ||
+            IEquals(name, "8BIT") || IEquals(name, "7BIT") || IEquals(name, "BASE64"))
+            continue;
+        head.append(";").append(param);
+    }
+    return head;
+}
+
 bool Has(const Property& p, Type type) {
     return (p.types & type) != 0;
 }
@@ -171,22 +189,9 @@ struct Components {
     std::size_t count = 0;
 
     explicit Components(std::string_view value) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < value.size() && count + 1 < parts.size(); ++i) {
-            if (value[i] == '\\')
-                ++i;
-            else if (value[i] == ';') {
-                parts[count++] = value.substr(start, i - start);
-                start = i + 1;
-            }
-        }
-        std::size_t end = start;
-        while (end < value.size() && value[end] != ';') {
-            if (value[end] == '\\')
-                ++end;
-            ++end;
-        }
-        parts[count++] = value.substr(start, std::min(end, value.size()) - start);
+        std::array<std::string_view, 8> split; // the eighth holds what lies beyond the seven
+        count = std::min<std::size_t>(SplitComponents(value, split), parts.size());
+        std::copy_n(split.begin(), count, parts.begin());
     }
     std::string_view operator[](std::size_t i) const { return i < count ? parts[i] : std::string_view(); }
 };
@@ -196,14 +201,25 @@ struct Components {
 class CardBuilder {
 public:
     using Texts = std::array<std::string, 3>;
-    CardBuilder(ReadReport& report, Texts& texts) : report_(report), texts_(texts) {}
+    CardBuilder(ReadReport& report, Texts& texts) : report_(report), texts_(texts) { source_.fill(-1); }
 
-    void Add(Property& p) {
+    // `line` numbers the card's content lines, for the layout.
+    void Add(Property& p, int line) {
+        line_ = line;
         const std::string_view n = p.name; // compares by length first
+        if (n == "UID") {
+            if (uid_.empty())
+                uid_.assign(p.value);
+            return;
+        }
         // Bookkeeping of the card itself, not of the contact: never counted as left out.
-        if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "UID" || n == "REV")
+        if (n == "VERSION" || n == "PRODID" || n == "BEGIN" || n == "END" || n == "REV")
             return;
         if (n == "N") {
+            if (nameLine_ < 0) {
+                nameLine_ = line;
+                source_[std::size_t(F::LastName)] = source_[std::size_t(F::FirstName)] = line;
+            }
             const Components parts(DecodedValue(p));
             SetFirst(F::LastName, Unescaped(parts[0]));
             std::string given(Unescaped(parts[1]));
@@ -212,7 +228,10 @@ public:
             SetFirst(F::FirstName, given);
         } else if (n == "FN") {
             fullName_ = Unescaped(DecodedValue(p));
+            fullNameLine_ = line;
         } else if (n == "ORG") {
+            if (source_[std::size_t(F::Company)] < 0)
+                source_[std::size_t(F::Company)] = line;
             SetFirst(F::Company, Unescaped(Components(DecodedValue(p))[0]), n);
         } else if (n == "TITLE") {
             SetFirstText(F::Title, p);
@@ -256,6 +275,13 @@ public:
         return std::move(contact_);
     }
 
+    std::string TakeUid() { return std::move(uid_); }
+    void LayOut(CardLayout& layout) const {
+        layout.source = source_;
+        layout.formattedName = fullNameLine_;
+        layout.name = nameLine_;
+    }
+
 private:
     // Escapes undone and line breaks made CR LF, in a buffer of the builder's: valid until the next call.
     std::string_view Unescaped(std::string_view escaped) {
@@ -277,9 +303,10 @@ private:
         const std::string_view escaped = DecodedValue(p);
         if (escaped.empty())
             return;
-        if (std::string& text = contact_[field]; text.empty())
+        if (std::string& text = contact_[field]; text.empty()) {
             AppendUnescaped(text, escaped);
-        else
+            source_[std::size_t(field)] = line_;
+        } else
             report_.Ignore(p.name);
     }
 
@@ -287,9 +314,10 @@ private:
     void SetFirst(F field, std::string_view value, std::string_view name = {}) {
         if (value.empty())
             return;
-        if (contact_[field].empty())
+        if (contact_[field].empty()) {
             contact_[field].assign(value);
-        else if (!name.empty())
+            source_[std::size_t(field)] = line_;
+        } else if (!name.empty())
             report_.Ignore(std::string(name));
     }
 
@@ -326,13 +354,18 @@ private:
             contact_[field].clear();
             AppendUnescaped(contact_[field], parts[part]);
         }
+        for (F field : {F::Address, F::City, F::State, F::Zip, F::Country})
+            source_[std::size_t(field)] = line_;
         haveAddress_ = true;
         haveWorkAddress_ = work;
     }
 
     ReadReport& report_;
     Contact contact_;
+    std::string uid_;
     std::string fullName_;
+    std::array<int, kFieldCount> source_;
+    int line_ = -1, nameLine_ = -1, fullNameLine_ = -1;
     bool haveAddress_ = false;
     bool haveWorkAddress_ = false;
     // What Unescaped hands out, by turns: a few at a time are in use (the parts of a name).
@@ -424,13 +457,15 @@ bool VCardReader::LogicalLine(std::string_view& line, std::size_t& lineNumber) {
     }
 }
 
-std::optional<Contact> VCardReader::Next() {
+std::optional<Contact> VCardReader::Next(CardLayout* layout) {
     std::string_view line;
     std::size_t number = 0;
     bool strayReported = false;
     Property& property = buffers_->property;
+    uid_.clear();
     for (;;) {
         // Outside a card: blank lines pass, anything else is reported once per run of such lines.
+        std::size_t lineStart = pos_;
         if (!LogicalLine(line, number))
             return std::nullopt;
         const std::string_view trimmed = Trim(line);
@@ -445,11 +480,20 @@ std::optional<Contact> VCardReader::Next() {
         strayReported = false;
         const std::size_t begin = number;
         CardBuilder card(report_, buffers_->texts);
+        if (layout) {
+            layout->lines.clear();
+            layout->lines.push_back({lineStart, pos_, {}, {}, false});
+        }
         bool ended = false;
         std::size_t resume = pos_, resumeLine = lineNumber_;
-        while (LogicalLine(line, number)) {
+        for (;;) {
+            lineStart = pos_;
+            if (!LogicalLine(line, number))
+                break;
             const std::string_view content = Trim(line);
             if (IEquals(content, "END:VCARD")) {
+                if (layout)
+                    layout->lines.push_back({lineStart, pos_, {}, {}, false});
                 ended = true;
                 break;
             }
@@ -463,9 +507,15 @@ std::optional<Contact> VCardReader::Next() {
             resumeLine = lineNumber_;
             if (content.empty())
                 continue;
-            if (ParseLine(line, property))
-                card.Add(property);
-            else
+            if (ParseLine(line, property)) {
+                const int index = layout ? static_cast<int>(layout->lines.size()) : -1;
+                card.Add(property, index);
+                if (layout)
+                    layout->lines.push_back({lineStart, pos_, HeadWithoutEncoding(line),
+                                             std::string(DecodedValue(property)),
+                                             property.name == "TEL" && property.valueType == "uri" &&
+                                                 IStartsWith(property.value, "tel:")});
+            } else
                 report_.Ignore("(lines that are no property)");
         }
         if (!ended) {
@@ -473,11 +523,14 @@ std::optional<Contact> VCardReader::Next() {
             continue;
         }
         Contact contact = card.Finish();
-        if (contact.Empty()) {
+        if (contact.Empty() && !layout) {
             report_.Refuse(begin, "a card without any field the directory keeps");
             continue;
         }
         ++report_.contacts;
+        uid_ = card.TakeUid();
+        if (layout)
+            card.LayOut(*layout);
         return contact;
     }
 }

@@ -6,6 +6,7 @@
 #include "directory/store/VNTRData.h"
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/ServerAddress.h"
+#include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
 #include "winui/ProgressBox.h"
 #include "winui/Questions.h"
@@ -27,14 +28,6 @@ std::string Differences(const Contact& local, const Contact& server) {
                     (local.fields[i].empty() ? "(empty)" : local.fields[i]) + "   |   " +
                     (server.fields[i].empty() ? "(empty)" : server.fields[i]) + "\n";
     return text;
-}
-
-std::string Summary(const carddav::SyncCounts& c) {
-    if (c.uploaded + c.downloaded + c.deletedHere + c.deletedThere == 0)
-        return "The directory and the server were already the same.";
-    return "Synchronized: " + std::to_string(c.uploaded) + " sent to the server, " + std::to_string(c.downloaded) +
-           " taken from it, " + std::to_string(c.deletedThere) + " deleted there, " + std::to_string(c.deletedHere) +
-           " deleted here" + (c.conflicts ? ", " + std::to_string(c.conflicts) + " changed on both sides." : ".");
 }
 
 } // namespace
@@ -82,7 +75,7 @@ void TForm1::SynchronizeClick() {
         std::string outcome;
         try {
             const auto step = [&](std::size_t done, std::size_t total) { return progress->Step(done, total); };
-            outcome = Summary(carddav::Synchronize(*ContactData, book, choose, step, &syncSession_));
+            outcome = carddav::SyncSummary(carddav::Synchronize(*ContactData, book, choose, step, &syncSession_));
         } catch (const platform::Exception& e) {
             outcome = e.Message();
         }

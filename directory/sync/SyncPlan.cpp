@@ -36,13 +36,18 @@ void ApplyServerChanges(ServerListing& listing, ServerChanges changes) {
             listing.erase(change.href);
 }
 
+bool Recognisable(const Contact& c) {
+    using F = exchange::ContactField;
+    return !c[F::LastName].empty() || !c[F::FirstName].empty() || !c[F::Company].empty() || !c[F::Mail].empty();
+}
+
 std::vector<std::string> CardsToFetch(const LastCards& last, const ServerListing& server) {
     std::vector<std::string> out;
     std::size_t stillThere = 0;
     for (const SyncedCard* card : last)
         if (const auto it = server.find(card->href); it != server.end()) {
             ++stillThere;
-            if (it->second != card->etag)
+            if (it->second != card->etag || !Recognisable(card->base))
                 out.push_back(card->href);
         }
     if (stillThere < server.size()) { // cards new on the server
@@ -99,23 +104,32 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, cons
     std::unordered_set<std::string_view> fetchedKnown;
     for (std::size_t i = 0; i < last.size(); ++i) {
         const SyncedCard& was = *last[i];
-        if (fetched.contains(was.href))
+        const auto found = fetched.find(was.href);
+        const ServerCard* read = found != fetched.end() ? &found->second : nullptr;
+        if (read)
             fetchedKnown.insert(was.href);
         const std::size_t l = localOfCard[i];
         const auto onServer = server.find(was.href);
         const bool serverHas = onServer != server.end();
-        const bool serverChanged = serverHas && onServer->second != was.etag;
         const bool localHas = l != kNone;
         const bool localChanged = localHas && !(local[l] == was.base);
+        if (read && !read->readable) {
+            // Neither taken in nor deleted: the contact here stays as it is, and only its edit goes there.
+            plan.unreadable.push_back(was.href);
+            if (localChanged && serverHas)
+                plan.uploads.push_back({l, was.href, was.uid, onServer->second, read->text, was.base});
+            continue;
+        }
+        // A card read again because its values were not recognisable has changed when it reads otherwise now.
+        const bool serverChanged = serverHas && (onServer->second != was.etag || (read && !(read->contact == was.base)));
         if (localHas && serverHas && !localChanged && !serverChanged)
             continue; // as the last sync left it on both sides
         const auto theirs = [&] {
-            const ServerCard& card = fetched.at(was.href);
-            return SyncedCard{was.href, onServer->second, card.uid, card.contact};
+            return SyncedCard{was.href, onServer->second, read->uid, read->contact, read->text};
         };
         if (localHas && serverHas) {
             if (!serverChanged)
-                plan.uploads.push_back({l, was.href, was.uid, was.etag});
+                plan.uploads.push_back({l, was.href, was.uid, was.etag, was.text, was.base});
             else if (!localChanged)
                 plan.downloads.push_back({l, theirs()});
             else if (SyncedCard card = theirs(); card.base == local[l])
@@ -125,7 +139,7 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, cons
         } else if (localHas) {
             // Deleted on the server: gone here too, unless changed here meanwhile.
             if (localChanged) {
-                plan.uploads.push_back({l, was.href, was.uid, {}});
+                plan.uploads.push_back({l, was.href, was.uid, {}, was.text, was.base});
             } else {
                 plan.localDeletes.push_back(l);
                 plan.forgotten.push_back(was.href);
@@ -155,7 +169,11 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, cons
     std::sort(newHrefs.begin(), newHrefs.end()); // the same plan for the same sides, whatever the hash order
     for (const std::string& href : newHrefs) {
         const ServerCard& card = fetched.at(href);
-        SyncedCard theirs{href, server.at(href), card.uid, card.contact};
+        if (!card.readable) {
+            plan.unreadable.push_back(href);
+            continue;
+        }
+        SyncedCard theirs{href, server.at(href), card.uid, card.contact, card.text};
         const std::optional<std::size_t> l = newLocal.Find(exchange::KeysOf(card.contact));
         if (!l || localTaken[*l]) {
             plan.downloads.push_back({std::nullopt, std::move(theirs)});
@@ -172,15 +190,17 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, cons
             continue;
         std::string uid = exchange::ContactUid(local[l], uidSeed * 1000003u + l);
         std::string href = NewHref(addressBookPath, uid);
-        plan.uploads.push_back({l, std::move(href), std::move(uid), {}});
+        plan.uploads.push_back({l, std::move(href), std::move(uid), {}, {}, {}});
     }
     std::sort(plan.localDeletes.begin(), plan.localDeletes.end());
+    std::sort(plan.unreadable.begin(), plan.unreadable.end());
     return plan;
 }
 
 void Settle(SyncPlan& plan, const Conflict& conflict, bool keepLocal) {
     if (keepLocal) {
-        plan.uploads.push_back({conflict.local, conflict.theirs.href, conflict.theirs.uid, conflict.theirs.etag});
+        plan.uploads.push_back({conflict.local, conflict.theirs.href, conflict.theirs.uid, conflict.theirs.etag,
+                                conflict.theirs.text, conflict.theirs.base});
     } else {
         plan.downloads.push_back({conflict.local, conflict.theirs});
     }

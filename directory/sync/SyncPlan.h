@@ -20,17 +20,25 @@ using ServerChanges = std::vector<ServerChange>;
 // The listing after the changes, in their order.
 void ApplyServerChanges(ServerListing& listing, ServerChanges changes);
 
-// A card read from the server, its values already cut to the table's fields.
+// A card read from the server, its values already cut to the table's fields. One the reader could make no
+// recognisable contact of (Recognisable) is not readable: the plan leaves it as it is.
 struct ServerCard {
     std::string uid;
     exchange::Contact contact;
+    std::string text;
+    bool readable = true;
 };
 using FetchedCards = std::unordered_map<std::string, ServerCard>;
 
 // Cards of the last sync's state that a plan looks at (all of them, or those that may have changed).
 using LastCards = std::vector<const SyncedCard*>;
 
-// The cards whose bodies the plan needs: new on the server or changed there since the last sync.
+// Whether a contact has what tells it from others: a name, a company or a mail address. Without any, it could
+// only be shown as a blank row, nor can a later sync find it again.
+bool Recognisable(const exchange::Contact& contact);
+
+// The cards whose bodies the plan needs: new on the server or changed there since the last sync, and those whose
+// values the last sync could not recognise (an older version took in such cards as blank rows), read again.
 std::vector<std::string> CardsToFetch(const LastCards& last, const ServerListing& server);
 
 // Local contacts are numbered by their place in `local`.
@@ -39,6 +47,8 @@ struct Upload {
     std::string href;
     std::string uid;
     std::string ifMatch; // the ETag the server must still have; empty for a card the server must not have yet
+    std::string text;    // the card the server had, which the upload changes where the values differ from `base`;
+    exchange::Contact base; // empty when the card is written as the export writes it
 };
 struct RemoteDelete {
     std::string href;
@@ -65,6 +75,7 @@ struct SyncPlan {
     std::vector<Conflict> conflicts;
     std::vector<SyncedCard> settled;       // already the same on both sides, with a new ETag or newly met
     std::vector<std::string> forgotten;    // cards of the last sync that neither side keeps after this one
+    std::vector<std::string> unreadable;   // the server's cards that are not readable, left as they are, by href
 };
 
 // The two-way decisions: which contact changed where since `last` (a local contact is the one it was by its
@@ -75,7 +86,8 @@ struct SyncPlan {
 // `fetched` must hold every card of CardsToFetch. `uidSeed` makes the UIDs of new cards unique to this sync.
 // The plan may be made for a part of both sides: every local contact and every card of the last sync whose
 // values are among some values, with the server's cards of those and the server's new ones; for the rest, which
-// neither side changed, it would decide nothing.
+// neither side changed, it would decide nothing. A card that is not readable goes nowhere and is deleted nowhere;
+// only an edit here of the contact it was linked to is written into it.
 SyncPlan PlanSync(const std::vector<exchange::Contact>& local, const LastCards& last, const ServerListing& server,
                   const FetchedCards& fetched, const std::string& addressBookPath, std::size_t uidSeed);
 

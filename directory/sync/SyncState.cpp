@@ -13,9 +13,11 @@ namespace {
 
 // One record a line, its values apart by tabs; a tab, a line break or a backslash inside a value is escaped.
 // Version 1 holds the whole state; version 2 adds, after it, the changes of the syncs since, each sync's in one
-// block that ends in a commit record with the block's checksum, so that a block cut short by a crash is known.
+// block that ends in a commit record with the block's checksum, so that a block cut short by a crash is known;
+// version 3 ends each card record with the card's text.
 constexpr std::string_view kMagic1 = "VNTRSYNC\t1";
 constexpr std::string_view kMagic2 = "VNTRSYNC\t2";
+constexpr std::string_view kMagic3 = "VNTRSYNC\t3";
 constexpr std::string_view kCommit = "commit\t";
 
 void AppendValue(std::string& out, std::string_view value) {
@@ -39,6 +41,7 @@ void AppendCard(std::string& out, const SyncedCard& card) {
     AppendValue(out, card.uid);
     for (const std::string& value : card.base.fields)
         AppendValue(out, value);
+    AppendValue(out, card.text);
     out += '\n';
 }
 
@@ -135,19 +138,27 @@ private:
     bool cut_ = false;
 };
 
-void ReadCard(std::vector<std::string>& values, SyncedCard& card) {
+constexpr std::size_t kCardValues = 4 + exchange::kFieldCount; // before version 3, which adds the text
+
+// The number of values of a card record in a file of the version whose heading is `magic`.
+std::size_t CardValues(std::string_view magic) {
+    return magic == kMagic3 ? kCardValues + 1 : kCardValues;
+}
+
+// A card record of `count` values.
+void ReadCard(std::vector<std::string>& values, std::size_t count, SyncedCard& card) {
     card.href = std::move(values[1]);
     card.etag = std::move(values[2]);
     card.uid = std::move(values[3]);
     for (std::size_t f = 0; f < exchange::kFieldCount; ++f)
         card.base.fields[f] = std::move(values[4 + f]);
+    card.text = count > kCardValues ? std::move(values[kCardValues]) : std::string();
 }
-
-constexpr std::size_t kCardValues = 4 + exchange::kFieldCount;
 
 // The blocks of changes after the whole state: each one verified, then applied. A last block without its
 // complete commit record is what a crash left of an append, and is not part of the state.
-void ReadChanges(const std::string& path, std::string_view text, Lines& lines, SyncStateFile& file) {
+void ReadChanges(const std::string& path, std::string_view text, Lines& lines, SyncStateFile& file,
+                 std::size_t cardValues) {
     std::vector<std::string> values;
     std::size_t count = 0;
     file.end = lines.Pos();
@@ -180,9 +191,9 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
         while (lines.Next(line) && lines.Number() < commitLine) {
             if (!SplitLine(line, values, count))
                 Damaged(path, lines.Number(), "a bad escape");
-            if (values[0] == "card" && count == kCardValues) {
-                SyncedCard card;
-                ReadCard(values, card);
+            if (values[0] == "card" && count == cardValues) {
+                    SyncedCard card;
+                ReadCard(values, count, card);
                 file.cards.Put(std::move(card));
             } else if (values[0] == "gone" && count == 2) {
                 file.cards.Remove(values[1]);
@@ -202,7 +213,7 @@ void ReadChanges(const std::string& path, std::string_view text, Lines& lines, S
 // The whole state as the file holds it.
 template <typename Cards> std::string WholeState(const std::string& addressBook, const std::string& syncToken,
                                                   const Cards& cards, std::size_t count) {
-    std::string out(kMagic2);
+    std::string out(kMagic3);
     out += "\nbook";
     AppendValue(out, addressBook);
     AppendValue(out, syncToken);
@@ -332,9 +343,11 @@ SyncStateFile ReadSyncState(const std::string& path) {
     const std::string_view text(bytes.data.get(), bytes.size);
     Lines lines(text);
     std::string_view line;
-    if (!lines.Next(line) || (line != kMagic1 && line != kMagic2))
+    if (!lines.Next(line) || (line != kMagic1 && line != kMagic2 && line != kMagic3))
         Damaged(path, 1, "not a sync state of this program");
-    const bool journal = line == kMagic2;
+    const bool journal = line != kMagic1;
+    const bool current = line == kMagic3;
+    const std::size_t cardValues = CardValues(line);
     std::vector<SyncedCard> cards;
     cards.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::vector<std::string> values;
@@ -347,8 +360,8 @@ SyncStateFile ReadSyncState(const std::string& path) {
         if (kind == "book" && count == 3) {
             file.addressBook = std::move(values[1]);
             file.syncToken = std::move(values[2]);
-        } else if (kind == "card" && count == kCardValues) {
-            ReadCard(values, cards.emplace_back());
+        } else if (kind == "card" && count == cardValues) {
+            ReadCard(values, count, cards.emplace_back());
         } else if (kind == "end" && count == 2) {
             if (Number(values[1]) != cards.size())
                 Damaged(path, lines.Number(), "the card count does not match");
@@ -368,8 +381,8 @@ SyncStateFile ReadSyncState(const std::string& path) {
         file.end = text.size();
         return file;
     }
-    ReadChanges(path, text, lines, file);
-    file.appendable = true;
+    ReadChanges(path, text, lines, file, cardValues);
+    file.appendable = current; // an older version's file is written whole at the next change
     return file;
 }
 

@@ -9,12 +9,15 @@
 namespace carddav {
 
 // One contact as both sides had it at the end of the last sync: where the server keeps it, the version the
-// server gave it, its identity, and its values then (what a later sync compares both sides with).
+// server gave it, its identity, its values then (what a later sync compares both sides with) and the card's
+// text, which an upload over it changes only where the directory changed a value (VCardUpdate.h).
 struct SyncedCard {
     std::string href;
     std::string etag;
     std::string uid;
     exchange::Contact base;
+    std::string text; // empty in a state an older version wrote
+
     bool operator==(const SyncedCard&) const = default;
 };
 

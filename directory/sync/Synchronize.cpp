@@ -1,9 +1,10 @@
 #include "directory/sync/Synchronize.h"
 #include "directory/exchange/ContactTable.h"
+#include "directory/exchange/TextValues.h"
 #include "directory/exchange/VCardReader.h"
+#include "directory/exchange/VCardUpdate.h"
 #include "contact/VCardWriter.h"
 #include "directory/store/VNTRData.h"
-#include "directory/sync/CardUid.h"
 #include <chrono>
 #include <map>
 #include <unordered_set>
@@ -31,6 +32,19 @@ private:
     std::size_t total_;
     std::size_t done_ = 0;
 };
+
+// The cards of `hrefs` the server still has, `take(href, text)` for each, kFetchBatch to a request.
+template <typename Take>
+void FetchInBatches(AddressBook& book, const std::vector<std::string>& hrefs, Steps& steps, const Take& take) {
+    steps.AddTotal(hrefs.size());
+    for (std::size_t at = 0; at < hrefs.size(); at += kFetchBatch) {
+        const std::vector<std::string> batch(hrefs.begin() + at,
+                                             hrefs.begin() + std::min(at + kFetchBatch, hrefs.size()));
+        for (auto& [href, text] : book.Fetch(batch))
+            take(href, text);
+        steps.Done(batch.size());
+    }
+}
 
 // The local contacts a plan looks at, with the record of each.
 struct LocalSide {
@@ -225,25 +239,21 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     steps.Done();
 
     const std::vector<std::string> toFetch = CardsToFetch(sides.last, server);
-    steps.AddTotal(toFetch.size());
     FetchedCards fetched;
     fetched.reserve(toFetch.size());
     std::map<std::string, std::size_t> cut;
-    for (std::size_t at = 0; at < toFetch.size(); at += kFetchBatch) {
-        const std::vector<std::string> batch(toFetch.begin() + at,
-                                             toFetch.begin() + std::min(at + kFetchBatch, toFetch.size()));
-        for (auto& [href, text] : book.Fetch(batch)) {
-            exchange::VCardReader reader(text);
-            std::optional<Contact> contact = reader.Next();
-            ServerCard& card = fetched[href];
-            card.uid = UidOfCard(text);
-            if (contact) {
-                exchange::CutToFields(*contact, fields, cut);
-                card.contact = std::move(*contact);
-            }
+    FetchInBatches(book, toFetch, steps, [&](std::string& href, std::string& text) {
+        exchange::VCardReader reader(text);
+        std::optional<Contact> contact = reader.Next();
+        ServerCard& card = fetched[href];
+        card.uid = reader.Uid();
+        card.readable = contact && Recognisable(*contact);
+        if (card.readable) {
+            exchange::CutToFields(*contact, fields, cut);
+            card.contact = std::move(*contact);
         }
-        steps.Done(batch.size());
-    }
+        card.text = std::move(text);
+    });
     for (const std::string& href : toFetch)
         if (!fetched.contains(href))
             throw SyncError("The server no longer has '" + href + "' that it listed; please synchronize again.");
@@ -256,16 +266,32 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     for (const Conflict& conflict : plan.conflicts)
         Settle(plan, conflict, choose(local[conflict.local], conflict.theirs.base));
 
+    // An upload over a card of a state an older version wrote, which kept no text, changes the server's text too.
+    std::vector<std::string> textless;
+    std::unordered_map<std::string, Upload*> uploadOf;
+    for (Upload& up : plan.uploads)
+        if (!up.ifMatch.empty() && up.text.empty()) {
+            textless.push_back(up.href);
+            uploadOf[up.href] = &up;
+        }
+    FetchInBatches(book, textless, steps, [&](std::string& href, std::string& text) {
+        if (const auto it = uploadOf.find(href); it != uploadOf.end())
+            it->second->text = std::move(text);
+    });
+
     SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
     steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
-    std::string body;
     std::unordered_map<std::string, std::optional<std::string>> writes; // href -> its ETag after them
     for (const Upload& up : plan.uploads) {
-        body.clear();
-        exchange::AppendVCard(body, local[up.local], up.uid);
+        std::string body;
+        if (up.text.empty())
+            exchange::AppendVCard(body, local[up.local], up.uid);
+        else
+            // The card as read through XML, which makes every CR LF an LF: its lines end as a vCard's do again.
+            body = exchange::NormalBreaks(exchange::UpdatedVCard(up.text, up.base, local[up.local], up.uid));
         std::string etag = book.Put(up.href, body, up.ifMatch);
         writes[up.href] = etag;
-        next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local]});
+        next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local], std::move(body)});
         steps.Done();
     }
     for (const RemoteDelete& gone : plan.remoteDeletes) {
@@ -320,6 +346,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     counts.downloaded = plan.downloads.size();
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
+    counts.unreadable = std::move(plan.unreadable);
     // The window answers messages during the sync: a record posted meanwhile was not part of it, so the next sync
     // must compare everything to find it.
     const bool onlyOwnPosts =

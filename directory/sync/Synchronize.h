@@ -3,6 +3,8 @@
 #include "directory/sync/AddressBook.h"
 #include "directory/sync/SyncSession.h"
 #include <functional>
+#include <string>
+#include <vector>
 
 class TVNTRData;
 
@@ -15,6 +17,7 @@ struct SyncCounts {
     std::size_t deletedThere = 0;
     std::size_t conflicts = 0;
     std::size_t compared = 0; // local contacts and cards of the last sync that the plan looked at
+    std::vector<std::string> unreadable; // hrefs of the server's cards left as they are (SyncPlan.h)
 };
 
 // A conflict's two versions: true keeps the local one, false takes the server's.

@@ -268,3 +268,21 @@ TEST(VCard, HugeLinesAndMillionsOfCardsStayBounded) {
     EXPECT_EQ(report.refusedCount, 1000000u);
     EXPECT_EQ(report.refusals.size(), ReadReport::kKeptRefusals);
 }
+
+// The UID of each card, as written and unfolded, in every form a card may carry it; a card without one has none.
+TEST(VCard, HandsBackTheUidOfEachCard) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc-1\r\nFN:A\r\nEND:VCARD\r\n", {"abc-1"}},
+        {"BEGIN:VCARD\nuid;VALUE=text:x\nFN:A\nEND:VCARD\n", {"x"}},
+        {"BEGIN:VCARD\r\nitem1.UID:urn:uuid:12\r\n 34\r\nFN:A\r\nEND:VCARD\r\n", {"urn:uuid:1234"}},
+        {"BEGIN:VCARD\r\nFN:UID:no\r\nNOTE:UID\r\nEND:VCARD\r\nBEGIN:VCARD\r\nUID:second\r\nFN:B\r\nEND:VCARD\r\n",
+         {"", "second"}},
+    };
+    for (const auto& [text, uids] : cases) {
+        VCardReader reader(text);
+        std::vector<std::string> got;
+        while (reader.Next())
+            got.push_back(reader.Uid());
+        EXPECT_EQ(got, uids) << text;
+    }
+}

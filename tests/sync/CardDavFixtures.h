@@ -2,6 +2,7 @@
 // What the tests against real CardDAV servers share: the servers the ctest fixtures started, and a directory
 // (a program folder with its Data.dat) to sync with them.
 #include "directory/exchange/ContactTable.h"
+#include "directory/exchange/VCardReader.h"
 #include "directory/store/VNTRData.h"
 #include "directory/sync/SyncSession.h"
 #include "platform/WholeFile.h"
@@ -53,6 +54,13 @@ inline std::string Bytes(const std::string& path) {
         return {};
     const platform::FileBytes bytes = platform::ReadWholeFile(path);
     return std::string(bytes.data.get(), bytes.size);
+}
+
+// The UID of a card's text, as the sync reads it.
+inline std::string UidOfCard(std::string_view text) {
+    exchange::VCardReader reader(text);
+    reader.Next();
+    return reader.Uid();
 }
 
 // One directory: a program folder with its Data.dat.

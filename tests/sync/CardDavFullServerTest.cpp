@@ -3,7 +3,6 @@
 // with 507. The user is told what to do, nothing here changes, and the sync after space is freed finishes the
 // work.
 #include "directory/sync/CardDavBook.h"
-#include "directory/sync/CardUid.h"
 #include "directory/sync/Synchronize.h"
 #include "platform/UniqueFile.h"
 #include "tests/sync/CardDavFixtures.h"

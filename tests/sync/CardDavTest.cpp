@@ -1,8 +1,8 @@
 // Two directories and other clients sharing one address book on real CardDAV servers (radicale and xandikos,
 // started by the test fixtures on 127.0.0.1), through WinHTTP and XmlLite under Wine.
 #include "directory/sync/CardDavBook.h"
-#include "directory/sync/CardUid.h"
 #include "directory/sync/DavXml.h"
+#include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
 #include "tests/exchange/TrickyContacts.h"
 #include "tests/sync/CardDavFixtures.h"
@@ -181,6 +181,146 @@ TEST_P(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
     EXPECT_TRUE(cards[0].first.ends_with("/other-1.vcf")) << cards[0].first;
     EXPECT_EQ(UidOfCard(cards[0].second), "other-client-1");
     EXPECT_NE(cards[0].second.find("Zürich"), std::string::npos) << cards[0].second;
+}
+
+namespace {
+
+// A card's text without its logical line (continuations included) that starts with `start`.
+std::string Without(const std::string& card, const std::string& start) {
+    const std::size_t from = card.find("\r\n" + start);
+    if (from == std::string::npos)
+        return card;
+    std::size_t to = card.find("\r\n", from + 2);
+    while (to != std::string::npos && to + 2 < card.size() && card[to + 2] == ' ')
+        to = card.find("\r\n", to + 2);
+    return card.substr(0, from) + card.substr(to);
+}
+
+// Writes the sync state's records again as the first version wrote them: its heading, and no card's text.
+void WriteAsFirstVersion(const std::string& statePath) {
+    SaveSyncState(statePath, LoadSyncState(statePath)); // the whole state alone, as the first version had it
+    const std::string written = Bytes(statePath);
+    std::string old = "VNTRSYNC\t1\n";
+    for (std::size_t at = written.find('\n') + 1; at < written.size();) {
+        const std::size_t end = written.find('\n', at);
+        const std::string line = written.substr(at, end - at);
+        old += (line.starts_with("card\t") ? line.substr(0, line.rfind('\t')) : line) + "\n";
+        at = end + 1;
+    }
+    platform::ReplacingFile file(statePath);
+    file.Write(old.data(), old.size());
+    file.Commit();
+}
+
+} // namespace
+
+// A card another client wrote (python3-vobject) with much the directory has no field for: an edit here changes
+// its line of the address, and every other byte on the server stays as it was.
+TEST_P(CardDavTest, AnEditHereChangesOnlyItsLineOfACardOfAnotherClient) {
+    const std::string written = Bytes(VNTR_VOBJECT_CARD);
+    ASSERT_NE(written.find("X-COMPILER"), std::string::npos) << "the fixture wrote no card";
+    PutCard("grace.vcf", written);
+    // The card's bytes as the server keeps them, by a plain GET.
+    const auto stored = [&] {
+        return http.Send({"GET", GetParam().server.url + CardDavBook(http, url).Path() + "grace.vcf", {}, {}}).body;
+    };
+    const std::string before = stored();
+    for (const char* kept : {"NOTE:", "BDAY:", "PHOTO;", "amazing.grace@example.net", "CATEGORIES:", "X-COMPILER:"})
+        ASSERT_NE(before.find(kept), std::string::npos) << kept << " in " << before;
+
+    Directory a;
+    EXPECT_EQ(Sync(a).downloaded, 1u);
+    ASSERT_EQ(a.Contacts().size(), 1u);
+    Contact grace = a.Contacts()[0];
+    EXPECT_EQ(grace[F::City], "Arlington");
+    // The city changed here and synced: on the server, the address's line has it and every other byte is as it was.
+    const auto moveTo = [&](const std::string& city) {
+        grace[F::City] = city;
+        a.Change("grace@example.org", &grace);
+        EXPECT_EQ(Sync(a).uploaded, 1u);
+        const std::string after = stored();
+        EXPECT_EQ(Without(after, "ADR"), Without(before, "ADR"));
+        EXPECT_NE(after.find("\r\nADR;TYPE=WORK:;;1 Harbour Road;" + city + ";VA;22201;USA\r\n"), std::string::npos)
+            << after;
+        EXPECT_EQ(ServerCards().size(), 1u);
+    };
+    moveTo("Bath");
+    // The same from a sync state of an older version, which kept no card's text: the card is read first.
+    WriteAsFirstVersion(SyncStatePath(a.data->FileName()));
+    moveTo("Wells");
+    // A second directory takes it in with the city of the edit, and the sync after finds nothing to do.
+    Directory b;
+    EXPECT_EQ(Sync(b).downloaded, 1u);
+    EXPECT_EQ(b.Contacts(), std::vector<Contact>{grace});
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded, 0u);
+}
+
+// Cards that still have no name, company or mail after the reader are not taken in as blank rows, and are
+// named in the summary; a blank row an older version made of one is never a reason to delete the card, and
+// one whose card reads now is filled in.
+TEST_P(CardDavTest, ACardWithoutNameCompanyOrMailStaysOnTheServerAndIsNamed) {
+    const std::string nameless =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:nameless-1\r\nFN:\r\nN:;;;;\r\nNICKNAME:Bobby\r\nNOTE:keep me\r\n"
+        "END:VCARD\r\n";
+    const std::string phoneOnly = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:phone-1\r\nFN: \r\nN:;;;;\r\n"
+                                  "TEL:+1 555 0199\r\nNOTE:the plumber\r\nEND:VCARD\r\n";
+    PutCard("nameless.vcf", nameless);
+    PutCard("phone.vcf", phoneOnly);
+    std::map<std::string, std::string> stored; // as the server keeps them (radicale orders the lines anew)
+    for (const auto& [href, text] : ServerCards())
+        stored[href] = text;
+    Directory a;
+    a.Add(kAda);
+    const SyncCounts first = Sync(a);
+    CardDavBook book(http, url);
+    const std::vector<std::string> unreadable = {book.Path() + "nameless.vcf", book.Path() + "phone.vcf"};
+    EXPECT_EQ(first.downloaded, 0u);
+    EXPECT_EQ(first.unreadable, unreadable);
+    EXPECT_NE(SyncSummary(first).find("2 cards on the server could not be read: " + unreadable[0] + ", " +
+                                      unreadable[1]),
+              std::string::npos)
+        << SyncSummary(first);
+    EXPECT_EQ(a.Contacts(), std::vector<Contact>{kAda});
+
+    // What an older version left: each card taken in as a blank row, and the bookkeeping of that.
+    PutCard("bob.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bob-1\r\nFN:Bob\r\nN:;;;;\r\nNOTE:n\r\nEND:VCARD\r\n");
+    Contact phone;
+    phone[F::Phone] = "+1 555 0199";
+    const std::string statePath = SyncStatePath(a.data->FileName());
+    SyncState state = LoadSyncState(statePath);
+    const ServerListing listing = book.List(token);
+    state.cards.push_back({unreadable[0], listing.at(unreadable[0]), "nameless-1", {}, {}});
+    state.cards.push_back({unreadable[1], listing.at(unreadable[1]), "phone-1", phone, {}});
+    state.cards.push_back({book.Path() + "bob.vcf", listing.at(book.Path() + "bob.vcf"), "bob-1", {}, {}});
+    state.syncToken.clear();
+    SaveSyncState(statePath, state);
+    a.Add(Contact{});
+    a.Add(Contact{});
+    a.Add(phone);
+
+    // The blank rows stay; the one whose card reads now is filled in.
+    const SyncCounts again = Sync(a);
+    EXPECT_EQ(again.downloaded, 1u);
+    EXPECT_EQ(again.deletedThere, 0u);
+    EXPECT_EQ(again.unreadable, unreadable);
+    Contact bob;
+    bob[F::LastName] = "Bob";
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{Contact{}, phone, bob, kAda}));
+
+    // The user deletes the blank row: the card stays on the server as it was. (A sync of a kept session looks
+    // only at the cards of what changed.)
+    a.Change("", nullptr);
+    const SyncCounts deleted = Sync(a);
+    EXPECT_EQ(deleted.deletedThere, 0u);
+    EXPECT_EQ(deleted.unreadable.at(0), unreadable[0]);
+    std::map<std::string, std::string> cards;
+    for (const auto& [href, text] : ServerCards())
+        cards[href] = text;
+    EXPECT_EQ(cards.size(), 4u);
+    EXPECT_EQ(cards[unreadable[0]], stored[unreadable[0]]);
+    EXPECT_EQ(cards[unreadable[1]], stored[unreadable[1]]);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{phone, bob, kAda}));
 }
 
 TEST_P(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
@@ -476,12 +616,8 @@ TEST_P(CardDavTest, ALaterSyncWritesOnlyWhatChangedAndAnOldStateFileStillSyncs) 
     a.Add(kCy);
     Sync(a);
     const std::string statePath = SyncStatePath(a.data->FileName());
-    std::string old = Bytes(statePath); // the same records, under the first version's heading
-    ASSERT_TRUE(old.starts_with("VNTRSYNC\t2\n"));
-    old.replace(0, 10, "VNTRSYNC\t1");
-    platform::ReplacingFile file(statePath);
-    file.Write(old.data(), old.size());
-    file.Commit();
+    ASSERT_TRUE(Bytes(statePath).starts_with("VNTRSYNC\t3\n"));
+    WriteAsFirstVersion(statePath);
 
     const Contact bobMoved = Person("Bob", "Builder", "bob@example.org", "+1 9");
     a.Change("bob@example.org", &bobMoved);
@@ -490,7 +626,7 @@ TEST_P(CardDavTest, ALaterSyncWritesOnlyWhatChangedAndAnOldStateFileStillSyncs) 
     EXPECT_EQ(sent.uploaded + sent.downloaded + sent.deletedHere + sent.deletedThere, 1u);
     EXPECT_EQ(platform::VersionOf(a.data->FileName()), table) << "Data.dat written with nothing to save";
     const std::string whole = Bytes(statePath);
-    EXPECT_TRUE(whole.starts_with("VNTRSYNC\t2\n"));
+    EXPECT_TRUE(whole.starts_with("VNTRSYNC\t3\n"));
 
     // Another client changes Cy's mail: taken here, the table saved, the state's change appended.
     for (auto& [href, text] : ServerCards())
@@ -510,9 +646,12 @@ TEST_P(CardDavTest, ALaterSyncWritesOnlyWhatChangedAndAnOldStateFileStillSyncs) 
 
     Directory b;
     EXPECT_EQ(Sync(b).downloaded, 3u);
+    // The texts aside: the first version's file kept none, and a card sent has the line ends it was sent with.
     const auto byHref = [](SyncState state) {
         std::sort(state.cards.begin(), state.cards.end(),
                   [](const SyncedCard& x, const SyncedCard& y) { return x.href < y.href; });
+        for (SyncedCard& card : state.cards)
+            card.text.clear();
         return state.cards;
     };
     EXPECT_EQ(byHref(LoadSyncState(statePath)), byHref(LoadSyncState(SyncStatePath(b.data->FileName()))));

@@ -1,10 +1,11 @@
-#include "directory/sync/CardUid.h"
 #include "directory/sync/ServerAddress.h"
 #include "directory/sync/SyncState.h"
+#include "directory/sync/SyncSummary.h"
 #include "platform/Exception.h"
 #include "tests/exchange/TrickyContacts.h"
 #include "tests/support/TempDir.h"
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -39,8 +40,9 @@ TEST(SyncState, KeepsEveryValueExactlyAndAMissingFileIsAFirstSync) {
     int n = 0;
     for (const exchange::Contact& c : TrickyContacts())
         state.cards.push_back({"/user/book/" + std::to_string(++n) + ".vcf", "\"e" + std::to_string(n) + "\"",
-                               "urn:uuid:" + std::to_string(n), c});
-    state.cards.push_back({"/user/book/empty.vcf", "", "", {}});
+                               "urn:uuid:" + std::to_string(n), c,
+                               "BEGIN:VCARD\r\nNOTE:a\\\\b\\nc\tx\r\n  folded\r\nEND:VCARD\r\n" + c.fields[0]});
+    state.cards.push_back({"/user/book/empty.vcf", "", "", {}, {}});
     SaveSyncState(path, state);
     EXPECT_EQ(LoadSyncState(path), state);
 }
@@ -120,7 +122,7 @@ TEST(SyncState, ManyChangesAndOldFilesAreWrittenWholeAgain) {
                     "end\t3\n");
     EXPECT_EQ(LoadSyncState(path), kBefore);
     Record(path, kChanges);
-    EXPECT_TRUE(ReadText(path).starts_with("VNTRSYNC\t2\n"));
+    EXPECT_TRUE(ReadText(path).starts_with("VNTRSYNC\t3\n"));
     EXPECT_EQ(ReadText(path).find("commit"), std::string::npos);
     EXPECT_EQ(LoadSyncState(path), kAfter);
 
@@ -139,6 +141,26 @@ TEST(SyncState, ManyChangesAndOldFilesAreWrittenWholeAgain) {
     EXPECT_EQ(kept.State(), expected);
     EXPECT_EQ(kept.end, ReadText(path).size());
     EXPECT_EQ(kept.changeLines, 0u);
+
+    // One of the second version, whose cards have no text, with a block of changes: read with both, and written
+    // whole in the present version at the next change rather than appended to.
+    const std::string second = "VNTRSYNC\t2\nbook\thttp://127.0.0.1/user/b/\tt1\n"
+                               "card\t/user/b/a.vcf\t\"1\"\turn:uuid:a\ta\t\t\t\t+1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                               "end\t1\n";
+    std::string block = "card\t/user/b/c.vcf\t\"1\"\turn:uuid:c\tc\t\t\t\t+3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
+                        "commit\tt1\t1\t";
+    std::uint64_t h = 14695981039346656037ull; // the block's checksum, as the second version wrote it
+    for (unsigned char c : block)
+        h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    WriteText(path, second + block + hex + "\n");
+    const SyncState read{kBefore.addressBook, "t1", {kBefore.cards[0], kBefore.cards[2]}};
+    EXPECT_EQ(LoadSyncState(path), read);
+    Record(path, SyncChanges{"t2", {Card("b", "1", "+2")}, {}});
+    EXPECT_TRUE(ReadText(path).starts_with("VNTRSYNC\t3\n"));
+    EXPECT_EQ(ReadText(path).find("commit"), std::string::npos);
+    EXPECT_EQ(LoadSyncState(path).cards.size(), 3u);
 }
 
 TEST(SyncState, CardsAreFoundByHrefAndByValuesAsTheyChange) {
@@ -179,7 +201,8 @@ TEST(SyncState, RefusesADamagedFileNamingIt) {
     const std::string cases[] = {
         good.substr(0, good.size() - 1),                    // no line end at the end
         good.substr(0, good.rfind("end")),                  // the end record lost
-        "VNTRSYNC\t3" + good.substr(good.find('\n')),       // another format
+        "VNTRSYNC\t4" + good.substr(good.find('\n')),       // another format
+        "VNTRSYNC\t2" + good.substr(good.find('\n')),       // cards of the present version under an older heading
         first + "card\tx\n",                                // the first version has nothing after the end
         std::string(good).replace(good.find("end\t1"), 5, "end\t2"),
         std::string(good).replace(good.find("\"1\""), 1, "\\q"),
@@ -194,17 +217,6 @@ TEST(SyncState, RefusesADamagedFileNamingIt) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
-}
-
-TEST(CardUid, FindsTheUidInItsForms) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc-1\r\nFN:A\r\nEND:VCARD\r\n", "abc-1"},
-        {"BEGIN:VCARD\nuid;VALUE=text:x\nEND:VCARD\n", "x"},
-        {"BEGIN:VCARD\r\nitem1.UID:urn:uuid:12\r\n 34\r\nEND:VCARD\r\n", "urn:uuid:1234"},
-        {"BEGIN:VCARD\r\nFN:UID:no\r\nNOTE:UID\r\nEND:VCARD\r\nBEGIN:VCARD\r\nUID:second\r\nEND:VCARD\r\n", ""},
-    };
-    for (const auto& [text, uid] : cases)
-        EXPECT_EQ(UidOfCard(text), uid) << text;
 }
 
 TEST(ServerAddress, PlainHttpOnlyToThisComputerWithoutAsking) {
@@ -227,4 +239,26 @@ TEST(ServerAddress, PlainHttpOnlyToThisComputerWithoutAsking) {
     };
     for (const auto& [url, safety] : cases)
         EXPECT_EQ(SafetyOf(url), safety) << url;
+}
+
+TEST(SyncSummary, SaysWhatWentWhereAndNamesTheCardsThatCouldNotBeRead) {
+    SyncCounts counts;
+    EXPECT_EQ(SyncSummary(counts), "The directory and the server were already the same.");
+    counts.uploaded = 2;
+    counts.deletedHere = 1;
+    counts.conflicts = 1;
+    EXPECT_EQ(SyncSummary(counts),
+              "Synchronized: 2 sent to the server, 0 taken from it, 0 deleted there, 1 deleted here, 1 changed on "
+              "both sides.");
+    counts = SyncCounts{};
+    counts.unreadable = {"/user/b/x.vcf"};
+    EXPECT_EQ(SyncSummary(counts), "The directory and the server were already the same.\n\n1 card on the server could "
+                                   "not be read: /user/b/x.vcf. They have no name, company or mail address the "
+                                   "directory could show; they stay on the server as they are.");
+    for (int i = 0; i < 11; ++i)
+        counts.unreadable.push_back("/user/b/" + std::to_string(i) + ".vcf");
+    const std::string many = SyncSummary(counts);
+    EXPECT_NE(many.find("12 cards on the server could not be read: /user/b/x.vcf, /user/b/0.vcf, "), std::string::npos)
+        << many;
+    EXPECT_NE(many.find("/user/b/8.vcf and 2 more."), std::string::npos) << many;
 }

@@ -49,6 +49,8 @@ std::vector<std::string> Lines(const SyncPlan& plan) {
         out.push_back("same " + s.href + " " + s.etag);
     for (const std::string& href : plan.forgotten)
         out.push_back("forget " + href);
+    for (const std::string& href : plan.unreadable)
+        out.push_back("unreadable " + href);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -60,7 +62,7 @@ SyncPlan Plan(const Case& c) {
     ServerListing server(c.server.begin(), c.server.end());
     FetchedCards fetched;
     for (const auto& [href, contact] : c.fetched)
-        fetched[href] = {"uid-of-" + href, contact};
+        fetched[href] = {"uid-of-" + href, contact, "text of " + href, Recognisable(contact)};
     for (const std::string& href : CardsToFetch(last, server))
         EXPECT_TRUE(fetched.contains(href)) << c.name << ": the plan needs " << href;
     return PlanSync(c.local, last, server, fetched, "/user/b/", 1);
@@ -126,8 +128,45 @@ TEST(SyncPlan, SettlingAConflictUploadsOverTheServersVersionOrTakesIt) {
     Settle(mine, mine.conflicts[0], true);
     EXPECT_EQ(Lines(mine), (std::vector<std::string>{"conflict L0 /b/1.vcf", "put L0 /b/1.vcf if e9"}));
     EXPECT_EQ(mine.uploads[0].uid, "uid-of-/b/1.vcf");
+    EXPECT_EQ(mine.uploads[0].text, "text of /b/1.vcf") << "written into the server's version";
+    EXPECT_EQ(mine.uploads[0].base, kAdaOtherPhone);
     Settle(theirs, theirs.conflicts[0], false);
     ASSERT_EQ(theirs.downloads.size(), 1u);
     EXPECT_EQ(theirs.downloads[0].card.base, kAdaOtherPhone);
     EXPECT_EQ(theirs.downloads[0].card.etag, "e9");
+}
+
+// A card the reader makes no name, company or mail of is neither taken in nor deleted; one an older version took
+// in as a blank row is read again each sync, so that it is taken in once it reads, and never deleted because
+// that row went.
+TEST(SyncPlan, ACardWithoutNameCompanyOrMailIsLeftAsItIs) {
+    Contact blank;
+    blank[F::Phone] = "+1 0";
+    Contact named = blank;
+    named[F::LastName] = "Bob";
+    const SyncedCard ada{"/b/1.vcf", "e1", "u1", kAda, "card of Ada"};
+    const SyncedCard blankRow{"/b/3.vcf", "e3", "u3", blank, "card of a blank row"};
+    const Case cases[] = {
+        {"new there", {}, {}, {{"/b/7.vcf", "e7"}}, {{"/b/7.vcf", blank}}, {"unreadable /b/7.vcf"}},
+        {"new there, with nothing at all", {}, {}, {{"/b/7.vcf", "e7"}}, {{"/b/7.vcf", {}}}, {"unreadable /b/7.vcf"}},
+        {"changed there into one", {ada}, {kAda}, {{"/b/1.vcf", "e9"}}, {{"/b/1.vcf", blank}},
+         {"unreadable /b/1.vcf"}},
+        {"changed there into one, and here", {ada}, {kAdaNewPhone}, {{"/b/1.vcf", "e9"}}, {{"/b/1.vcf", blank}},
+         {"put L0 /b/1.vcf if e9", "unreadable /b/1.vcf"}},
+        {"a blank row kept", {blankRow}, {blank}, {{"/b/3.vcf", "e3"}}, {{"/b/3.vcf", blank}},
+         {"unreadable /b/3.vcf"}},
+        {"a blank row deleted here", {blankRow}, {}, {{"/b/3.vcf", "e3"}}, {{"/b/3.vcf", blank}},
+         {"unreadable /b/3.vcf"}},
+        // Nothing tells the row filled in from a new one (as with any edit of both name and mail).
+        {"a blank row filled in here", {blankRow}, {named}, {{"/b/3.vcf", "e3"}}, {{"/b/3.vcf", blank}},
+         {"put L0 new", "unreadable /b/3.vcf"}},
+        {"a blank row whose card reads now", {blankRow}, {blank}, {{"/b/3.vcf", "e3"}}, {{"/b/3.vcf", named}},
+         {"get L0 /b/3.vcf"}},
+        {"a blank row deleted here whose card reads now: it comes back", {blankRow}, {}, {{"/b/3.vcf", "e3"}},
+         {{"/b/3.vcf", named}}, {"add /b/3.vcf"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Lines(Plan(c)), c.expected) << c.name;
+    EXPECT_EQ(CardsToFetch({&blankRow, &ada}, {{"/b/1.vcf", "e1"}, {"/b/3.vcf", "e3"}}),
+              std::vector<std::string>{"/b/3.vcf"});
 }
