@@ -1,5 +1,6 @@
 #include "directory/shell/FRm_test.h"
 #include "platform/SystemError.h"
+#include "platform/UniqueFile.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 #include "winui/Utf16.h"
@@ -9,11 +10,15 @@
 // with the folder named, rather than at the first save of work typed in.
 void TForm1::CheckTableFolderWritable() {
     const std::string folder = winui::app().ExeFolder();
-    wchar_t probe[MAX_PATH + 1];
-    if (GetTempFileNameW(winui::Utf16FromUtf8(folder).c_str(), L"vnt", 0, probe)) {
-        DeleteFileW(probe);
+    // A file of this process's own that goes when closed. (GetTempFileName is no test: Wine's says it made a
+    // file that it could not.)
+    const std::wstring probe =
+        winui::Utf16FromUtf8(folder) + L"~vntr-write-check-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    const platform::UniqueFile written(
+        CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (written.Valid())
         return;
-    }
     const std::string why = platform::LastErrorText();
     const std::string shown = folder.substr(0, folder.size() - 1); // without the trailing backslash
     winui::seam().ShowMessage(Handle(),
