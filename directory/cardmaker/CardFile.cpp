@@ -1,4 +1,5 @@
 #include "directory/cardmaker/CardFile.h"
+#include "directory/cardmaker/TemplateSignature.h"
 #include "platform/Exception.h"
 #include "platform/SystemError.h"
 #include "platform/UniqueHandle.h"
@@ -103,6 +104,7 @@ void WriteCardFile(const std::string& templatePath, const std::string& target, c
     if (!CopyFileW(platform::Utf16FromUtf8(templatePath).c_str(), copy.Path().c_str(), FALSE) ||
         !SetFileAttributesW(copy.Path().c_str(), FILE_ATTRIBUTE_NORMAL))
         CannotWrite(target);
+    StripSignature(copy.Path(), templatePath);
     {
         ResourceUpdate update(copy.Path());
         if (!update.Valid() || !update.Replace(StringTable, cardfile::CardStringBlock, card.Strings) ||

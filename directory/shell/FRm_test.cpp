@@ -221,6 +221,7 @@ std::string TForm1::GuidePath() {
 void TForm1::FormCreate() {
     TVersion version(app().ExeName());
     SetText(version.ProductName + " " + version.ProductVersion + " " + version.LegalCopyright);
+    CheckTableFolderWritable();
     OpenTable();
     FileDrag1.SetEnableDrop(true);
     PageControl1.SetActivePage(tab_List);

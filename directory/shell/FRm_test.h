@@ -75,6 +75,9 @@ public:
     void ImportContactsClick();
     // The columns of a CSV file shown first; a question for each contact already there; a summary.
     void ImportContactFile(const std::string& path);
+    // Imports the file as soon as the window handles its messages again: a file named on the command line
+    // (/import), or handed over by another start (ImportRequest.h). The window comes to the front for it.
+    void QueueImport(const std::string& path);
     // For a card whose owner is already there: the user's answer; on Update that contact is the current
     // record. AddNew for a card whose owner is new.
     exchange::DuplicateAnswer AskAboutCardOwner(const exchange::Contact& owner);
@@ -152,6 +155,9 @@ private:
     // and saves. False when going on would lose work the user meant to keep, or the user cancelled.
     bool KeepWork();
     void SendToFocused(UINT msg);
+    void ImportQueuedFile();
+    // The program's folder cannot be written, so no save could succeed: the user is told so at start.
+    void CheckTableFolderWritable();
 
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
     std::unique_ptr<TVNTRData> contactData_;
@@ -165,4 +171,7 @@ private:
     // What the last sync of this run left, so that the next one looks only at what changed since.
     carddav::SyncSession syncSession_;
     bool syncing_ = false;
+    // Posted to itself for each file queued for import.
+    static constexpr UINT kImportQueuedMessage = WM_APP + 16;
+    std::vector<std::string> queuedImports_;
 };

@@ -1,4 +1,5 @@
 #include "directory/shell/FRm_test.h"
+#include "directory/shell/ImportRequest.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -79,6 +80,15 @@ LRESULT TForm1::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return KeepWork() ? TRUE : FALSE;
     case WM_ENDSESSION:
         sessionEnding_ = wParam != FALSE;
+        return 0;
+    case WM_COPYDATA:
+        if (std::optional<std::string> path = ImportRequestIn(*reinterpret_cast<const COPYDATASTRUCT*>(lParam))) {
+            QueueImport(*path);
+            return TRUE;
+        }
+        return FALSE;
+    case kImportQueuedMessage:
+        ImportQueuedFile();
         return 0;
     default:
         return Form::OnMessage(msg, wParam, lParam);

@@ -82,10 +82,10 @@ std::string BmpBytes(const CardBitmap& picture, int bits, int scale = 1) {
 class CardMakerTest : public ::testing::Test {
 protected:
     std::string MakeCard(const CardDescription& card, const std::string& picture, const std::string& name,
-                         PictureFit fit = PictureFit::Corner) {
+                         PictureFit fit = PictureFit::Corner, const std::string& cardProgram = VNTR_TEMPLATE) {
         const std::string target = folder.File(name);
         cardmaker::WriteCardFile(
-            VNTR_TEMPLATE, target,
+            cardProgram, target,
             cardmaker::CardContents(card, cardmaker::ReadCardPicture(picture, fit), picture));
         return target;
     }
@@ -130,6 +130,38 @@ TEST_F(CardMakerTest, MadeAgainOverTheFirstCardCarriesTheNewFields) {
     EXPECT_EQ(ImportedFields(made)[2], "Marshall");
     EXPECT_EQ(cardfile::ParseCardTexts(ResourceOf(made, 10, cardfile::CardTextsResource))[0], "Helena Marshall");
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"card.exe"});
+}
+
+// The certificate table's entry in a PE32 file's data directories: its file offset and its size.
+std::pair<std::uint32_t, std::uint32_t> CertificateTable(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+        return value;
+    };
+    const std::size_t entry = u32(0x3C) + 24 + 128;
+    return {u32(entry), u32(entry + 4)};
+}
+
+// A signed card program makes the card an unsigned one makes: the signature, void once the resources change, is
+// taken off rather than carried into the card at an offset that no longer holds it.
+TEST_F(CardMakerTest, ASignedTemplateMakesTheCardAnUnsignedOneMakes) {
+    ASSERT_NE(CertificateTable(VNTR_SIGNED_TEMPLATE).second, 0u) << "the template is not signed";
+    const CardDescription card = Description(VNTR_SAMPLE_CARD);
+    const std::string fromSigned =
+        MakeCard(card, VNTR_SAMPLE_PICTURE, "from-signed.exe", PictureFit::Corner, VNTR_SIGNED_TEMPLATE);
+    const std::string fromPlain = MakeCard(card, VNTR_SAMPLE_PICTURE, "from-plain.exe");
+    EXPECT_EQ(CertificateTable(fromSigned), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
+    EXPECT_EQ(ImportedFields(fromSigned), card.Fields);
+    for (int type : {6, 10, 14})
+        for (int id : {1, viewer::CardStringBlock, viewer::CardTextsResource, viewer::CardPictureResource})
+            EXPECT_EQ(ResourceOf(fromSigned, type, id), ResourceOf(fromPlain, type, id)) << type << "/" << id;
+    EXPECT_EQ(PaintedPicture(fromSigned), PaintedPicture(fromPlain));
+    // The signer pads the file to a multiple of 8 bytes before its table; nothing of the table stays.
+    EXPECT_LT(std::filesystem::file_size(fromSigned), std::filesystem::file_size(fromPlain) + 8);
 }
 
 TEST_F(CardMakerTest, EveryPictureFormatGivesTheSamePixels) {
