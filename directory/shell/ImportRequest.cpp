@@ -1,6 +1,6 @@
 #include "directory/shell/ImportRequest.h"
 #include "platform/UniqueHandle.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 #include <shellapi.h>
 #include <vector>
 
@@ -79,7 +79,7 @@ std::optional<std::string> ImportRequestOf(const std::wstring& commandLine) {
     std::optional<std::string> path;
     for (int i = 1; i + 1 < count && !path; ++i)
         if (CompareStringOrdinal(arguments[i], -1, L"/import", -1, TRUE) == CSTR_EQUAL)
-            path = winui::Utf8FromUtf16(FullPath(arguments[i + 1]));
+            path = platform::Utf8FromUtf16(FullPath(arguments[i + 1]));
     LocalFree(arguments);
     return path;
 }

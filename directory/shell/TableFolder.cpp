@@ -3,7 +3,7 @@
 #include "platform/UniqueFile.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 
 // Data.dat lives beside the program. Started from a folder the user cannot write (a portable copy on a
 // read-only share, a folder of another user's), every save would fail; the user hears it once, at start,
@@ -13,7 +13,7 @@ void TForm1::CheckTableFolderWritable() {
     // A file of this process's own that goes when closed. (GetTempFileName is no test: Wine's says it made a
     // file that it could not.)
     const std::wstring probe =
-        winui::Utf16FromUtf8(folder) + L"~vntr-write-check-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+        platform::Utf16FromUtf8(folder) + L"~vntr-write-check-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
     const platform::UniqueFile written(
         CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                     FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));

@@ -157,7 +157,7 @@ TEST_F(CardMakerTest, ASignedTemplateMakesTheCardAnUnsignedOneMakes) {
     EXPECT_EQ(CertificateTable(fromSigned), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
     EXPECT_EQ(ImportedFields(fromSigned), card.Fields);
     for (int type : {6, 10, 14})
-        for (int id : {1, viewer::CardStringBlock, viewer::CardTextsResource, viewer::CardPictureResource})
+        for (int id : {1, cardfile::CardStringBlock, cardfile::CardTextsResource, cardfile::CardPictureResource})
             EXPECT_EQ(ResourceOf(fromSigned, type, id), ResourceOf(fromPlain, type, id)) << type << "/" << id;
     EXPECT_EQ(PaintedPicture(fromSigned), PaintedPicture(fromPlain));
     // The signer pads the file to a multiple of 8 bytes before its table; nothing of the table stays.

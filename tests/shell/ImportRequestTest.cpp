@@ -1,7 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "directory/shell/ImportRequest.h"
 #include "tests/support/TempDir.h"
-#include "winui/Utf16.h"
+#include "platform/Utf16.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ using Log = std::vector<std::string>;
 TEST(ImportRequestTest, TheCommandLineNamesTheFileAsAFullPath) {
     wchar_t current[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, current);
-    const std::string here = winui::Utf8FromUtf16(current);
+    const std::string here = platform::Utf8FromUtf16(current);
     struct Case {
         const wchar_t* commandLine;
         std::optional<std::string> file;
@@ -24,7 +24,7 @@ TEST(ImportRequestTest, TheCommandLineNamesTheFileAsAFullPath) {
         {L"VNTRDir.exe C:\\x.vcf", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ImportRequestOf(c.commandLine), c.file) << winui::Utf8FromUtf16(c.commandLine);
+        EXPECT_EQ(ImportRequestOf(c.commandLine), c.file) << platform::Utf8FromUtf16(c.commandLine);
 }
 
 TEST(ImportRequestTest, WithoutARunningDirectoryNothingTakesTheFile) {
