@@ -1,0 +1,248 @@
+#include "directory/duplicates/DuplicateGroups.h"
+#include "dataset/SearchFold.h"
+#include "directory/duplicates/PhoneKey.h"
+#include "directory/duplicates/ShortNames.h"
+#include "directory/exchange/DuplicateFinder.h"
+#include "directory/exchange/TextValues.h"
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <numeric>
+
+namespace duplicates {
+
+std::string_view ReasonText(Reason reason) {
+    switch (reason) {
+    case Reason::SameMail: return "Same mail address";
+    case Reason::SamePhone: return "Same phone number";
+    case Reason::SameName: return "Same name and company";
+    case Reason::ShortFirstName: return "Short form of the first name";
+    }
+    return {};
+}
+
+Reason DuplicateGroup::Strongest() const {
+    return static_cast<Reason>(std::countr_zero(static_cast<unsigned>(reasons)));
+}
+
+namespace {
+
+using exchange::Trim;
+
+// Where a key lies in its rule's text, and whose it is. `derived` marks a name key made from a short form.
+struct KeyEntry {
+    std::size_t hash;
+    std::uint32_t contact;
+    std::uint32_t start;
+    std::uint32_t length;
+    bool derived;
+};
+
+// The keys of one rule, all contacts' bytes in one text.
+class RuleKeys {
+public:
+    void Add(std::string_view key, std::uint32_t contact, bool derived = false) {
+        entries_.push_back({std::hash<std::string_view>{}(key), contact, static_cast<std::uint32_t>(bytes_.size()),
+                            static_cast<std::uint32_t>(key.size()), derived});
+        bytes_ += key;
+    }
+    std::string_view Key(const KeyEntry& e) const { return std::string_view(bytes_).substr(e.start, e.length); }
+
+    // Calls `visit` with every run of two or more entries of one key.
+    template <typename Visit> void ForEachRun(Visit visit) {
+        std::sort(entries_.begin(), entries_.end(), [this](const KeyEntry& a, const KeyEntry& b) {
+            if (a.hash != b.hash)
+                return a.hash < b.hash;
+            if (const int order = Key(a).compare(Key(b)))
+                return order < 0;
+            return a.contact < b.contact;
+        });
+        for (std::size_t begin = 0; begin < entries_.size();) {
+            std::size_t end = begin + 1;
+            while (end < entries_.size() && entries_[end].hash == entries_[begin].hash &&
+                   Key(entries_[end]) == Key(entries_[begin]))
+                ++end;
+            if (end - begin > 1)
+                visit(std::span<const KeyEntry>(entries_.data() + begin, end - begin));
+            begin = end;
+        }
+    }
+
+private:
+    std::vector<KeyEntry> entries_;
+    std::string bytes_;
+};
+
+class Joined {
+public:
+    explicit Joined(std::size_t contacts) : parent_(contacts), reasons_(contacts, 0) {
+        std::iota(parent_.begin(), parent_.end(), 0u);
+    }
+    std::uint32_t Root(std::uint32_t c) {
+        while (parent_[c] != c) {
+            parent_[c] = parent_[parent_[c]];
+            c = parent_[c];
+        }
+        return c;
+    }
+    void Join(std::uint32_t a, std::uint32_t b, Reason why) {
+        const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(why));
+        reasons_[a] |= bit;
+        reasons_[b] |= bit;
+        a = Root(a);
+        b = Root(b);
+        if (a != b)
+            parent_[std::max(a, b)] = std::min(a, b);
+    }
+    std::uint8_t Reasons(std::uint32_t c) const { return reasons_[c]; }
+
+private:
+    std::vector<std::uint32_t> parent_;
+    std::vector<std::uint8_t> reasons_;
+};
+
+// "J." or "J" for a first name beginning with "j".
+bool IsInitialOf(std::string_view initial, std::string_view name) {
+    if (initial.ends_with('.'))
+        initial.remove_suffix(1);
+    return initial.size() == 1 && !name.empty() && name[0] == initial[0];
+}
+
+bool ShortFormOf(std::string_view shortName, std::string_view name) {
+    const auto full = FullNamesOf(shortName);
+    return std::find(full.begin(), full.end(), name) != full.end();
+}
+
+// Two first names of one person, folded: the same, an initial of the other, or a short form of it or of the
+// same full name.
+bool FirstNamesAgree(std::string_view a, std::string_view b) {
+    if (a == b || IsInitialOf(a, b) || IsInitialOf(b, a) || ShortFormOf(a, b) || ShortFormOf(b, a))
+        return true;
+    for (const std::string_view full : FullNamesOf(a))
+        if (ShortFormOf(b, full))
+            return true;
+    return false;
+}
+
+// Whether the names say these are different people (a household's or an office's shared number).
+bool NamesDiffer(const ContactSnapshot& contacts, std::uint32_t a, std::uint32_t b) {
+    const auto folded = [&](std::uint32_t c, Compared f) { return dataset::SearchFold(Trim(contacts.Value(c, f))); };
+    const std::string lastA = folded(a, Compared::LastName), lastB = folded(b, Compared::LastName);
+    if (!lastA.empty() && !lastB.empty() && lastA != lastB)
+        return true;
+    const std::string firstA = folded(a, Compared::FirstName), firstB = folded(b, Compared::FirstName);
+    return !firstA.empty() && !firstB.empty() && !FirstNamesAgree(firstA, firstB);
+}
+
+std::string FoldedFirst(const ContactSnapshot& contacts, std::uint32_t c) {
+    return dataset::SearchFold(Trim(contacts.Value(c, Compared::FirstName)));
+}
+
+constexpr std::size_t kStepsBetweenChecks = 4096;
+// The contacts of a shared number compared with each other at most: a number a whole office shares would
+// otherwise cost the square of its contacts.
+constexpr std::size_t kPhoneRepresentatives = 32;
+
+} // namespace
+
+std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot& contacts,
+                                                          SearchProgress& progress) {
+    const auto n = static_cast<std::uint32_t>(contacts.size());
+    progress.total = 2 * static_cast<std::size_t>(n);
+    progress.done = 0;
+    RuleKeys mails, phones, names;
+    exchange::DuplicateKeys keys;
+    std::string first, name;
+    for (std::uint32_t c = 0; c < n; ++c) {
+        if (c % kStepsBetweenChecks == 0) {
+            if (progress.stop)
+                return std::nullopt;
+            progress.done = c;
+        }
+        const std::string_view firstName = Trim(contacts.Value(c, Compared::FirstName));
+        const std::string_view lastName = Trim(contacts.Value(c, Compared::LastName));
+        exchange::KeysOf(firstName, lastName, contacts.Value(c, Compared::Company),
+                         contacts.Value(c, Compared::Mail), keys);
+        if (!keys.mail.empty())
+            mails.Add(keys.mail, c);
+        for (const Compared f : {Compared::Phone, Compared::DirectPhone, Compared::Paget})
+            if (const std::string phone = PhoneKey(contacts.Value(c, f)); !phone.empty())
+                phones.Add(phone, c);
+        if (firstName.empty() || lastName.empty())
+            continue;
+        names.Add(keys.name, c);
+        // The same name key with each full name the first name may stand for.
+        first = dataset::SearchFold(firstName);
+        const std::string_view rest = std::string_view(keys.name).substr(first.size());
+        for (const std::string_view full : FullNamesOf(first)) {
+            name.assign(full);
+            name += rest;
+            names.Add(name, c, true);
+        }
+    }
+
+    Joined joined(n);
+    mails.ForEachRun([&](std::span<const KeyEntry> run) {
+        for (const KeyEntry& e : run.subspan(1))
+            joined.Join(run[0].contact, e.contact, Reason::SameMail);
+    });
+    phones.ForEachRun([&](std::span<const KeyEntry> run) {
+        std::vector<std::uint32_t> representatives;
+        for (const KeyEntry& e : run) {
+            bool agreed = false;
+            for (const std::uint32_t r : representatives)
+                if (r == e.contact || !NamesDiffer(contacts, r, e.contact)) {
+                    if (r != e.contact)
+                        joined.Join(r, e.contact, Reason::SamePhone);
+                    agreed = true;
+                }
+            if (!agreed && representatives.size() < kPhoneRepresentatives)
+                representatives.push_back(e.contact);
+        }
+    });
+    names.ForEachRun([&](std::span<const KeyEntry> run) {
+        // Own keys alike are one name. A short form's key joins the contacts of that full name, and the other
+        // short forms of it ("Bob", "Rob"), not the same short form again (that one is the same name).
+        const auto own = std::find_if(run.begin(), run.end(), [](const KeyEntry& e) { return !e.derived; });
+        const auto shortForm = std::find_if(run.begin(), run.end(), [](const KeyEntry& e) { return e.derived; });
+        for (const KeyEntry& e : run) {
+            if (!e.derived && own != run.end() && e.contact != own->contact)
+                joined.Join(own->contact, e.contact, Reason::SameName);
+            if (shortForm == run.end() || e.contact == shortForm->contact)
+                continue;
+            if (!e.derived || FoldedFirst(contacts, e.contact) != FoldedFirst(contacts, shortForm->contact))
+                joined.Join(shortForm->contact, e.contact, Reason::ShortFirstName);
+        }
+    });
+
+    progress.done = n;
+    if (progress.stop)
+        return std::nullopt;
+    std::vector<DuplicateGroup> groups;
+    std::vector<std::uint32_t> groupOfRoot(n, UINT32_MAX);
+    for (std::uint32_t c = 0; c < n; ++c) {
+        if (c % kStepsBetweenChecks == 0) {
+            if (progress.stop)
+                return std::nullopt;
+            progress.done = static_cast<std::size_t>(n) + c;
+        }
+        if (joined.Reasons(c) == 0)
+            continue;
+        std::uint32_t& group = groupOfRoot[joined.Root(c)];
+        if (group == UINT32_MAX) {
+            group = static_cast<std::uint32_t>(groups.size());
+            groups.emplace_back();
+        }
+        groups[group].contacts.push_back(c);
+        groups[group].reasons |= joined.Reasons(c);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        if (a.Strongest() != b.Strongest())
+            return a.Strongest() < b.Strongest();
+        return std::popcount(a.reasons) > std::popcount(b.reasons);
+    });
+    progress.done = progress.total.load();
+    return groups;
+}
+
+} // namespace duplicates
