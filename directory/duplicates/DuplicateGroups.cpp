@@ -101,11 +101,14 @@ private:
     std::vector<std::uint8_t> reasons_;
 };
 
-// "J." or "J" for a first name beginning with "j".
+// "J." or "J" for a first name beginning with "j" (folded, so one letter of any script).
 bool IsInitialOf(std::string_view initial, std::string_view name) {
     if (initial.ends_with('.'))
         initial.remove_suffix(1);
-    return initial.size() == 1 && !name.empty() && name[0] == initial[0];
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    if (initial.empty() || std::any_of(initial.begin() + 1, initial.end(), [&](char c) { return !continuation(c); }))
+        return false;
+    return name.size() > initial.size() && name.starts_with(initial);
 }
 
 bool ShortFormOf(std::string_view shortName, std::string_view name) {
@@ -124,13 +127,29 @@ bool FirstNamesAgree(std::string_view a, std::string_view b) {
     return false;
 }
 
+// The folded first and last names of the contacts that share a phone number, each folded once.
+class FoldedNames {
+public:
+    explicit FoldedNames(const ContactSnapshot& contacts) : contacts_(contacts), names_(contacts.size()) {}
+    const std::pair<std::string, std::string>& Of(std::uint32_t c) {
+        std::optional<std::pair<std::string, std::string>>& names = names_[c];
+        if (!names)
+            names.emplace(dataset::SearchFold(Trim(contacts_.Value(c, Compared::FirstName))),
+                          dataset::SearchFold(Trim(contacts_.Value(c, Compared::LastName))));
+        return *names;
+    }
+
+private:
+    const ContactSnapshot& contacts_;
+    std::vector<std::optional<std::pair<std::string, std::string>>> names_;
+};
+
 // Whether the names say these are different people (a household's or an office's shared number).
-bool NamesDiffer(const ContactSnapshot& contacts, std::uint32_t a, std::uint32_t b) {
-    const auto folded = [&](std::uint32_t c, Compared f) { return dataset::SearchFold(Trim(contacts.Value(c, f))); };
-    const std::string lastA = folded(a, Compared::LastName), lastB = folded(b, Compared::LastName);
+bool NamesDiffer(const std::pair<std::string, std::string>& a, const std::pair<std::string, std::string>& b) {
+    const auto& [firstA, lastA] = a;
+    const auto& [firstB, lastB] = b;
     if (!lastA.empty() && !lastB.empty() && lastA != lastB)
         return true;
-    const std::string firstA = folded(a, Compared::FirstName), firstB = folded(b, Compared::FirstName);
     return !firstA.empty() && !firstB.empty() && !FirstNamesAgree(firstA, firstB);
 }
 
@@ -186,12 +205,15 @@ std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot&
         for (const KeyEntry& e : run.subspan(1))
             joined.Join(run[0].contact, e.contact, Reason::SameMail);
     });
+    std::optional<FoldedNames> folded;
     phones.ForEachRun([&](std::span<const KeyEntry> run) {
+        if (!folded)
+            folded.emplace(contacts);
         std::vector<std::uint32_t> representatives;
         for (const KeyEntry& e : run) {
             bool agreed = false;
             for (const std::uint32_t r : representatives)
-                if (r == e.contact || !NamesDiffer(contacts, r, e.contact)) {
+                if (r == e.contact || !NamesDiffer(folded->Of(r), folded->Of(e.contact))) {
                     if (r != e.contact)
                         joined.Join(r, e.contact, Reason::SamePhone);
                     agreed = true;

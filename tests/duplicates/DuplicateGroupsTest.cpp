@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(MustGroup, PairOfContacts, testing::Values(
     Pair{"phone, international and national", {"Ann", "Lee", "", "", "+44 20 7946 0958"}, {"Ann", "Lee", "Acme", "", "", "020-7946-0958"}, Reason::SamePhone},
     Pair{"phone, one without a name", {"", "", "Acme", "", "", "", "+49 171 2345678"}, {"Eva", "Braun", "", "", "0171 234 56 78"}, Reason::SamePhone},
     Pair{"phone, an initial", {"J.", "Smith", "", "", "(555) 123-4567"}, {"John", "Smith", "", "", "+1 555 123 4567"}, Reason::SamePhone},
+    Pair{"phone, an initial of another script", {"Жанна", "Орлова", "", "", "+7 495 123-45-67"}, {"Ж.", "Орлова", "", "", "007 (495) 123 45 67"}, Reason::SamePhone},
     Pair{"name, case and accents", {"José", "Müller", "Café Zürich"}, {"JOSE", "MULLER", "cafe zurich"}, Reason::SameName},
     Pair{"name, compatibility forms", {"Ｊｏｓｅ", "Muller", "ﬁne ltd"}, {"Jose", "Muller", "Fine Ltd"}, Reason::SameName},
     Pair{"name, neither with a company", {"Ann", "Lee"}, {"ann", "lee"}, Reason::SameName},
