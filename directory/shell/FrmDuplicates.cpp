@@ -40,7 +40,7 @@ TFrmDuplicates::TFrmDuplicates(HWND owner, TVNTRData& data)
     SendMessageW(bar_, PBM_SETRANGE32, 0, 1000);
     Lst_Groups.SetColumns({{"Contacts", 370}, {"Why", 200}});
     Lst_Groups.CellText = [this](int row, int column) { return CellOf(row, column); };
-    Lst_Groups.Checked = [this](int row) { return ticked_.at(static_cast<std::size_t>(row)); };
+    Lst_Groups.Checked = [this](int row) { return static_cast<std::size_t>(row) < ticked_.size() && ticked_[static_cast<std::size_t>(row)]; };
     Lst_Groups.OnToggle = [this](int row) {
         ticked_.at(static_cast<std::size_t>(row)) = !ticked_.at(static_cast<std::size_t>(row));
     };
@@ -98,10 +98,21 @@ void TFrmDuplicates::EnableButtons() {
     Btn_Stop.SetEnabled(Searching());
     Btn_Merge.SetEnabled(!Searching() && !groups_.empty());
     Btn_MergeAll.SetEnabled(!Searching() && !groups_.empty());
+    // A button disabled under the keyboard's focus leaves the keys nowhere to go: the list takes them, or Close.
+    const HWND focus = GetFocus();
+    if (GetActiveWindow() == Handle() && (!focus || (IsChild(Handle(), focus) && !IsWindowEnabled(focus)))) {
+        if (groups_.empty())
+            Btn_Close.SetFocus();
+        else
+            Lst_Groups.SetFocus();
+    }
 }
 
 std::string TFrmDuplicates::CellOf(int row, int column) const {
-    const duplicates::DuplicateGroup& group = groups_.at(static_cast<std::size_t>(row));
+    // The list may ask for a row of the count it had before a merge took a group away.
+    if (row < 0 || static_cast<std::size_t>(row) >= groups_.size())
+        return {};
+    const duplicates::DuplicateGroup& group = groups_[static_cast<std::size_t>(row)];
     std::string text;
     if (column == 1) {
         for (std::size_t r = 0; r < duplicates::kReasonCount; ++r)

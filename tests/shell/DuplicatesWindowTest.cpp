@@ -1,0 +1,132 @@
+// Contacts > Find duplicates... driven by real key strokes: the groups found, one unticked, one merged with
+// another value chosen, one merge cancelled, Merge all; then Save and a new start of the program.
+#include "tests/support/MainWindowFixture.h"
+#include "directory/exchange/ContactTable.h"
+#include "tests/support/WhenShown.h"
+#include <algorithm>
+
+namespace {
+
+using exchange::Contact;
+using F = exchange::ContactField;
+using Log = std::vector<std::string>;
+
+HWND Shown(const char* caption) {
+    HWND window = FindWindowA(nullptr, caption);
+    return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+// The duplicates window once its search has ended (Merge... is enabled then).
+HWND SearchDone() {
+    HWND window = Shown("Find duplicates");
+    HWND merge = window ? FindWindowExA(window, nullptr, "Button", "&Merge...") : nullptr;
+    return merge && IsWindowEnabled(merge) && user::QueueEmpty() ? window : nullptr;
+}
+
+class DuplicatesWindowTest : public StartedMainWindowTest {
+protected:
+    void PostPeople() {
+        PostContact({{"FirstName", "Jon"}, {"LastName", "Smith"}, {"Mail", "jon@example.com"}, {"Phone", "020 7946 0958"}});
+        PostContact({{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Company", "Café Nord"}});
+        PostContact({{"FirstName", "Jonathan"}, {"LastName", "Smith"}, {"Mail", "JON@example.com"}, {"City", "Leeds"}});
+        PostContact({{"FirstName", "ANN"}, {"LastName", "LEE"}, {"Company", "Cafe Nord"}, {"City", "Oslo"}});
+        PostContact({{"FirstName", "Max"}, {"LastName", "Ernst"}});
+        Table().MergeChangeLog();
+    }
+    std::vector<Contact> Contacts() {
+        exchange::StoredOrder all(Table());
+        const exchange::TableFields fields(Table());
+        std::vector<Contact> out;
+        for (int row = 0; row < Table().RecordCount(); ++row)
+            out.push_back(exchange::ContactOfRow(Table(), fields, row));
+        return out;
+    }
+    // Ends whatever is still up when a step never came.
+    user::HangGuard guard{[] {
+        for (const char* caption : {"Merge contacts", "Find duplicates"})
+            if (HWND w = FindWindowA(nullptr, caption))
+                PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+    }};
+};
+
+Contact Person(std::initializer_list<std::pair<F, const char*>> values) {
+    Contact c;
+    for (const auto& [f, text] : values)
+        c[f] = text;
+    return c;
+}
+
+TEST_F(DuplicatesWindowTest, UntickMergeWithAnotherValueCancelOneSaveAndStartAgain) {
+    PostPeople();
+    // The mail group first (strongest), then the name group: untick that one, merge the first.
+    const user::WhenShown found(SearchDone, [&](HWND) {
+        PressKeys({VK_DOWN});
+        PressKeys({VK_SPACE});
+        PressKeys({VK_UP});
+        PressKeys({VK_MENU, 'M'});
+    });
+    // The first field that differs is selected: the first name. The other one is taken.
+    const user::WhenShown merge(
+        [] { return user::QueueEmpty() ? Shown("Merge contacts") : nullptr; },
+        [&](HWND) {
+            PressKeys({VK_TAB});
+            PressKeys({VK_DOWN});
+            PressKeys({VK_RETURN});
+        });
+    // Then the other group's merge window, something chosen, and Escape.
+    const user::OnceTimer again(
+        USER_TIMER_MINIMUM, [&] { return merge.Taken() && !Shown("Merge contacts") && SearchDone(); },
+        [&] { PressKeys({VK_MENU, 'M'}); });
+    const user::OnceTimer cancel(
+        USER_TIMER_MINIMUM, [&] { return again.Acted() && user::QueueEmpty() && Shown("Merge contacts"); },
+        [&] {
+            PressKeys({VK_TAB});
+            PressKeys({VK_DOWN});
+            PressKeys({VK_ESCAPE});
+        });
+    // Merge all with nothing ticked any more, then Escape closes the window.
+    const user::OnceTimer close(
+        USER_TIMER_MINIMUM, [&] { return cancel.Acted() && !Shown("Merge contacts") && SearchDone(); },
+        [&] {
+            PressKeys({VK_MENU, 'A'});
+            PressKeys({VK_ESCAPE});
+        });
+    Command(*form->FindDuplicates1);
+    ASSERT_TRUE(close.Acted());
+    ASSERT_FALSE(guard.Fired());
+    EXPECT_EQ(seam.Log(), (Log{"Message: No group is ticked."}));
+
+    const Contact merged = Person({{F::FirstName, "Jonathan"}, {F::LastName, "Smith"}, {F::Mail, "jon@example.com"},
+                                   {F::Phone, "020 7946 0958"}, {F::City, "Leeds"}});
+    const std::vector<Contact> after = {
+        merged, Person({{F::FirstName, "Ann"}, {F::LastName, "Lee"}, {F::Company, "Café Nord"}}),
+        Person({{F::FirstName, "ANN"}, {F::LastName, "LEE"}, {F::Company, "Cafe Nord"}, {F::City, "Oslo"}}),
+        Person({{F::FirstName, "Max"}, {F::LastName, "Ernst"}})};
+    EXPECT_EQ(Contacts(), after);
+    EXPECT_EQ(Table().ChangeCount(), 2); // the merged contact, the one deleted
+
+    Command(*form->Save1);
+    Restart();
+    EXPECT_EQ(Contacts(), after);
+}
+
+TEST_F(DuplicatesWindowTest, MergeAllAsksOnceNamingTheContactsThatGo) {
+    PostPeople();
+    seam.AnswerConfirm(true);
+    const user::WhenShown found(SearchDone, [&](HWND) {
+        PressKeys({VK_MENU, 'A'});
+        PressKeys({VK_ESCAPE});
+    });
+    Command(*form->FindDuplicates1);
+    ASSERT_TRUE(found.Taken());
+    EXPECT_FALSE(guard.Fired());
+    EXPECT_EQ(seam.Log(), (Log{"Confirm: Merge 2 groups? 2 contacts will be deleted, each group kept as its first "
+                               "contact with the values the others add."}));
+    const std::vector<Contact> all = Contacts();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], Person({{F::FirstName, "Jon"}, {F::LastName, "Smith"}, {F::Mail, "jon@example.com"},
+                              {F::Phone, "020 7946 0958"}, {F::City, "Leeds"}}));
+    EXPECT_EQ(all[1], Person({{F::FirstName, "Ann"}, {F::LastName, "Lee"}, {F::Company, "Café Nord"}, {F::City, "Oslo"}}));
+}
+
+} // namespace
