@@ -13,6 +13,8 @@ CheckList::CheckList(Control& parent, const Args& args) : checkBoxes_(args.check
     if (checkBoxes_)
         extended |= LVS_EX_CHECKBOXES;
     SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, extended);
+    // The list asks its parent for texts in the parent's format unless told to ask in UTF-16.
+    SendMessageW(Handle(), CCM_SETUNICODEFORMAT, TRUE, 0);
     // An owner-data list keeps no states: it asks for each row's box.
     if (checkBoxes_)
         SendMessageW(Handle(), LVM_SETCALLBACKMASK, LVIS_STATEIMAGEMASK, 0);

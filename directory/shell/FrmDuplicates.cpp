@@ -24,7 +24,7 @@ TFrmDuplicates::TFrmDuplicates(HWND owner, TVNTRData& data)
       Lbl_Groups(*this, {.bounds = {12, 12, 0, 0},
                          .caption = "&Groups of contacts that are likely one person (Merge all merges the ticked):"}),
       Lst_Groups(*this, {.bounds = {12, 30, 576, 240}, .checkBoxes = true}),
-      Lbl_Status(*this, {.bounds = {12, 302, 576, 13}, .autoSize = false}),
+      Lbl_Status(*this, {.bounds = {12, 302, 576, 13}, .autoSize = false, .showAccelChar = false}),
       Btn_Merge(*this, {.bounds = {244, 336, 80, 25}, .caption = "&Merge...", .isDefault = true,
                         .onClick = [this] { MergeSelected(); }}),
       Btn_MergeAll(*this, {.bounds = {332, 336, 80, 25}, .caption = "Merge &all...", .onClick = [this] { MergeTicked(); }}),
@@ -57,7 +57,9 @@ TFrmDuplicates::~TFrmDuplicates() {
 void TFrmDuplicates::StartSearch() {
     const exchange::TableFields fields(data_.DataSet());
     snapshot_ = std::make_unique<const duplicates::ContactSnapshot>(data_.DataSet(), fields);
-    Lbl_Status.SetText("Looking through " + CountOf(snapshot_->size(), "contact", "contacts") + "...");
+    const std::string looking = "Looking through " + CountOf(snapshot_->size(), "contact", "contacts") + "...";
+    Lbl_Status.SetCaption(looking);
+    SetText(std::string(kCaption) + " - " + looking);
     worker_ = std::thread([this, hwnd = Handle()] {
         try {
             found_ = duplicates::FindDuplicates(*snapshot_, progress_);
@@ -79,13 +81,14 @@ void TFrmDuplicates::ShowProgress() {
 void TFrmDuplicates::SearchEnded() {
     worker_.join();
     progressTimer_.Stop();
+    SetText(kCaption);
     SendMessageW(bar_, PBM_SETPOS, 1000, 0);
     if (found_) {
         groups_ = std::move(*found_);
         ticked_.assign(groups_.size(), true);
-        Lbl_Status.SetText(groups_.empty() ? "No duplicates found." : CountOf(groups_.size(), "group", "groups") + " found.");
+        Lbl_Status.SetCaption(groups_.empty() ? "No duplicates found." : CountOf(groups_.size(), "group", "groups") + " found.");
     } else {
-        Lbl_Status.SetText(progress_.stop ? "Stopped: nothing found." : "The search ran out of memory.");
+        Lbl_Status.SetCaption(progress_.stop ? "Stopped: nothing found." : "The search ran out of memory.");
     }
     Lst_Groups.SetRowCount(static_cast<int>(groups_.size()));
     if (!groups_.empty())
@@ -154,7 +157,7 @@ void TFrmDuplicates::Drop(std::size_t group) {
     Lst_Groups.SetRowCount(static_cast<int>(groups_.size()));
     if (!groups_.empty())
         Lst_Groups.Select(std::min(static_cast<int>(group), static_cast<int>(groups_.size()) - 1));
-    Lbl_Status.SetText(CountOf(groups_.size(), "group", "groups") + " left.");
+    Lbl_Status.SetCaption(CountOf(groups_.size(), "group", "groups") + " left.");
     EnableButtons();
 }
 

@@ -2,6 +2,8 @@
 // another value chosen, one merge cancelled, Merge all; then Save and a new start of the program.
 #include "tests/support/MainWindowFixture.h"
 #include "directory/exchange/ContactTable.h"
+#include "directory/shell/FrmDuplicates.h"
+#include "tests/support/ListViewText.h"
 #include "tests/support/WhenShown.h"
 #include <algorithm>
 
@@ -10,6 +12,10 @@ namespace {
 using exchange::Contact;
 using F = exchange::ContactField;
 using Log = std::vector<std::string>;
+
+HWND ListOf(HWND window) {
+    return FindWindowExA(window, nullptr, "SysListView32", nullptr);
+}
 
 HWND Shown(const char* caption) {
     HWND window = FindWindowA(nullptr, caption);
@@ -59,7 +65,13 @@ Contact Person(std::initializer_list<std::pair<F, const char*>> values) {
 TEST_F(DuplicatesWindowTest, UntickMergeWithAnotherValueCancelOneSaveAndStartAgain) {
     PostPeople();
     // The mail group first (strongest), then the name group: untick that one, merge the first.
-    const user::WhenShown found(SearchDone, [&](HWND) {
+    std::vector<std::string> groups, fields;
+    std::string status;
+    const user::WhenShown found(SearchDone, [&](HWND window) {
+        status = dynamic_cast<TFrmDuplicates&>(*winui::Control::FromHandle(window)).Lbl_Status.Caption();
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                groups.push_back(ListViewText(ListOf(window), row, column));
         PressKeys({VK_DOWN});
         PressKeys({VK_SPACE});
         PressKeys({VK_UP});
@@ -68,9 +80,11 @@ TEST_F(DuplicatesWindowTest, UntickMergeWithAnotherValueCancelOneSaveAndStartAga
     // The first field that differs is selected: the first name. The other one is taken.
     const user::WhenShown merge(
         [] { return user::QueueEmpty() ? Shown("Merge contacts") : nullptr; },
-        [&](HWND) {
+        [&](HWND window) {
             PressKeys({VK_TAB});
             PressKeys({VK_DOWN});
+            for (int column = 0; column < 4; ++column)
+                fields.push_back(ListViewText(ListOf(window), 1, column));
             PressKeys({VK_RETURN});
         });
     // Then the other group's merge window, something chosen, and Escape.
@@ -95,6 +109,12 @@ TEST_F(DuplicatesWindowTest, UntickMergeWithAnotherValueCancelOneSaveAndStartAga
     ASSERT_TRUE(close.Acted());
     ASSERT_FALSE(guard.Fired());
     EXPECT_EQ(seam.Log(), (Log{"Message: No group is ticked."}));
+    EXPECT_EQ(status, "2 groups found.");
+    EXPECT_EQ(groups, (std::vector<std::string>{
+                          "Jon Smith <jon@example.com>  |  Jonathan Smith <JON@example.com>",
+                          "Same mail address; Short form of the first name",
+                          "Ann Lee, Café Nord  |  ANN LEE, Cafe Nord", "Same name and company"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"FirstName *", "Jon", "Jonathan", "Jonathan"}));
 
     const Contact merged = Person({{F::FirstName, "Jonathan"}, {F::LastName, "Smith"}, {F::Mail, "jon@example.com"},
                                    {F::Phone, "020 7946 0958"}, {F::City, "Leeds"}});
