@@ -81,7 +81,7 @@ TEST_F(DuplicatesWindowTest, UntickMergeWithAnotherValueCancelOneSaveAndStartAga
     const user::WhenShown merge(
         [] { return user::QueueEmpty() ? Shown("Merge contacts") : nullptr; },
         [&](HWND window) {
-            PressKeys({VK_TAB});
+            PressKeys({VK_MENU, 'K'}); // Keep:
             PressKeys({VK_DOWN});
             for (int column = 0; column < 4; ++column)
                 fields.push_back(ListViewText(ListOf(window), 1, column));
