@@ -2,7 +2,8 @@
 //   bench_duplicates [COUNT...]   (default 100000 1000000)
 // Per count: the time to copy what the rules compare out of the table (the window's thread does it) and the
 // time to find the groups (a worker thread does it), the share of planted pairs found in one group (recall,
-// per kind) and the groups that hold no planted pair (false groups). Goals: under 1 s at 100,000 contacts and
+// per kind) and the groups that hold no planted pair (false groups): namesakes at other companies (2%) and the
+// switchboard numbers that hundreds of contacts share must not group anyone. Goals: under 1 s at 100,000 contacts and
 // under 10 s at 1,000,000. No peer does this work on this machine, so there is no figure beside ours.
 #include "directory/duplicates/DuplicateGroups.h"
 #include "directory/store/VNTRData.h"
@@ -103,6 +104,15 @@ std::vector<Contact> Generate(std::size_t count, std::vector<Planted>& planted) 
             }
             planted.push_back({original, n, kind});
             contacts.push_back(std::move(copy));
+            continue;
+        }
+        if (n > 100 && roll < 10) { // a namesake: another person of the same name at another company
+            Contact namesake = contacts[originals[random() % originals.size()]];
+            namesake[F::Company] += " Partners " + std::to_string(n);
+            namesake[F::Mail] = "p" + std::to_string(n) + "@example.net";
+            namesake[F::Paget] = "+49 1" + std::to_string(100000000 + n);
+            namesake[F::Phone] = "+49 40 555" + std::to_string(1000 + random() % 2000); // another city's office
+            contacts.push_back(std::move(namesake));
             continue;
         }
         Contact c;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 namespace duplicates {
 
@@ -158,8 +159,8 @@ std::string FoldedFirst(const ContactSnapshot& contacts, std::uint32_t c) {
 }
 
 constexpr std::size_t kStepsBetweenChecks = 4096;
-// The contacts of a shared number compared with each other at most: a number a whole office shares would
-// otherwise cost the square of its contacts.
+// The contacts of one last name (or of none) on a shared number compared with each other at most: a number
+// a whole family of one name shares would otherwise cost the square of its contacts.
 constexpr std::size_t kPhoneRepresentatives = 32;
 
 } // namespace
@@ -209,17 +210,42 @@ std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot&
     phones.ForEachRun([&](std::span<const KeyEntry> run) {
         if (!folded)
             folded.emplace(contacts);
-        std::vector<std::uint32_t> representatives;
-        for (const KeyEntry& e : run) {
-            bool agreed = false;
-            for (const std::uint32_t r : representatives)
-                if (r == e.contact || !NamesDiffer(folded->Of(r), folded->Of(e.contact))) {
-                    if (r != e.contact)
-                        joined.Join(r, e.contact, Reason::SamePhone);
-                    agreed = true;
-                }
-            if (!agreed && representatives.size() < kPhoneRepresentatives)
-                representatives.push_back(e.contact);
+        // Only contacts of one last name, or of none, can be one person: the run is looked at by last name, so
+        // that a number a whole office shares costs little more than its contacts.
+        std::vector<std::uint32_t> members;
+        for (const KeyEntry& e : run)
+            if (members.empty() || members.back() != e.contact)
+                members.push_back(e.contact);
+        std::sort(members.begin(), members.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return std::tie(folded->Of(a).second, a) < std::tie(folded->Of(b).second, b);
+        });
+        const auto named = std::find_if(members.begin(), members.end(),
+                                        [&](std::uint32_t c) { return !folded->Of(c).second.empty(); });
+        const std::span<const std::uint32_t> unnamed(members.data(),
+                                                     std::min<std::size_t>(named - members.begin(), kPhoneRepresentatives));
+        const auto joinAlike = [&](std::span<const std::uint32_t> people) {
+            std::vector<std::uint32_t> representatives;
+            for (const std::uint32_t c : people) {
+                bool agreed = false;
+                for (const std::uint32_t r : representatives)
+                    if (!NamesDiffer(folded->Of(r), folded->Of(c))) {
+                        joined.Join(r, c, Reason::SamePhone);
+                        agreed = true;
+                    }
+                if (!agreed && representatives.size() < kPhoneRepresentatives)
+                    representatives.push_back(c);
+            }
+        };
+        if (named == members.end())
+            joinAlike(unnamed);
+        for (auto begin = named; begin != members.end();) {
+            auto end = std::find_if(begin, members.end(),
+                                    [&](std::uint32_t c) { return folded->Of(c).second != folded->Of(*begin).second; });
+            std::vector<std::uint32_t> people(unnamed.begin(), unnamed.end());
+            people.insert(people.end(), begin, end);
+            if (people.size() > 1)
+                joinAlike(people);
+            begin = end;
         }
     });
     names.ForEachRun([&](std::span<const KeyEntry> run) {

@@ -98,6 +98,20 @@ TEST(FindDuplicates, JoinsAChainIntoOneGroupWithEveryReasonAndPutsTheStrongestFi
     EXPECT_EQ(groups[2].reasons, 1u << static_cast<unsigned>(Reason::ShortFirstName));
 }
 
+TEST(FindDuplicates, FindsOnePersonAmongAWholeOfficeOnOneNumber) {
+    std::vector<std::string> lastNames;
+    for (int i = 0; i < 60; ++i)
+        lastNames.push_back("Colleague" + std::to_string(i));
+    std::vector<Person> office;
+    for (const std::string& last : lastNames)
+        office.push_back({"Kim", last, "Acme", "", "+44 20 7946 0000"});
+    office.push_back({"Ann", "Zed", "Acme", "", "020 7946 0000"});
+    office.push_back({"A.", "Zed", "", "", "", "(020) 7946-0000"});
+    const std::vector<DuplicateGroup> groups = Find(office);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_THAT(groups[0].contacts, ElementsAre(60u, 61u));
+}
+
 TEST(FindDuplicates, StoppedFindsNothing) {
     ContactSnapshot snapshot;
     for (int i = 0; i < 3; ++i)
