@@ -1,9 +1,10 @@
-// Contacts > Find duplicates... driven by real key strokes: the groups found, one unticked, one merged with
-// another value chosen, one merge cancelled, Merge all; then Save and a new start of the program.
+// Contacts > Find duplicates... driven by real key strokes and clicks: the groups found, one unticked, one merged
+// with another value chosen, one merge cancelled, Merge all; then Save and a new start of the program.
 #include "tests/support/MainWindowFixture.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/shell/FrmDuplicates.h"
 #include "tests/support/ListViewText.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/WhenShown.h"
 #include <algorithm>
 
@@ -130,23 +131,27 @@ TEST_F(DuplicatesWindowTest, UntickMergeWithAnotherValueCancelOneSaveAndStartAga
     EXPECT_EQ(Contacts(), after);
 }
 
-TEST_F(DuplicatesWindowTest, MergeAllAsksOnceNamingTheContactsThatGo) {
+TEST_F(DuplicatesWindowTest, AClickUnticksAndMergeAllMergesTheTickedAfterOneQuestion) {
     PostPeople();
     seam.AnswerConfirm(true);
-    const user::WhenShown found(SearchDone, [&](HWND) {
+    const user::WhenShown found(SearchDone, [&](HWND window) {
+        auto& duplicates = dynamic_cast<TFrmDuplicates&>(*winui::Control::FromHandle(window));
+        const RECT box = duplicates.Lst_Groups.CheckBoxRect(0);
+        user::Click(duplicates.Lst_Groups.Handle(), (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        EXPECT_FALSE(duplicates.Ticked(0));
         PressKeys({VK_MENU, 'A'});
         PressKeys({VK_ESCAPE});
     });
     Command(*form->FindDuplicates1);
     ASSERT_TRUE(found.Taken());
     EXPECT_FALSE(guard.Fired());
-    EXPECT_EQ(seam.Log(), (Log{"Confirm: Merge 2 groups? 2 contacts will be deleted, each group kept as its first "
+    EXPECT_EQ(seam.Log(), (Log{"Confirm: Merge 1 group? 1 contact will be deleted, each group kept as its first "
                                "contact with the values the others add."}));
     const std::vector<Contact> all = Contacts();
-    ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0], Person({{F::FirstName, "Jon"}, {F::LastName, "Smith"}, {F::Mail, "jon@example.com"},
-                              {F::Phone, "020 7946 0958"}, {F::City, "Leeds"}}));
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0][F::FirstName], "Jon");
     EXPECT_EQ(all[1], Person({{F::FirstName, "Ann"}, {F::LastName, "Lee"}, {F::Company, "Café Nord"}, {F::City, "Oslo"}}));
+    EXPECT_EQ(all[2][F::FirstName], "Jonathan");
 }
 
 } // namespace
