@@ -3,9 +3,11 @@
 // Per count: the time to copy what the rules compare out of the table (the window's thread does it) and the
 // time to find the groups (a worker thread does it), the share of planted pairs found in one group (recall,
 // per kind) and the groups that hold no planted pair (false groups): namesakes at other companies (2%) and the
-// switchboard numbers that hundreds of contacts share must not group anyone. Goals: under 1 s at 100,000 contacts and
+// switchboard numbers that hundreds of contacts share must not group anyone. Then Merge all of every group, with
+// its defaults, in the table of 36 indexes. Goals: under 1 s at 100,000 contacts and
 // under 10 s at 1,000,000. No peer does this work on this machine, so there is no figure beside ours.
 #include "directory/duplicates/DuplicateGroups.h"
+#include "directory/duplicates/GroupMerge.h"
 #include "directory/store/VNTRData.h"
 #include <chrono>
 #include <cstdio>
@@ -177,6 +179,20 @@ void Run(std::size_t count) {
     std::printf("%zu contacts: copy %.0f ms, find %.0f ms (goal under %.0f ms: %s), %zu groups, %zu false\n",
                 count, copyMs, findMs, goalMs, copyMs + findMs < goalMs ? "met" : "NOT met", groups->size(),
                 falseGroups);
+    // Merge all, as the window does it: in one stored order, each group with its defaults.
+    start = std::chrono::steady_clock::now();
+    std::size_t merged = 0;
+    {
+        const exchange::StoredOrder stored(table);
+        for (const duplicates::DuplicateGroup& group : *groups) {
+            std::vector<dataset::DataSet::RecordKey> records;
+            for (const std::uint32_t c : group.contacts)
+                records.push_back(snapshot.KeyOf(c));
+            const duplicates::GroupMerge merge(duplicates::ContactsOf(table, fields, records));
+            merged += duplicates::ApplyMerge(table, fields, records, merge.Result()) ? 1 : 0;
+        }
+    }
+    std::printf("  merge all: %zu groups in %.0f ms, %d contacts left\n", merged, MsSince(start), table.RecordCount());
     for (std::size_t k = 0; k < duplicates::kReasonCount; ++k)
         std::printf("  %-30s planted %7zu  found %7zu  recall %.4f\n",
                     std::string(duplicates::ReasonText(static_cast<Reason>(k))).c_str(), plantedOf[k], foundOf[k],

@@ -3,7 +3,7 @@
 #include "directory/shell/FrmMergeContacts.h"
 #include "winui/Seam.h"
 #include <commctrl.h>
-#include <numeric>
+#include <algorithm>
 
 namespace {
 
@@ -151,13 +151,23 @@ bool TFrmDuplicates::Apply(std::size_t group, const exchange::Contact& merged) {
     return false;
 }
 
-void TFrmDuplicates::Drop(std::size_t group) {
-    groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(group));
-    ticked_.erase(ticked_.begin() + static_cast<std::ptrdiff_t>(group));
-    Lst_Groups.SetRowCount(static_cast<int>(groups_.size()));
-    if (!groups_.empty())
-        Lst_Groups.Select(std::min(static_cast<int>(group), static_cast<int>(groups_.size()) - 1));
-    Lbl_Status.SetCaption(CountOf(groups_.size(), "group", "groups") + " left.");
+void TFrmDuplicates::RemoveGroups(const std::vector<bool>& merged) {
+    std::size_t kept = 0, first = groups_.size();
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (merged[g]) {
+            first = std::min(first, g);
+            continue;
+        }
+        groups_[kept] = std::move(groups_[g]);
+        ticked_[kept] = ticked_[g];
+        ++kept;
+    }
+    groups_.resize(kept);
+    ticked_.resize(kept);
+    Lst_Groups.SetRowCount(static_cast<int>(kept));
+    if (kept > 0)
+        Lst_Groups.Select(static_cast<int>(std::min(first, kept - 1)));
+    Lbl_Status.SetCaption(CountOf(kept, "group", "groups") + " left.");
     EnableButtons();
 }
 
@@ -168,8 +178,11 @@ void TFrmDuplicates::MergeSelected() {
     const auto group = static_cast<std::size_t>(row);
     const exchange::TableFields fields(data_.DataSet());
     TFrmMergeContacts window(Handle(), duplicates::GroupMerge(duplicates::ContactsOf(data_.DataSet(), fields, RecordsOf(group))));
-    if (window.ShowModal() == IDOK && Apply(group, window.Merge().Result()))
-        Drop(group);
+    if (window.ShowModal() == IDOK && Apply(group, window.Merge().Result())) {
+        std::vector<bool> merged(groups_.size(), false);
+        merged[group] = true;
+        RemoveGroups(merged);
+    }
     Lst_Groups.SetFocus();
 }
 
@@ -194,13 +207,18 @@ void TFrmDuplicates::MergeTicked() {
                                kCaption))
         return;
     const exchange::TableFields fields(data_.DataSet());
-    for (std::size_t g = groups_.size(); g-- > 0;) {
-        if (!ticked_[g])
-            continue;
-        const duplicates::GroupMerge merge(duplicates::ContactsOf(data_.DataSet(), fields, RecordsOf(g)));
-        if (duplicates::ApplyMerge(data_.DataSet(), fields, RecordsOf(g), merge.Result()))
-            Drop(g);
+    std::vector<bool> merged(groups_.size(), false);
+    {
+        // One stored order for all: each merge in it finds the view as it leaves it.
+        const exchange::StoredOrder stored(data_.DataSet());
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            if (!ticked_[g])
+                continue;
+            const duplicates::GroupMerge merge(duplicates::ContactsOf(data_.DataSet(), fields, RecordsOf(g)));
+            merged[g] = duplicates::ApplyMerge(data_.DataSet(), fields, RecordsOf(g), merge.Result());
+        }
     }
+    RemoveGroups(merged);
 }
 
 LRESULT TFrmDuplicates::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

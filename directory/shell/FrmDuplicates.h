@@ -46,7 +46,8 @@ private:
     std::vector<dataset::DataSet::RecordKey> RecordsOf(std::size_t group) const;
     // Merges one group into its first record; false, with a message, when the table changed meanwhile.
     bool Apply(std::size_t group, const exchange::Contact& merged);
-    void Drop(std::size_t group);
+    // Takes the groups merged out of the list.
+    void RemoveGroups(const std::vector<bool>& merged);
 
     TVNTRData& data_;
     std::unique_ptr<const duplicates::ContactSnapshot> snapshot_;
