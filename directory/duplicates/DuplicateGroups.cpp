@@ -163,12 +163,37 @@ constexpr std::size_t kStepsBetweenChecks = 4096;
 // a whole family of one name shares would otherwise cost the square of its contacts.
 constexpr std::size_t kPhoneRepresentatives = 32;
 
+// The groups the joins so far make, strongest first; nothing once `stop` is set.
+std::optional<std::vector<DuplicateGroup>> GroupsOf(Joined& joined, std::uint32_t n, const std::atomic<bool>& stop) {
+    std::vector<DuplicateGroup> groups;
+    std::vector<std::uint32_t> groupOfRoot(n, UINT32_MAX);
+    for (std::uint32_t c = 0; c < n; ++c) {
+        if (c % kStepsBetweenChecks == 0 && stop)
+            return std::nullopt;
+        if (joined.Reasons(c) == 0)
+            continue;
+        std::uint32_t& group = groupOfRoot[joined.Root(c)];
+        if (group == UINT32_MAX) {
+            group = static_cast<std::uint32_t>(groups.size());
+            groups.emplace_back();
+        }
+        groups[group].contacts.push_back(c);
+        groups[group].reasons |= joined.Reasons(c);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
+        if (a.Strongest() != b.Strongest())
+            return a.Strongest() < b.Strongest();
+        return std::popcount(a.reasons) > std::popcount(b.reasons);
+    });
+    return groups;
+}
+
 } // namespace
 
-std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot& contacts,
-                                                          SearchProgress& progress) {
+std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot& contacts, SearchProgress& progress,
+                                                          const FoundSoFar& found) {
     const auto n = static_cast<std::uint32_t>(contacts.size());
-    progress.total = 2 * static_cast<std::size_t>(n);
+    progress.total = 2 * static_cast<std::size_t>(n); // the keys, then the rules' joins
     progress.done = 0;
     RuleKeys mails, phones, names;
     exchange::DuplicateKeys keys;
@@ -202,10 +227,24 @@ std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot&
     }
 
     Joined joined(n);
+    // After each rule: the groups so far to whoever shows them; false once stopped.
+    const auto tell = [&](std::size_t rulesDone) {
+        progress.done = n + rulesDone * (n / 4);
+        if (progress.stop)
+            return false;
+        if (!found)
+            return true;
+        auto groups = GroupsOf(joined, n, progress.stop);
+        if (groups)
+            found(std::move(*groups));
+        return groups.has_value();
+    };
     mails.ForEachRun([&](std::span<const KeyEntry> run) {
         for (const KeyEntry& e : run.subspan(1))
             joined.Join(run[0].contact, e.contact, Reason::SameMail);
     });
+    if (!tell(1))
+        return std::nullopt;
     std::optional<FoldedNames> folded;
     phones.ForEachRun([&](std::span<const KeyEntry> run) {
         if (!folded)
@@ -248,6 +287,8 @@ std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot&
             begin = end;
         }
     });
+    if (!tell(2))
+        return std::nullopt;
     names.ForEachRun([&](std::span<const KeyEntry> run) {
         // Own keys alike are one name. A short form's key joins the contacts of that full name, and the other
         // short forms of it ("Bob", "Rob"), not the same short form again (that one is the same name).
@@ -263,33 +304,10 @@ std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot&
         }
     });
 
-    progress.done = n;
-    if (progress.stop)
-        return std::nullopt;
-    std::vector<DuplicateGroup> groups;
-    std::vector<std::uint32_t> groupOfRoot(n, UINT32_MAX);
-    for (std::uint32_t c = 0; c < n; ++c) {
-        if (c % kStepsBetweenChecks == 0) {
-            if (progress.stop)
-                return std::nullopt;
-            progress.done = static_cast<std::size_t>(n) + c;
-        }
-        if (joined.Reasons(c) == 0)
-            continue;
-        std::uint32_t& group = groupOfRoot[joined.Root(c)];
-        if (group == UINT32_MAX) {
-            group = static_cast<std::uint32_t>(groups.size());
-            groups.emplace_back();
-        }
-        groups[group].contacts.push_back(c);
-        groups[group].reasons |= joined.Reasons(c);
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const DuplicateGroup& a, const DuplicateGroup& b) {
-        if (a.Strongest() != b.Strongest())
-            return a.Strongest() < b.Strongest();
-        return std::popcount(a.reasons) > std::popcount(b.reasons);
-    });
-    progress.done = progress.total.load();
+    progress.done = n + 3 * (n / 4);
+    auto groups = GroupsOf(joined, n, progress.stop);
+    if (groups)
+        progress.done = progress.total.load();
     return groups;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,16 @@ struct SearchProgress {
     std::atomic<bool> stop{false};     // asked at safe points
 };
 
+// Told the groups found so far, on the searching thread: the groups of the mail rule, then of the mail and
+// phone rules; a group told may grow or join another later.
+using FoundSoFar = std::function<void(std::vector<DuplicateGroup>)>;
+
 // Groups of two or more contacts, strongest reason first, then the groups with more reasons, then in the
 // stored order of their first contact. A contact is in one group at most: contacts joined by any rule,
 // directly or through others, are one group. Empty fields never join contacts: a mail, phone or name rule
 // needs its values present (both first and last name for the name rules), and a company alone is never
 // enough. Nothing when `progress.stop` was set before the end.
-std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot& contacts,
-                                                          SearchProgress& progress);
+std::optional<std::vector<DuplicateGroup>> FindDuplicates(const ContactSnapshot& contacts, SearchProgress& progress,
+                                                          const FoundSoFar& found = {});
 
 } // namespace duplicates

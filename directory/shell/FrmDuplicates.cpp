@@ -42,6 +42,8 @@ TFrmDuplicates::TFrmDuplicates(HWND owner, TVNTRData& data)
     Lst_Groups.CellText = [this](int row, int column) { return CellOf(row, column); };
     Lst_Groups.Checked = [this](int row) { return static_cast<std::size_t>(row) < ticked_.size() && ticked_[static_cast<std::size_t>(row)]; };
     Lst_Groups.OnToggle = [this](int row) {
+        if (Searching())
+            return; // the groups so far give way to the next ones
         ticked_.at(static_cast<std::size_t>(row)) = !ticked_.at(static_cast<std::size_t>(row));
     };
     progressTimer_.OnTick = [this] { ShowProgress(); };
@@ -62,7 +64,11 @@ void TFrmDuplicates::StartSearch() {
     SetText(std::string(kCaption) + " - " + looking);
     worker_ = std::thread([this, hwnd = Handle()] {
         try {
-            found_ = duplicates::FindDuplicates(*snapshot_, progress_);
+            found_ = duplicates::FindDuplicates(*snapshot_, progress_, [this, hwnd](auto groups) {
+                const std::lock_guard<std::mutex> lock(soFarLock_);
+                soFar_ = std::move(groups);
+                PostMessageW(hwnd, kGroupsSoFar, 0, 0);
+            });
         } catch (...) {
             found_.reset(); // out of memory: found nothing
         }
@@ -75,7 +81,25 @@ void TFrmDuplicates::StartSearch() {
 void TFrmDuplicates::ShowProgress() {
     const std::size_t total = progress_.total;
     if (total > 0)
-        SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(progress_.done * 1000 / total), 0);
+        SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(1000ull * progress_.done / total), 0);
+}
+
+void TFrmDuplicates::ShowGroups(std::vector<duplicates::DuplicateGroup> groups) {
+    groups_ = std::move(groups);
+    ticked_.assign(groups_.size(), true);
+    Lst_Groups.SetRowCount(static_cast<int>(groups_.size()));
+    if (!groups_.empty() && Lst_Groups.Selected() < 0)
+        Lst_Groups.Select(0);
+}
+
+void TFrmDuplicates::ShowGroupsSoFar() {
+    std::optional<std::vector<duplicates::DuplicateGroup>> groups;
+    {
+        const std::lock_guard<std::mutex> lock(soFarLock_);
+        groups.swap(soFar_);
+    }
+    if (groups && Searching())
+        ShowGroups(std::move(*groups));
 }
 
 void TFrmDuplicates::SearchEnded() {
@@ -84,15 +108,14 @@ void TFrmDuplicates::SearchEnded() {
     SetText(kCaption);
     SendMessageW(bar_, PBM_SETPOS, 1000, 0);
     if (found_) {
-        groups_ = std::move(*found_);
-        ticked_.assign(groups_.size(), true);
+        ShowGroups(std::move(*found_));
         Lbl_Status.SetCaption(groups_.empty() ? "No duplicates found." : CountOf(groups_.size(), "group", "groups") + " found.");
+    } else if (progress_.stop) {
+        Lbl_Status.SetCaption("Stopped: " + CountOf(groups_.size(), "group", "groups") + " found so far.");
     } else {
-        Lbl_Status.SetCaption(progress_.stop ? "Stopped: nothing found." : "The search ran out of memory.");
+        ShowGroups({});
+        Lbl_Status.SetCaption("The search ran out of memory.");
     }
-    Lst_Groups.SetRowCount(static_cast<int>(groups_.size()));
-    if (!groups_.empty())
-        Lst_Groups.Select(0);
     EnableButtons();
     Lst_Groups.SetFocus();
 }
@@ -224,6 +247,10 @@ void TFrmDuplicates::MergeTicked() {
 LRESULT TFrmDuplicates::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kSearchEnded) {
         SearchEnded();
+        return 0;
+    }
+    if (msg == kGroupsSoFar) {
+        ShowGroupsSoFar();
         return 0;
     }
     return winui::DialogForm::OnMessage(msg, wParam, lParam);

@@ -7,11 +7,12 @@
 #include "winui/Label.h"
 #include "winui/Timer.h"
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
 // Contacts > Find duplicates...: a worker thread looks through a copy of every contact while the window shows
-// its progress; the groups found are listed strongest first, each ticked. Merge... opens one group's merge
+// its progress and the groups found so far; they are listed strongest first, each ticked. Merge... opens one group's merge
 // window, Merge all merges the ticked groups with their defaults after one question. The window is modal to the
 // program, so nothing else changes the table while it is up.
 class TFrmDuplicates : public winui::DialogForm {
@@ -37,9 +38,12 @@ protected:
 
 private:
     static constexpr UINT kSearchEnded = WM_APP + 1;
+    static constexpr UINT kGroupsSoFar = WM_APP + 2;
 
     void StartSearch();
     void SearchEnded();
+    void ShowGroupsSoFar();
+    void ShowGroups(std::vector<duplicates::DuplicateGroup> groups);
     void ShowProgress();
     void EnableButtons();
     std::string CellOf(int row, int column) const;
@@ -53,6 +57,8 @@ private:
     std::unique_ptr<const duplicates::ContactSnapshot> snapshot_;
     duplicates::SearchProgress progress_;
     std::optional<std::vector<duplicates::DuplicateGroup>> found_; // written by the worker before it ends
+    std::mutex soFarLock_;
+    std::optional<std::vector<duplicates::DuplicateGroup>> soFar_; // the worker's latest, under soFarLock_
     std::thread worker_;
     std::vector<duplicates::DuplicateGroup> groups_;
     std::vector<bool> ticked_;

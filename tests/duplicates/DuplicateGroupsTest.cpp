@@ -98,6 +98,27 @@ TEST(FindDuplicates, JoinsAChainIntoOneGroupWithEveryReasonAndPutsTheStrongestFi
     EXPECT_EQ(groups[2].reasons, 1u << static_cast<unsigned>(Reason::ShortFirstName));
 }
 
+TEST(FindDuplicates, TellsTheGroupsFoundAfterTheMailAndThePhoneRules) {
+    ContactSnapshot snapshot;
+    const std::vector<Person> people = {
+        {"Ann", "Lee"}, {"Zoe", "Kim", "", "zoe@example.com"}, {"ANN", "LEE", "", "", "+44 20 7946 0958"},
+        {"Zoë", "Kim", "", "ZOE@example.com"}, {"", "", "", "", "", "020 7946 0958"}};
+    for (std::size_t i = 0; i < people.size(); ++i)
+        snapshot.Add(people[i], static_cast<dataset::DataSet::RecordKey>(i));
+    std::vector<std::vector<std::vector<std::uint32_t>>> told;
+    SearchProgress progress;
+    const auto groups = FindDuplicates(snapshot, progress, [&](std::vector<DuplicateGroup> soFar) {
+        told.emplace_back();
+        for (const DuplicateGroup& g : soFar)
+            told.back().push_back(g.contacts);
+    });
+    using Groups = std::vector<std::vector<std::uint32_t>>;
+    EXPECT_EQ(told, (std::vector<Groups>{{{1, 3}}, {{1, 3}, {2, 4}}}));
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->size(), 2u);
+    EXPECT_THAT((*groups)[1].contacts, ElementsAre(0u, 2u, 4u));
+}
+
 TEST(FindDuplicates, FindsOnePersonAmongAWholeOfficeOnOneNumber) {
     std::vector<std::string> lastNames;
     for (int i = 0; i < 60; ++i)
