@@ -1,5 +1,5 @@
 #pragma once
-#include "winui/Control.h"
+#include "winui/ListGrid.h"
 #include <commctrl.h>
 #include <string>
 #include <vector>
@@ -11,10 +11,7 @@ namespace winui {
 // click on a row's box asks OnToggle to tick or untick it.
 class CheckList : public Control {
 public:
-    struct Column {
-        std::string title{};
-        int width{}; // pixels
-    };
+    using Column = ListGrid::Column;
     struct Args {
         Bounds bounds{};
         Align align = Align::None;
