@@ -30,6 +30,17 @@ void Label::SetFont(const Font& font) {
     Invalidate();
 }
 
+bool Label::OnMnemonic(char letter) {
+    if (!showAccelChar_ || !letter || MnemonicOf(caption_) != letter || !Visible())
+        return false;
+    const HWND root = GetAncestor(Handle(), GA_ROOT);
+    const HWND next = GetNextDlgTabItem(root, Handle(), FALSE);
+    if (!next || next == Handle())
+        return false;
+    ::SetFocus(next);
+    return true;
+}
+
 UINT Label::DrawFlags() const {
     UINT flags = wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
     if (!showAccelChar_)

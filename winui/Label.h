@@ -39,6 +39,8 @@ public:
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Alt and the letter underlined: the keyboard goes to the control after the label, as a dialog's labels do.
+    bool OnMnemonic(char letter) override;
 
 private:
     UINT DrawFlags() const;

@@ -151,6 +151,8 @@ void TForm1::BuildMenu() {
     Addacontact1 = &Contacts1->Add({.caption = "&Add a contact", .onClick = [this] { AddDataClick(); }});
     AddaCard1 = &Contacts1->Add({.caption = "Add a ca&rd", .onClick = [this] { AddCardClick(); }});
     MakeCard1 = &Contacts1->Add({.caption = "&Make a card...", .onClick = [this] { MakeCard1Click(); }});
+    FindDuplicates1 =
+        &Contacts1->Add({.caption = "Find &duplicates...", .onClick = [this] { FindDuplicates1Click(); }});
 
     Search1 = &MainMenu1.Add({.caption = "&Search", .enabled = false, .onClick = [this] { Search1Click(); }});
 

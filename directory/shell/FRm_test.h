@@ -85,6 +85,9 @@ public:
     std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
                                                          const std::string& path);
 
+    // Looks for contacts that are likely one person and merges them (ContactDuplicates.cpp).
+    void FindDuplicates1Click();
+
     // Two-way sync with a CardDAV server (ContactSync.cpp); the settings are asked first when there are none.
     void SynchronizeClick();
     bool SyncSettingsClick();
@@ -106,7 +109,7 @@ public:
     winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
     winui::MenuItem *Synchronize1, *SynchronizeNow1, *SyncSettings1;
     winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N4, *QuickSearch1;
-    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1, *MakeCard1;
+    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1, *MakeCard1, *FindDuplicates1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
     winui::MenuItem *CopyData1, *Mailto1, *Visit1, *Showmethecard1;

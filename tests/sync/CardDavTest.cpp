@@ -1,5 +1,7 @@
 // Two directories and other clients sharing one address book on real CardDAV servers (radicale and xandikos,
 // started by the test fixtures on 127.0.0.1), through WinHTTP and XmlLite under Wine.
+#include "directory/duplicates/DuplicateGroups.h"
+#include "directory/duplicates/GroupMerge.h"
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/DavXml.h"
 #include "directory/sync/SyncSummary.h"
@@ -138,6 +140,61 @@ TEST_P(CardDavTest, TwoDirectoriesShareOneAddressBook) {
     EXPECT_EQ(b.Contacts(), (std::vector<Contact>{adaMoved, cyA}));
     const SyncCounts settled = Sync(a);
     EXPECT_EQ(settled.uploaded + settled.downloaded, 0u);
+}
+
+// Two contacts of one person merged on one directory: the server gets the kept one as one changed card and
+// loses the other, and the second directory ends with the one contact, which no later sync brings back twice.
+TEST_P(CardDavTest, MergedDuplicatesAreOneContactOnEverySide) {
+    Directory a, b;
+    const Contact jon = Person("Jon", "Smith", "jon@example.org", "020 7946 0958");
+    Contact jonathan = Person("Jonathan", "Smith", "JON@example.org");
+    jonathan[F::City] = "Leeds";
+    a.Add(jon);
+    a.Add(jonathan);
+    a.Add(kCy);
+    EXPECT_EQ(Sync(a).uploaded, 3u);
+    EXPECT_EQ(Sync(b).downloaded, 3u);
+
+    Contact merged;
+    {
+        dataset::DataSet& table = a.data->DataSet();
+        const exchange::TableFields fields(table);
+        const duplicates::ContactSnapshot snapshot(table, fields);
+        duplicates::SearchProgress progress;
+        const auto groups = duplicates::FindDuplicates(snapshot, progress);
+        ASSERT_TRUE(groups && groups->size() == 1u);
+        std::vector<dataset::DataSet::RecordKey> records;
+        for (const std::uint32_t c : (*groups)[0].contacts)
+            records.push_back(snapshot.KeyOf(c));
+        duplicates::GroupMerge merge(duplicates::ContactsOf(table, fields, records));
+        for (duplicates::FieldChoice& choice : merge.Choices())
+            if (choice.field == F::FirstName)
+                choice.chosen = 1;
+        merged = merge.Result();
+        ASSERT_TRUE(duplicates::ApplyMerge(table, fields, records, merged));
+        a.data->Save();
+    }
+    EXPECT_EQ(merged, [&] {
+        Contact c = Person("Jonathan", "Smith", "jon@example.org", "020 7946 0958");
+        c[F::City] = "Leeds";
+        return c;
+    }());
+
+    const SyncCounts sent = Sync(a);
+    EXPECT_EQ(sent.uploaded, 1u);
+    EXPECT_EQ(sent.deletedThere, 1u);
+    EXPECT_EQ(ServerCards().size(), 2u);
+    const SyncCounts taken = Sync(b);
+    EXPECT_EQ(taken.downloaded, 1u);
+    EXPECT_EQ(taken.deletedHere, 1u);
+    const std::vector<Contact> both = {merged, kCy}; // by last name
+    EXPECT_EQ(b.Contacts(), both);
+    for (Directory* d : {&a, &b}) {
+        const SyncCounts idle = Sync(*d);
+        EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    }
+    EXPECT_EQ(a.Contacts(), both);
+    EXPECT_EQ(ServerCards().size(), 2u);
 }
 
 // A quick search typed in the grid shows fewer rows; the sync still has every contact, and so does the server.
