@@ -111,31 +111,42 @@ void ContactTextWriter::Append(const Contact& contact) {
     AppendVCard(out_, contact, UidText(seen ? ContactUidBits(contact, seen) : first));
 }
 
-bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
-                    const std::function<bool(std::size_t, std::size_t)>& progress) {
+std::vector<Contact> ShownContacts(dataset::DataSet& table) {
     const TableFields fields(table);
-    const std::size_t total = static_cast<std::size_t>(table.RecordCount());
+    std::vector<Contact> contacts;
+    contacts.reserve(static_cast<std::size_t>(table.RowCount()));
+    RowReader rows(table, fields);
+    for (int row = 0; row < table.RowCount(); ++row)
+        if (row != table.InsertRow())
+            contacts.push_back(rows.Read(row));
+    return contacts;
+}
+
+bool WriteContacts(const std::vector<Contact>& contacts, const std::string& path, ExchangeFormat format,
+                   const std::function<bool(std::size_t, std::size_t)>& progress) {
     platform::ReplacingFile file(path);
     std::string text;
     text.reserve(kWriteChunk + kWriteChunk / 4);
     ContactTextWriter writer(format, text);
-    RowReader rows(table, fields);
     std::size_t done = 0;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        if (row == table.InsertRow())
-            continue;
-        writer.Append(rows.Read(row));
+    for (const Contact& contact : contacts) {
+        writer.Append(contact);
         if (text.size() >= kWriteChunk) {
             file.Write(text.data(), text.size());
             text.clear();
         }
         ++done;
-        if (progress && done % 512 == 0 && !progress(done, total))
+        if (progress && done % 512 == 0 && !progress(done, contacts.size()))
             return false;
     }
     file.Write(text.data(), text.size());
     file.Commit();
     return true;
+}
+
+bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
+                    const std::function<bool(std::size_t, std::size_t)>& progress) {
+    return WriteContacts(ShownContacts(table), path, format, progress);
 }
 
 } // namespace exchange

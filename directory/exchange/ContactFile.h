@@ -72,7 +72,14 @@ private:
     std::unordered_map<UidBits, std::size_t, UidHash> uids_; // how often each UID came so far
 };
 
-// Writes the contacts of the rows the table shows (its order and filter; not a record being inserted) to
+// The contacts of the rows the table shows (its order and filter; not a record being inserted).
+std::vector<Contact> ShownContacts(dataset::DataSet& table);
+// Writes the contacts to `path` in `format`, replacing the file in one step. `progress` gets the contacts done
+// and in all; when it returns false nothing is written and the result is false. Raises platform::Exception
+// naming the file.
+bool WriteContacts(const std::vector<Contact>& contacts, const std::string& path, ExchangeFormat format,
+                   const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
+// The two above: writes the contacts of the rows the table shows (its order and filter; not a record being inserted) to
 // `path` in `format`, replacing the file in one step. `progress` gets the rows done and in all; when it
 // returns false nothing is written and the result is false. Raises platform::Exception naming the file.
 bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,

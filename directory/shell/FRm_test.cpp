@@ -114,6 +114,8 @@ TForm1::TForm1()
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
+    // Typing into the detail page and the navigator's changes wait while a sync, an import or an export runs.
+    DataSource1.MayChange = [this] { return !RefusedWhileBusy(Handle()); };
     FormCreate();
 }
 
@@ -249,6 +251,8 @@ void TForm1::OpenTable() {
 }
 
 void TForm1::AddDataClick() {
+    if (RefusedWhileBusy(Handle()))
+        return;
     PageControl1.SetActivePage(tab_detail);
     if (!ContactData)
         return;
@@ -315,7 +319,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
-    if (ContactData)
+    if (ContactData && !RefusedWhileBusy(Handle()))
         ContactData->ToggleSort(fieldName);
 }
 

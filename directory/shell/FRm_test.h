@@ -11,7 +11,7 @@
 #include "winui/PageControl.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
-#include "winui/ProgressBox.h"
+#include "winui/BackgroundWork.h"
 #include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
 #include "winui/Timer.h"
@@ -78,15 +78,13 @@ public:
     // For a card whose owner is already there: the user's answer; on Update that contact is the current
     // record. AddNew for a card whose owner is new.
     exchange::DuplicateAnswer AskAboutCardOwner(const exchange::Contact& owner);
-    // The contacts of the file into the table; nothing when the user gave the import up.
-    std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
-                                                         const std::string& path);
+    // The contacts an import took into the table, at its end.
+    exchange::ImportCounts ApplyImport(exchange::ContactImport& import);
 
     // Two-way sync with a CardDAV server (ContactSync.cpp); the settings are asked first when there are none.
     void SynchronizeClick();
     bool SyncSettingsClick();
-    // How long a sync, an import or an export runs before its progress box shows (and the window answers
-    // messages again).
+    // How long a sync, an import or an export runs before its progress box shows.
     unsigned progressDelayMs = winui::ProgressBox::kDelayMs;
 
     // Actions on the current contact, behind the grid's popup menu.
@@ -164,5 +162,7 @@ private:
     bool sessionEnding_ = false;
     // What the last sync of this run left, so that the next one looks only at what changed since.
     carddav::SyncSession syncSession_;
-    bool syncing_ = false;
+    // The sync, import or export running on a worker thread, if any. Last, so that it goes first: it stops the
+    // work and waits for it while the window is still whole.
+    winui::BackgroundWork work_;
 };

@@ -251,7 +251,7 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     try {
         Synchronize(
             *a.data, book, [](const Contact&, const Contact&) { return true; },
-            [&](std::size_t, std::size_t) {
+            [&](SyncStage, std::size_t, std::size_t) {
                 if (!written) {
                     written = true;
                     std::string card = before[0].second;
@@ -296,7 +296,7 @@ TEST_P(CardDavTest, AContactPostedHereDuringASyncGoesWithTheNextOne) {
     bool posted = false;
     const SyncCounts during = Synchronize(
         *a.data, book, [](const Contact&, const Contact&) { return true; },
-        [&](std::size_t, std::size_t) {
+        [&](SyncStage, std::size_t, std::size_t) {
             if (!posted) {
                 posted = true;
                 dataset::DataSet& table = a.data->DataSet();
@@ -331,7 +331,7 @@ TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
     bool written = false;
     const SyncCounts first = Synchronize(
         *a.data, book, [](const Contact&, const Contact&) { return true; },
-        [&](std::size_t, std::size_t) {
+        [&](SyncStage, std::size_t, std::size_t) {
             if (!written) { // after the listing, before the uploads
                 written = true;
                 EXPECT_NO_THROW(PutCard("cy.vcf",
