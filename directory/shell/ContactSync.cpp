@@ -17,6 +17,7 @@ using exchange::Contact;
 namespace {
 
 const char* const kSyncCaption = "Synchronize";
+const char* const kStopped = "The synchronization was stopped; nothing was changed.";
 
 // The fields the two versions differ in, one a line: "Phone: 111 | 222".
 std::string Differences(const Contact& local, const Contact& server) {
@@ -68,43 +69,21 @@ void TForm1::SynchronizeClick() {
     }
     const HWND owner = Handle();
     const std::string looking = "Looking for the address book at " + account->url + "...";
-    TVNTRData& data = *ContactData;
+    TVNTRData* data = ContactData; // no reload while the sync runs
     auto outcome = std::make_shared<std::string>();
-    const auto sync = [this, owner, &data, outcome, account = std::move(*account)](
+    const auto sync = [this, owner, data, outcome, account = std::move(*account)](
                           winui::BackgroundWork::Worker& worker) mutable {
-        carddav::HttpClient http(account.user, account.password);
-        std::fill(account.password.begin(), account.password.end(), '\0');
-        carddav::CardDavBook book(http, carddav::DiscoverAddressBook(http, account.url));
-        const auto choose = [&](const Contact& local, const Contact& server) {
-            int answer = 2;
-            if (!worker.StopAsked())
-                worker.OnWindowThread([&] {
-                    bool unused = false;
-                    answer = winui::questions().Ask(
-                        owner,
-                        "This contact was changed here and on the server since the last synchronization:\n    " +
-                            exchange::ContactName(local) + "\n\n    (here   |   server)\n" +
-                            Differences(local, server) + "\nWhich version should both keep?",
-                        kSyncCaption, {"Keep &this one", "Take the &server's", "Stop synchronizing"}, {}, unused);
-                });
-            if (answer == 2 || worker.StopAsked())
-                throw carddav::SyncError("The synchronization was stopped; nothing was changed.");
-            return answer == 0;
-        };
-        std::optional<carddav::SyncStage> shown;
-        const auto step = [&](carddav::SyncStage stage, std::size_t done, std::size_t total) {
-            if (stage != shown) {
-                shown = stage;
-                worker.SetText(StageText(stage, total, book.Url()));
-            }
-            return worker.Progress(done, total);
-        };
-        *outcome = Summary(carddav::Synchronize(data, book, choose, step, &syncSession_,
-                                                [&](const std::function<void()>& piece) {
-                                                    worker.OnWindowThread(piece);
-                                                }));
+        try {
+            *outcome = SyncOnWorker(worker, owner, *data, account);
+        } catch (const carddav::SyncError&) {
+            // After the user's Cancel, a request that failed meanwhile is told as the stop that was asked for.
+            if (worker.StopAsked())
+                throw carddav::SyncError(kStopped);
+            throw;
+        }
     };
-    work_.Start(owner, "A synchronization", kSyncCaption, looking, progressDelayMs, std::move(sync), [owner, outcome](std::exception_ptr raised) {
+    work_.Start(owner, "A synchronization", kSyncCaption, looking, progressDelayMs, std::move(sync),
+                [owner, outcome](std::exception_ptr raised) {
                     try {
                         if (raised)
                             std::rethrow_exception(raised);
@@ -113,4 +92,38 @@ void TForm1::SynchronizeClick() {
                     }
                     winui::seam().ShowMessage(owner, *outcome, kSyncCaption);
                 });
+}
+
+// On the worker thread: the server is found and asked; the table is reached through the worker's pieces only.
+std::string TForm1::SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND owner, TVNTRData& data,
+                                 carddav::SyncAccount& account) {
+    carddav::HttpClient http(account.user, account.password);
+    std::fill(account.password.begin(), account.password.end(), '\0');
+    carddav::CardDavBook book(http, carddav::DiscoverAddressBook(http, account.url));
+    const auto choose = [&](const Contact& local, const Contact& server) {
+        int answer = 2;
+        if (!worker.StopAsked())
+            worker.OnWindowThread([&] {
+                bool unused = false;
+                answer = winui::questions().Ask(
+                    owner,
+                    "This contact was changed here and on the server since the last synchronization:\n    " +
+                        exchange::ContactName(local) + "\n\n    (here   |   server)\n" +
+                        Differences(local, server) + "\nWhich version should both keep?",
+                    kSyncCaption, {"Keep &this one", "Take the &server's", "Stop synchronizing"}, {}, unused);
+            });
+        if (answer == 2 || worker.StopAsked())
+            throw carddav::SyncError(kStopped);
+        return answer == 0;
+    };
+    std::optional<carddav::SyncStage> shown;
+    const auto step = [&](carddav::SyncStage stage, std::size_t done, std::size_t total) {
+        if (stage != shown) {
+            shown = stage;
+            worker.SetText(StageText(stage, total, book.Url()));
+        }
+        return worker.Progress(done, total);
+    };
+    return Summary(carddav::Synchronize(data, book, choose, step, &syncSession_,
+                                        [&](const std::function<void()>& piece) { worker.OnWindowThread(piece); }));
 }

@@ -3,6 +3,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
+#include "directory/sync/SyncAccount.h"
 #include "directory/sync/SyncSession.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -149,6 +150,9 @@ private:
     // Before the work is left (reload, exit, log-off): ends the record, then asks whether to save changes
     // and saves. False when going on would lose work the user meant to keep, or the user cancelled.
     bool KeepWork();
+    // The sync's work on its worker thread; the summary it ends with.
+    std::string SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND owner, TVNTRData& data,
+                             carddav::SyncAccount& account);
     void SendToFocused(UINT msg);
 
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.

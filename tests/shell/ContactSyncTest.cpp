@@ -5,6 +5,7 @@
 #include "directory/sync/SyncAccount.h"
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TableKeys.h"
+#include <winsock2.h>
 
 namespace {
 
@@ -141,6 +142,12 @@ TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) 
     auto cards = ServerCards();
     ASSERT_EQ(cards.size(), 1u);
     ChangePhoneOnBothSides(cards[0]);
+    // A directory of 10,000 contacts: the question comes before any of the new ones is sent. The grid hears of
+    // them once.
+    form->DataSource1.SetDataSet(nullptr);
+    for (int i = 1; i < 10'000; ++i)
+        PostContact({{"LastName", ("Person" + std::to_string(i)).c_str()}, {"FirstName", "Filler"}});
+    form->DataSource1.SetDataSet(&Table());
     Tfrm_search2 search;
     form->SetSearchWindow(&search);
     form->progressDelayMs = 0;
@@ -166,12 +173,53 @@ TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) 
     EXPECT_EQ(seam.Log()[3], refusal);
     EXPECT_EQ(seam.Log()[4], "Message: The synchronization was stopped; nothing was changed.");
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_EQ(Table().RecordCount(), 10'000);
+    Table().First();
+    EXPECT_EQ(Value("LastName"), "Lovelace");
     EXPECT_EQ(Value("Phone"), "3");
     cards = ServerCards();
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_NE(cards[0].second.find(":2\n"), std::string::npos) << cards[0].second;
     form->SetSearchWindow(nullptr);
+}
+
+// A server that takes the connection and never answers: the sync waits on it, in WinHTTP, until the test closes
+// it. The windows answer meanwhile: the table's commands are refused, and Escape stops the sync.
+TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEscapeStopsIt) {
+    WSADATA wsa;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    int length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    ASSERT_TRUE(Settle("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", user, "any"));
+    PostContact({{"LastName", "Lovelace"}, {"Mail", "ada@example.org"}});
+    Tfrm_search2 search;
+    form->SetSearchWindow(&search);
+    form->progressDelayMs = 0;
+    seam.Clear();
+    SetForegroundWindow(form->Handle());
+    PressKeys({VK_CONTROL, 'Y'});
+    ASSERT_NE(winui::RunningWork(), nullptr);
+    PressTableKeys(*form, search);
+    search.Close(); // it stays on top, and may cover the box
+    winui::ProgressBox* box = winui::RunningWork()->Box();
+    ASSERT_TRUE(box && box->Shown());
+    SetForegroundWindow(box->Handle());
+    user::Keys({VK_ESCAPE});
+    EXPECT_TRUE(box->Cancelled());
+    closesocket(silent);
+    WaitForWork();
+    const std::string refusal = "Message: A synchronization is running; wait for it to end or cancel it.";
+    EXPECT_EQ(seam.Log(), (Log{refusal, refusal, refusal, "Message: The synchronization was stopped; nothing was changed."}));
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_TRUE(ContactData->HasChanges());
+    form->SetSearchWindow(nullptr);
+    WSACleanup();
 }
 
 // Logging off during a sync waits for its next safe point, where it stops having sent nothing, then saves.
