@@ -129,6 +129,8 @@ void BackgroundWork::Ended() {
     what_.clear();
     std::function<void(std::exception_ptr)> ended = std::exchange(ended_, nullptr);
     std::exception_ptr raised = std::exchange(raised_, nullptr);
+    if (OnEnd)
+        OnEnd();
     if (ended)
         ended(raised);
 }

@@ -57,6 +57,9 @@ public:
     void StopAndWait();
     // A piece of the work runs on the windows' thread now, further down the stack (it asks the user, say).
     bool AnsweringWork() const { return answering_ > 0; }
+    // Runs at the end of each work, before its `ended`, also of one StopAndWait ended: what the windows put off
+    // while it ran catches up.
+    std::function<void()> OnEnd;
     // The box of the work running (for tests); null when none.
     ProgressBox* Box() const { return box_.get(); }
 

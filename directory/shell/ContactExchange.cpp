@@ -169,7 +169,8 @@ DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
     }
 }
 
-// The contacts the grid shows are taken here, on the window's thread; a worker thread writes them.
+// A worker thread writes the file; it takes the rows the grid shows from the window's thread a slice at a time,
+// the busy windows keeping them as they are meanwhile.
 void TForm1::ExportContactsClick() {
     if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
@@ -181,33 +182,38 @@ void TForm1::ExportContactsClick() {
     const ExchangeFormat format =
         IsContactFileName(*path) ? FormatOf(*path, {}) : (type == 2 ? ExchangeFormat::Csv : ExchangeFormat::VCard);
     const HWND owner = Handle();
-    try {
-        dataset::DataSet& table = ContactData->DataSet();
-        table.EndRecord();
-        auto contacts = std::make_shared<const std::vector<Contact>>(ShownContacts(table));
-        auto written = std::make_shared<bool>(false);
-        const std::string count = Counted(contacts->size(), "contact", "contacts");
-        work_.Start(
-            owner, "An export", kExportTitle, "Writing " + count + " to '" + FileName(*path) + "'...",
-            progressDelayMs,
-            [contacts, written, path = *path, format](winui::BackgroundWork::Worker& worker) {
-                *written = WriteContacts(*contacts, path, format,
-                                         [&](std::size_t done, std::size_t total) { return worker.Progress(done, total); });
-            },
-            [owner, written, count, path = *path](std::exception_ptr raised) {
-                std::string text = *written ? count + " written to '" + path + "'."
-                                            : "The export was cancelled: no file was written.";
-                try {
-                    if (raised)
-                        std::rethrow_exception(raised);
-                } catch (const platform::Exception& e) {
-                    text = "The contacts could not be exported. " + e.Message();
-                }
-                winui::seam().ShowMessage(owner, text, winui::app().Title());
-            });
-    } catch (const platform::Exception& e) {
-        winui::seam().ShowMessage(owner, "The contacts could not be exported. " + e.Message(), winui::app().Title());
-    }
+    dataset::DataSet& table = ContactData->DataSet();
+    if (!EndCurrentRecord())
+        return;
+    const std::string count = Counted(static_cast<std::size_t>(table.RecordCount()), "contact", "contacts");
+    auto written = std::make_shared<bool>(false);
+    work_.Start(
+        owner, "An export", kExportTitle, "Writing " + count + " to '" + FileName(*path) + "'...", progressDelayMs,
+        [&table, fields = TableFields(table), rows = table.RowCount(), written, path = *path,
+         format](winui::BackgroundWork::Worker& worker) {
+            ContactFileWriter out(path, format);
+            std::vector<Contact> contacts;
+            for (int first = 0; first < rows; first += kRowsAtOnce) {
+                worker.OnWindowThread([&] { ReadShownRows(table, fields, first, kRowsAtOnce, contacts); });
+                for (const Contact& contact : contacts)
+                    out.Append(contact);
+                if (!worker.Progress(static_cast<std::size_t>(first) + contacts.size(), static_cast<std::size_t>(rows)))
+                    return;
+            }
+            out.Commit();
+            *written = true;
+        },
+        [owner, written, count, path = *path](std::exception_ptr raised) {
+            std::string text = *written ? count + " written to '" + path + "'."
+                                        : "The export was cancelled: no file was written.";
+            try {
+                if (raised)
+                    std::rethrow_exception(raised);
+            } catch (const platform::Exception& e) {
+                text = "The contacts could not be exported. " + e.Message();
+            }
+            winui::seam().ShowMessage(owner, text, winui::app().Title());
+        });
 }
 
 void TForm1::ImportContactsClick() {

@@ -116,6 +116,10 @@ TForm1::TForm1()
     OnClose = [this](CloseAction& action) { FormClose(action); };
     // Typing into the detail page and the navigator's changes wait while a sync, an import or an export runs.
     DataSource1.MayChange = [this] { return !RefusedWhileBusy(Handle()); };
+    work_.OnEnd = [this] {
+        if (ContactData && ContactData->DataSet().QuickSearchText() != edt_quickSearch.Text())
+            ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
+    };
     FormCreate();
 }
 
@@ -297,8 +301,10 @@ void TForm1::QuickSearch1Click() {
     edt_quickSearch.SelectAll();
 }
 
+// The rows the grid shows stay as they are while a sync, an import or an export runs (an export reads them a
+// slice at a time); the quick search catches up once it ends.
 void TForm1::edt_quickSearchSearch(const std::string& text) {
-    if (ContactData)
+    if (ContactData && !RunningWork())
         ContactData->DataSet().SetQuickSearch(text);
 }
 
