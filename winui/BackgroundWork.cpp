@@ -22,9 +22,9 @@ BackgroundWork* running = nullptr;
 } // namespace
 
 bool BackgroundWork::Worker::Progress(std::size_t done, std::size_t total) {
-    const int position = total ? static_cast<int>(static_cast<double>(std::min(done, total)) / total *
-                                                  ProgressBox::kBarRange)
-                               : 0;
+    const int position =
+        total ? static_cast<int>(static_cast<double>(std::min(done, total)) / total * ProgressBox::kBarRange)
+              : 0;
     if (position != lastPosition_) {
         lastPosition_ = position;
         PostMessageA(work_.window_, kProgress, static_cast<WPARAM>(position), 0);
@@ -62,8 +62,8 @@ BackgroundWork::BackgroundWork() {
         return RegisterClassA(&type);
     }();
     (void)registered;
-    window_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                              nullptr);
+    window_ = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 }
@@ -112,7 +112,8 @@ void BackgroundWork::StopAndWait() {
         return;
     AskStop();
     ended_ = nullptr;
-    // Only what the worker sends is handled meanwhile: it may need the windows' thread to reach its safe point.
+    // Only what the worker sends is handled meanwhile: it may need the windows' thread to reach its safe
+    // point.
     while (WaitForSingleObject(done_, 0) == WAIT_TIMEOUT) {
         MsgWaitForMultipleObjects(1, &done_, FALSE, INFINITE, QS_SENDMESSAGE);
         MSG msg;
@@ -177,7 +178,8 @@ BackgroundWork* RunningWork() {
 bool RefusedWhileBusy(HWND owner) {
     if (!running)
         return false;
-    seam().ShowMessage(owner, running->What() + " is running; wait for it to end or cancel it.", app().Title());
+    seam().ShowMessage(owner, running->What() + " is running; wait for it to end or cancel it.",
+                       app().Title());
     return true;
 }
 

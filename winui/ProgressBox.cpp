@@ -45,7 +45,8 @@ ProgressBox::~ProgressBox() {
 void CALLBACK ProgressBox::DelayEnded(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     auto& boxes = waiting();
-    const auto at = std::find_if(boxes.begin(), boxes.end(), [id](const auto& entry) { return entry.first == id; });
+    const auto at =
+        std::find_if(boxes.begin(), boxes.end(), [id](const auto& entry) { return entry.first == id; });
     if (at == boxes.end())
         return;
     ProgressBox* box = at->second;

@@ -11,10 +11,10 @@ class DialogForm;
 class Label;
 class Button;
 
-// The progress of work that runs on a worker thread (BackgroundWork.h): a box of the owner's, above it, with the
-// text, a bar and Cancel; nothing shows until the work has taken `delayMs`. The owner stays enabled, so the
-// program's windows move, repaint and answer meanwhile. Cancel, Escape and the close box all ask OnCancel once;
-// Cancel is then disabled.
+// The progress of work that runs on a worker thread (BackgroundWork.h): a box of the owner's, above it, with
+// the text, a bar and Cancel; nothing shows until the work has taken `delayMs`. The owner stays enabled, so
+// the program's windows move, repaint and answer meanwhile. Cancel, Escape and the close box all ask OnCancel
+// once; Cancel is then disabled.
 class ProgressBox {
 public:
     static constexpr unsigned kDelayMs = 500;

@@ -74,8 +74,8 @@ private:
     std::unordered_map<UidBits, std::size_t, UidHash> uids_; // how often each UID came so far
 };
 
-// Contacts written as the text of one file at `path`, which is replaced in one step by Commit; a writer that goes
-// without Commit leaves the file as it was. Raises platform::Exception naming the file.
+// Contacts written as the text of one file at `path`, which is replaced in one step by Commit; a writer that
+// goes without Commit leaves the file as it was. Raises platform::Exception naming the file.
 class ContactFileWriter {
 public:
     ContactFileWriter(const std::string& path, ExchangeFormat format);

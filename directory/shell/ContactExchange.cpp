@@ -169,8 +169,8 @@ DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
     }
 }
 
-// A worker thread writes the file; it takes the rows the grid shows from the window's thread a slice at a time,
-// the busy windows keeping them as they are meanwhile.
+// A worker thread writes the file; it takes the rows the grid shows from the window's thread a slice at a
+// time, the busy windows keeping them as they are meanwhile.
 void TForm1::ExportContactsClick() {
     if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
@@ -188,7 +188,8 @@ void TForm1::ExportContactsClick() {
     const std::string count = Counted(static_cast<std::size_t>(table.RecordCount()), "contact", "contacts");
     auto written = std::make_shared<bool>(false);
     work_.Start(
-        owner, "An export", kExportTitle, "Writing " + count + " to '" + FileName(*path) + "'...", progressDelayMs,
+        owner, "An export", kExportTitle, "Writing " + count + " to '" + FileName(*path) + "'...",
+        progressDelayMs,
         [&table, fields = TableFields(table), rows = table.RowCount(), written, path = *path,
          format](winui::BackgroundWork::Worker& worker) {
             ContactFileWriter out(path, format);
@@ -197,7 +198,8 @@ void TForm1::ExportContactsClick() {
                 worker.OnWindowThread([&] { ReadShownRows(table, fields, first, kRowsAtOnce, contacts); });
                 for (const Contact& contact : contacts)
                     out.Append(contact);
-                if (!worker.Progress(static_cast<std::size_t>(first) + contacts.size(), static_cast<std::size_t>(rows)))
+                if (!worker.Progress(static_cast<std::size_t>(first) + contacts.size(),
+                                     static_cast<std::size_t>(rows)))
                     return;
             }
             out.Commit();
@@ -224,8 +226,8 @@ void TForm1::ImportContactsClick() {
 }
 
 // A worker thread reads the file; the window's thread checks each batch of contacts against the table, asks
-// about the repeated ones, and at the end adds them all. Until then the table is unchanged, so a cancelled import
-// adds nothing.
+// about the repeated ones, and at the end adds them all. Until then the table is unchanged, so a cancelled
+// import adds nothing.
 void TForm1::ImportContactFile(const std::string& path) {
     if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
@@ -255,8 +257,9 @@ void TForm1::ImportContactFile(const std::string& path) {
                     if (raised)
                         std::rethrow_exception(raised);
                     winui::seam().ShowMessage(owner,
-                                              *gaveUp ? "The import was cancelled: nothing was added or changed."
-                                                      : Summary(path, ApplyImport(*import), reader->Report()),
+                                              *gaveUp
+                                                  ? "The import was cancelled: nothing was added or changed."
+                                                  : Summary(path, ApplyImport(*import), reader->Report()),
                                               winui::app().Title());
                 } catch (const platform::Exception& e) {
                     winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(),
@@ -264,7 +267,8 @@ void TForm1::ImportContactFile(const std::string& path) {
                 }
             });
     } catch (const platform::Exception& e) {
-        winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(), winui::app().Title());
+        winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(),
+                                  winui::app().Title());
     }
 }
 

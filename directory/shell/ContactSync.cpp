@@ -41,9 +41,12 @@ std::string Summary(const carddav::SyncCounts& c) {
 // What the progress box says in each stage.
 std::string StageText(carddav::SyncStage stage, std::size_t total, const std::string& url) {
     switch (stage) {
-    case carddav::SyncStage::Listing: return "Asking " + url + " what changed...";
-    case carddav::SyncStage::Fetching: return "Taking " + std::to_string(total) + " cards from the server...";
-    case carddav::SyncStage::Sending: return "Sending " + std::to_string(total) + " changes to the server...";
+    case carddav::SyncStage::Listing:
+        return "Asking " + url + " what changed...";
+    case carddav::SyncStage::Fetching:
+        return "Taking " + std::to_string(total) + " cards from the server...";
+    case carddav::SyncStage::Sending:
+        return "Sending " + std::to_string(total) + " changes to the server...";
     }
     return {};
 }
@@ -55,8 +58,9 @@ bool TForm1::SyncSettingsClick() {
     return settings.ShowModal() == IDOK;
 }
 
-// The sync runs on a worker thread; what it does to the table, and the question for a conflict, it does on the
-// window's thread (BackgroundWork). Until it ends, every window refuses the commands that touch the table.
+// The sync runs on a worker thread; what it does to the table, and the question for a conflict, it does on
+// the window's thread (BackgroundWork). Until it ends, every window refuses the commands that touch the
+// table.
 void TForm1::SynchronizeClick() {
     if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
@@ -71,12 +75,13 @@ void TForm1::SynchronizeClick() {
     const std::string looking = "Looking for the address book at " + account->url + "...";
     TVNTRData* data = ContactData; // no reload while the sync runs
     auto outcome = std::make_shared<std::string>();
-    const auto sync = [this, owner, data, outcome, account = std::move(*account)](
-                          winui::BackgroundWork::Worker& worker) mutable {
+    const auto sync = [this, owner, data, outcome,
+                       account = std::move(*account)](winui::BackgroundWork::Worker& worker) mutable {
         try {
             *outcome = SyncOnWorker(worker, owner, *data, account);
         } catch (const carddav::SyncError&) {
-            // After the user's Cancel, a request that failed meanwhile is told as the stop that was asked for.
+            // After the user's Cancel, a request that failed meanwhile is told as the stop that was asked
+            // for.
             if (worker.StopAsked())
                 throw carddav::SyncError(kStopped);
             throw;
@@ -124,6 +129,7 @@ std::string TForm1::SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND own
         }
         return worker.Progress(done, total);
     };
-    return Summary(carddav::Synchronize(data, book, choose, step, &syncSession_,
-                                        [&](const std::function<void()>& piece) { worker.OnWindowThread(piece); }));
+    return Summary(
+        carddav::Synchronize(data, book, choose, step, &syncSession_,
+                             [&](const std::function<void()>& piece) { worker.OnWindowThread(piece); }));
 }

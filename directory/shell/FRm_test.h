@@ -166,7 +166,7 @@ private:
     bool sessionEnding_ = false;
     // What the last sync of this run left, so that the next one looks only at what changed since.
     carddav::SyncSession syncSession_;
-    // The sync, import or export running on a worker thread, if any. Last, so that it goes first: it stops the
-    // work and waits for it while the window is still whole.
+    // The sync, import or export running on a worker thread, if any. Last, so that it goes first: it stops
+    // the work and waits for it while the window is still whole.
     winui::BackgroundWork work_;
 };

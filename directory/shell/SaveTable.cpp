@@ -73,9 +73,9 @@ void TForm1::SaveDataClick() {
 }
 
 // Logging off or shutting down asks as closing does; refusing keeps the session while work would be lost.
-// The end itself (the program is ended once WM_ENDSESSION returns) asks and saves nothing more. Work running on
-// a worker thread is stopped at its next safe point first, having applied nothing half; while it waits for the
-// user's answer to a question of its own, the session is kept.
+// The end itself (the program is ended once WM_ENDSESSION returns) asks and saves nothing more. Work running
+// on a worker thread is stopped at its next safe point first, having applied nothing half; while it waits for
+// the user's answer to a question of its own, the session is kept.
 LRESULT TForm1::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_QUERYENDSESSION:

@@ -17,11 +17,12 @@ using Key = dataset::DataSet::RecordKey;
 
 constexpr std::size_t kFetchBatch = 200;
 
-const char* const kStopped = "The synchronization was cancelled: nothing was changed here, and what the server "
-                             "got before is recognised by the next synchronization.";
+const char* const kStopped =
+    "The synchronization was cancelled: nothing was changed here, and what the server "
+    "got before is recognised by the next synchronization.";
 
-// The stages of a sync, each with its steps; every step done is reported, a safe point at which the sync may be
-// stopped.
+// The stages of a sync, each with its steps; every step done is reported, a safe point at which the sync may
+// be stopped.
 class Steps {
 public:
     explicit Steps(const SyncProgress& progress) : progress_(progress) {}
@@ -201,8 +202,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         marked = table.RecordsMarked();
     });
     const exchange::TableFields& fields = *tableFields;
-    const bool kept = session.table == &table && marked &&
-                      session.statePath == statePath && platform::VersionOf(statePath) == session.stateVersion &&
+    const bool kept = session.table == &table && marked && session.statePath == statePath &&
+                      platform::VersionOf(statePath) == session.stateVersion &&
                       session.state.addressBook == book.Url();
     if (!kept) {
         session.state = ReadSyncState(statePath);

@@ -114,9 +114,9 @@ TEST_F(ContactExchangeTest, ForAllAnswersTheRestAndCancelAddsNothing) {
     EXPECT_EQ(Table().ChangeCount(), changes);
 }
 
-// An import of 10,000 contacts runs on a worker thread: while it asks about the repeated contact in the middle of
-// the file, every window refuses the table's commands, the bar stands where the reading is, and Cancel on the
-// progress box gives the import up with nothing added.
+// An import of 10,000 contacts runs on a worker thread: while it asks about the repeated contact in the
+// middle of the file, every window refuses the table's commands, the bar stands where the reading is, and
+// Cancel on the progress box gives the import up with nothing added.
 TEST_F(ContactExchangeTest, WhileAnImportRunsTheWindowsRefuseTheTableAndCancelAddsNothing) {
     PostContact({{"LastName", "Lee"}, {"FirstName", "Ann"}});
     form->SaveDataClick();
@@ -156,7 +156,8 @@ TEST_F(ContactExchangeTest, WhileAnImportRunsTheWindowsRefuseTheTableAndCancelAd
     form->SetSearchWindow(nullptr);
 }
 
-// Logging off while an import runs stops it at its next safe point (nothing added), then asks about the changes.
+// Logging off while an import runs stops it at its next safe point (nothing added), then asks about the
+// changes.
 TEST_F(ContactExchangeTest, LoggingOffDuringAnImportStopsItThenAsksToSave) {
     PostContact({{"LastName", "Lee"}, {"FirstName", "Ann"}});
     std::string cards;

@@ -126,9 +126,10 @@ TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsRefused) {
     // Taken once the sync has started: what the worker posts at its end comes after it.
     PostMessageA(form->Handle(), WM_COMMAND, form->SynchronizeNow1->Id(), 0);
     Command(*form->SynchronizeNow1);
-    EXPECT_EQ(seam.Log(), (Log{"Message: A synchronization is running; wait for it to end or cancel it.",
-                               "Message: Synchronized: 60 sent to the server, 0 taken from it, 0 deleted there, "
-                               "0 deleted here."}));
+    EXPECT_EQ(seam.Log(),
+              (Log{"Message: A synchronization is running; wait for it to end or cancel it.",
+                   "Message: Synchronized: 60 sent to the server, 0 taken from it, 0 deleted there, "
+                   "0 deleted here."}));
     EXPECT_EQ(ServerCards().size(), 60u);
 }
 
@@ -137,13 +138,14 @@ TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsRefused) {
 // progress box stops the sync: nothing changes on either side.
 TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) {
     ASSERT_TRUE(Settle(server, user, "any"));
-    PostContact({{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}, {"Phone", "1"}});
+    PostContact(
+        {{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}, {"Phone", "1"}});
     Command(*form->SynchronizeNow1);
     auto cards = ServerCards();
     ASSERT_EQ(cards.size(), 1u);
     ChangePhoneOnBothSides(cards[0]);
-    // A directory of 10,000 contacts: the question comes before any of the new ones is sent. The grid hears of
-    // them once.
+    // A directory of 10,000 contacts: the question comes before any of the new ones is sent. The grid hears
+    // of them once.
     form->DataSource1.SetDataSet(nullptr);
     for (int i = 1; i < 10'000; ++i)
         PostContact({{"LastName", ("Person" + std::to_string(i)).c_str()}, {"FirstName", "Filler"}});
@@ -167,7 +169,8 @@ TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) 
     WaitForWork();
     const std::string refusal = "Message: A synchronization is running; wait for it to end or cancel it.";
     ASSERT_EQ(seam.Log().size(), 5u);
-    EXPECT_TRUE(seam.Log()[0].starts_with("Ask: This contact was changed here and on the server")) << seam.Log()[0];
+    EXPECT_TRUE(seam.Log()[0].starts_with("Ask: This contact was changed here and on the server"))
+        << seam.Log()[0];
     EXPECT_EQ(seam.Log()[1], refusal);
     EXPECT_EQ(seam.Log()[2], refusal);
     EXPECT_EQ(seam.Log()[3], refusal);
@@ -183,8 +186,8 @@ TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) 
     form->SetSearchWindow(nullptr);
 }
 
-// A server that takes the connection and never answers: the sync waits on it, in WinHTTP, until the test closes
-// it. The windows answer meanwhile: the table's commands are refused, and Escape stops the sync.
+// A server that takes the connection and never answers: the sync waits on it, in WinHTTP, until the test
+// closes it. The windows answer meanwhile: the table's commands are refused, and Escape stops the sync.
 TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEscapeStopsIt) {
     WSADATA wsa;
     ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
@@ -215,7 +218,8 @@ TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEsca
     closesocket(silent);
     WaitForWork();
     const std::string refusal = "Message: A synchronization is running; wait for it to end or cancel it.";
-    EXPECT_EQ(seam.Log(), (Log{refusal, refusal, refusal, "Message: The synchronization was stopped; nothing was changed."}));
+    EXPECT_EQ(seam.Log(), (Log{refusal, refusal, refusal,
+                               "Message: The synchronization was stopped; nothing was changed."}));
     EXPECT_EQ(Table().RecordCount(), 1);
     EXPECT_TRUE(ContactData->HasChanges());
     form->SetSearchWindow(nullptr);

@@ -3,8 +3,8 @@
 #include "directory/shell/FRm_test.h"
 #include "tests/support/UserInput.h"
 
-// What a user tries while a sync, an import or an export runs, with real keys: Save (Ctrl+S) in the main window,
-// then a search (a search string, Enter) and Reload (Ctrl+R) in the search window.
+// What a user tries while a sync, an import or an export runs, with real keys: Save (Ctrl+S) in the main
+// window, then a search (a search string, Enter) and Reload (Ctrl+R) in the search window.
 inline void PressTableKeys(TForm1& main, Tfrm_search2& search) {
     SetForegroundWindow(main.Handle());
     main.DBGrid1.SetFocus();

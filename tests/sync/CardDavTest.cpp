@@ -283,7 +283,8 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
 }
 
 // A sync stopped at a safe point while it sends (Cancel in the window) leaves Data.dat and Data.sync as they
-// were; the card that reached the server is recognised by the next sync, which sends the rest and nothing twice.
+// were; the card that reached the server is recognised by the next sync, which sends the rest and nothing
+// twice.
 TEST_P(CardDavTest, ASyncStoppedWhileSendingChangesNothingHereAndTheNextOneFinishes) {
     Directory a;
     a.Add(kAda);

@@ -43,12 +43,14 @@ TEST_F(BackgroundWorkTest, EscapeCancelOrTheCloseBoxStopTheWorkAtItsNextSafePoin
         const char* name;
         void (*stop)(ProgressBox& box);
     } ways[] = {
-        {"Escape", [](ProgressBox& box) {
+        {"Escape",
+         [](ProgressBox& box) {
              SetForegroundWindow(box.Handle());
              user::Keys({VK_ESCAPE});
          }},
         {"Cancel", [](ProgressBox& box) { user::Click(box.CancelButton(), 5, 5); }},
-        {"close box", [](ProgressBox& box) {
+        {"close box",
+         [](ProgressBox& box) {
              EXPECT_TRUE(user::ClickCloseBox(box.Handle()));
              user::SettleUntil([&] { return box.Cancelled(); });
          }},
@@ -74,7 +76,8 @@ TEST_F(BackgroundWorkTest, EscapeCancelOrTheCloseBoxStopTheWorkAtItsNextSafePoin
         EXPECT_EQ(raised, nullptr);
         EXPECT_TRUE(acted);
         EXPECT_EQ(steps, 2u) << "the work went on past its next safe point";
-        EXPECT_EQ(seam.Log(), std::vector<std::string>{"Message: A test is running; wait for it to end or cancel it."});
+        EXPECT_EQ(seam.Log(),
+                  std::vector<std::string>{"Message: A test is running; wait for it to end or cancel it."});
         EXPECT_EQ(RunningWork(), nullptr);
         EXPECT_FALSE(RefusedWhileBusy(owner.Handle()));
     }
