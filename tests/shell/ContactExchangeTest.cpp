@@ -138,6 +138,7 @@ TEST_F(ContactExchangeTest, WhileAnImportRunsTheWindowsRefuseTheTableAndCancelAd
         ASSERT_TRUE(box && box->Shown());
         bar = box->BarPosition();
         search.Close(); // it stays on top, and may cover the box
+        user::Click(form->DBNavigator1.Button(winui::db::NavButton::Insert).Handle(), 5, 5);
         SetForegroundWindow(box->Handle());
         user::Click(box->CancelButton(), 5, 5);
         cancelled = box->Cancelled();
@@ -145,13 +146,14 @@ TEST_F(ContactExchangeTest, WhileAnImportRunsTheWindowsRefuseTheTableAndCancelAd
     form->ImportContactFile(path);
     WaitForWork();
     const std::string refusal = "Message: An import is running; wait for it to end or cancel it.";
-    EXPECT_EQ(seam.Log(), (Log{AskText("Ann Lee", "Ann Lee"), refusal, refusal, refusal,
+    EXPECT_EQ(seam.Log(), (Log{AskText("Ann Lee", "Ann Lee"), refusal, refusal, refusal, refusal,
                                "Message: The import was cancelled: nothing was added or changed."}));
     EXPECT_TRUE(cancelled);
     EXPECT_GT(bar, 300);
     EXPECT_LT(bar, 700);
     EXPECT_EQ(Table().RecordCount(), 1);
     EXPECT_EQ(Table().ChangeCount(), changes);
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Browse);
     EXPECT_EQ(Value("LastName"), "Lee");
     form->SetSearchWindow(nullptr);
 }
