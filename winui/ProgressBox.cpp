@@ -1,32 +1,58 @@
 #include "winui/ProgressBox.h"
-#include "winui/Application.h"
 #include "winui/Button.h"
 #include "winui/DialogForm.h"
 #include "winui/Label.h"
 #include <commctrl.h>
+#include <algorithm>
+#include <vector>
 
 namespace winui {
 namespace {
 
-constexpr int kBarRange = 1000;
-constexpr ULONGLONG kPumpEveryMs = 30;
+// The boxes waiting for their delay, found again by their thread timer.
+std::vector<std::pair<UINT_PTR, ProgressBox*>>& waiting() {
+    static std::vector<std::pair<UINT_PTR, ProgressBox*>> boxes;
+    return boxes;
+}
 
 } // namespace
 
 ProgressBox::ProgressBox(HWND owner, std::string caption, std::string text, unsigned delayMs)
-    : owner_(owner), caption_(std::move(caption)), text_(std::move(text)), start_(GetTickCount64()),
-      delayMs_(delayMs) {}
+    : owner_(owner), caption_(std::move(caption)), text_(std::move(text)) {
+    if (delayMs == 0) {
+        ShowBox();
+        return;
+    }
+    delay_ = SetTimer(nullptr, 0, delayMs, DelayEnded);
+    waiting().emplace_back(delay_, this);
+}
 
 ProgressBox::~ProgressBox() {
-    if (ownerDisabled_)
-        EnableWindow(owner_, TRUE);
+    if (delay_) {
+        KillTimer(nullptr, delay_);
+        std::erase_if(waiting(), [this](const auto& entry) { return entry.second == this; });
+    }
+    const bool active = form_ && GetForegroundWindow() == form_->Handle();
     if (bar_)
         DestroyWindow(bar_);
     cancel_.reset();
     label_.reset();
     form_.reset();
-    if (ownerDisabled_)
+    if (active && owner_)
         SetForegroundWindow(owner_);
+}
+
+void CALLBACK ProgressBox::DelayEnded(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    auto& boxes = waiting();
+    const auto at =
+        std::find_if(boxes.begin(), boxes.end(), [id](const auto& entry) { return entry.first == id; });
+    if (at == boxes.end())
+        return;
+    ProgressBox* box = at->second;
+    boxes.erase(at);
+    box->delay_ = 0;
+    box->ShowBox();
 }
 
 HWND ProgressBox::Handle() const {
@@ -51,57 +77,37 @@ void ProgressBox::ShowBox() {
     bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 34, 336, 18, form_->Handle(),
                            nullptr, GetModuleHandleA(nullptr), nullptr);
     SendMessageA(bar_, PBM_SETRANGE32, 0, kBarRange);
+    SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
     cancel_ = std::make_unique<Button>(*form_, Button::Args{.bounds = {264, 66, 84, 25},
                                                             .caption = "Cancel",
                                                             .isDefault = true,
-                                                            .onClick = [this] { cancelled_ = true; },
+                                                            .onClick = [this] { Cancel(); },
                                                             .enabled = !cancelDisabled_});
-    form_->OnEscape = [this] {
-        if (!cancelDisabled_)
-            cancelled_ = true;
-    };
+    form_->OnEscape = [this] { Cancel(); };
     form_->OnClose = [this](CloseAction& action) {
-        if (!cancelDisabled_)
-            cancelled_ = true;
+        Cancel();
         action = CloseAction::None;
     };
-    if (owner_ && IsWindowEnabled(owner_)) {
-        EnableWindow(owner_, FALSE);
-        ownerDisabled_ = true;
-    }
     if (owner_)
         SetWindowLongPtrA(form_->Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
     form_->Show();
     SetForegroundWindow(form_->Handle());
+    cancel_->SetFocus();
 }
 
-void ProgressBox::Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            cancelled_ = true;
-            return;
-        }
-        if (!app().PreTranslate(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+void ProgressBox::Cancel() {
+    if (cancelDisabled_ || cancelled_)
+        return;
+    cancelled_ = true;
+    DisableCancel();
+    if (OnCancel)
+        OnCancel();
 }
 
-bool ProgressBox::Step(std::size_t done, std::size_t total) {
-    const ULONGLONG now = GetTickCount64();
-    if (now - lastPump_ < kPumpEveryMs)
-        return !cancelled_;
-    lastPump_ = now;
-    if (!form_ && now - start_ >= delayMs_)
-        ShowBox();
-    if (form_ && total)
-        SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(static_cast<double>(done) / total * kBarRange), 0);
-    if (form_)
-        Pump();
-    return !cancelled_;
+void ProgressBox::SetProgress(std::size_t done, std::size_t total) {
+    position_ = total ? static_cast<int>(static_cast<double>(std::min(done, total)) / total * kBarRange) : 0;
+    if (bar_)
+        SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
 }
 
 void ProgressBox::SetText(const std::string& text) {

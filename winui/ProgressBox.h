@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,9 +11,10 @@ class DialogForm;
 class Label;
 class Button;
 
-// The progress of a long piece of work done on the window thread: nothing is shown until the work has taken
-// `delayMs`, then a box with the text, a bar and Cancel, the owner disabled meanwhile. Step keeps the
-// windows answering (it handles the messages waiting) and tells whether to go on.
+// The progress of work that runs on a worker thread (BackgroundWork.h): a box of the owner's, above it, with
+// the text, a bar and Cancel; nothing shows until the work has taken `delayMs`. The owner stays enabled, so
+// the program's windows move, repaint and answer meanwhile. Cancel, Escape and the close box all ask OnCancel
+// once; Cancel is then disabled.
 class ProgressBox {
 public:
     static constexpr unsigned kDelayMs = 500;
@@ -22,8 +24,8 @@ public:
     ProgressBox(const ProgressBox&) = delete;
     ProgressBox& operator=(const ProgressBox&) = delete;
 
-    // `done` of `total`; false once the user chose Cancel.
-    bool Step(std::size_t done, std::size_t total);
+    // `done` of `total`, the bar's position from the left.
+    void SetProgress(std::size_t done, std::size_t total);
     void SetText(const std::string& text);
     // A part of the work that cannot be stopped: Cancel is disabled from now on.
     void DisableCancel();
@@ -32,19 +34,23 @@ public:
     // The box, while it is shown (for tests).
     HWND Handle() const;
     HWND CancelButton() const;
+    int BarPosition() const { return position_; }
+
+    std::function<void()> OnCancel;
+
+    static constexpr int kBarRange = 1000;
 
 private:
+    static void CALLBACK DelayEnded(HWND, UINT, UINT_PTR id, DWORD);
     void ShowBox();
-    void Pump();
+    void Cancel();
 
     HWND owner_;
     std::string caption_, text_;
-    ULONGLONG start_;
-    unsigned delayMs_;
-    ULONGLONG lastPump_ = 0;
+    UINT_PTR delay_ = 0;
+    int position_ = 0;
     bool cancelled_ = false;
     bool cancelDisabled_ = false;
-    bool ownerDisabled_ = false;
     std::unique_ptr<DialogForm> form_;
     std::unique_ptr<Label> label_;
     std::unique_ptr<Button> cancel_;

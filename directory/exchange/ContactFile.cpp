@@ -111,30 +111,50 @@ void ContactTextWriter::Append(const Contact& contact) {
     AppendVCard(out_, contact, UidText(seen ? ContactUidBits(contact, seen) : first));
 }
 
+ContactFileWriter::ContactFileWriter(const std::string& path, ExchangeFormat format)
+    : file_(path), writer_(format, text_) {
+    text_.reserve(kWriteChunk + kWriteChunk / 4);
+}
+
+void ContactFileWriter::Append(const Contact& contact) {
+    writer_.Append(contact);
+    if (text_.size() >= kWriteChunk) {
+        file_.Write(text_.data(), text_.size());
+        text_.clear();
+    }
+}
+
+void ContactFileWriter::Commit() {
+    file_.Write(text_.data(), text_.size());
+    text_.clear();
+    file_.Commit();
+}
+
+void ReadShownRows(const dataset::DataSet& table, const TableFields& fields, int first, int count,
+                   std::vector<Contact>& contacts) {
+    contacts.clear();
+    RowReader rows(table, fields);
+    for (int row = first; row < table.RowCount() && row < first + count; ++row)
+        if (row != table.InsertRow())
+            contacts.push_back(rows.Read(row));
+}
+
 bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
                     const std::function<bool(std::size_t, std::size_t)>& progress) {
     const TableFields fields(table);
-    const std::size_t total = static_cast<std::size_t>(table.RecordCount());
-    platform::ReplacingFile file(path);
-    std::string text;
-    text.reserve(kWriteChunk + kWriteChunk / 4);
-    ContactTextWriter writer(format, text);
-    RowReader rows(table, fields);
+    const auto total = static_cast<std::size_t>(table.RecordCount());
+    ContactFileWriter out(path, format);
+    std::vector<Contact> contacts;
     std::size_t done = 0;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        if (row == table.InsertRow())
-            continue;
-        writer.Append(rows.Read(row));
-        if (text.size() >= kWriteChunk) {
-            file.Write(text.data(), text.size());
-            text.clear();
-        }
-        ++done;
-        if (progress && done % 512 == 0 && !progress(done, total))
+    for (int first = 0; first < table.RowCount(); first += kRowsAtOnce) {
+        ReadShownRows(table, fields, first, kRowsAtOnce, contacts);
+        for (const Contact& contact : contacts)
+            out.Append(contact);
+        done += contacts.size();
+        if (progress && !progress(done, total))
             return false;
     }
-    file.Write(text.data(), text.size());
-    file.Commit();
+    out.Commit();
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 #include "contact/VCardWriter.h"
 #include "dataset/DataSet.h"
+#include "directory/exchange/ContactTable.h"
 #include "directory/exchange/Csv.h"
 #include "directory/exchange/VCardReader.h"
 #include "platform/MappedFile.h"
+#include "platform/WholeFile.h"
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,9 +74,31 @@ private:
     std::unordered_map<UidBits, std::size_t, UidHash> uids_; // how often each UID came so far
 };
 
-// Writes the contacts of the rows the table shows (its order and filter; not a record being inserted) to
-// `path` in `format`, replacing the file in one step. `progress` gets the rows done and in all; when it
-// returns false nothing is written and the result is false. Raises platform::Exception naming the file.
+// Contacts written as the text of one file at `path`, which is replaced in one step by Commit; a writer that
+// goes without Commit leaves the file as it was. Raises platform::Exception naming the file.
+class ContactFileWriter {
+public:
+    ContactFileWriter(const std::string& path, ExchangeFormat format);
+    void Append(const Contact& contact);
+    void Commit();
+
+private:
+    platform::ReplacingFile file_;
+    std::string text_;
+    ContactTextWriter writer_;
+};
+
+// The rows of an export taken at a time.
+constexpr int kRowsAtOnce = 2048;
+
+// The contacts of `count` rows the table shows from `first` on (its order and filter; not a record being
+// inserted), in `contacts`.
+void ReadShownRows(const dataset::DataSet& table, const TableFields& fields, int first, int count,
+                   std::vector<Contact>& contacts);
+
+// Writes the contacts of the rows the table shows to `path` in `format`, replacing the file in one step.
+// `progress` gets the rows done and in all; when it returns false nothing is written and the result is false.
+// Raises platform::Exception naming the file.
 bool ExportContacts(dataset::DataSet& table, const std::string& path, ExchangeFormat format,
                     const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
 

@@ -2,6 +2,7 @@
 #include "directory/search/SearchGlyphs.h"
 #include "directory/store/VNTRData.h"
 #include "winui/Application.h"
+#include "winui/BackgroundWork.h"
 #include "winui/Seam.h"
 
 std::unique_ptr<TVantoroDirOption> DirOptions;
@@ -99,7 +100,7 @@ void Tfrm_search2::FormCreate() {
 
 void Tfrm_search2::sp_findClick() {
     dataset::DataSet* data = table();
-    if (!data)
+    if (!data || winui::RefusedWhileBusy(Handle()))
         return;
     std::string text = cmb_string.Text();
     try {
@@ -117,7 +118,7 @@ void Tfrm_search2::sp_findClick() {
 }
 
 void Tfrm_search2::sp_resetClick() {
-    if (dataset::DataSet* data = table())
+    if (dataset::DataSet* data = table(); data && !winui::RefusedWhileBusy(Handle()))
         data->SetFiltered(false);
 }
 

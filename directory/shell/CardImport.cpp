@@ -45,6 +45,8 @@ exchange::Contact OwnerOfCard(const std::string& path) {
 // What is really not a card is told so; any other reason (the file cannot be opened, no table is open,
 // the contact being edited cannot be kept) is told as it is. A failed import leaves no record behind.
 void TForm1::ImportCard(const std::string& path) {
+    if (winui::RefusedWhileBusy(Handle()))
+        return;
     PageControl1.SetActivePage(tab_detail);
     std::string refusal;
     bool started = false;
@@ -145,6 +147,8 @@ void TForm1::FileDrag1Drop(TFileDrag& sender) {
 
 // The dialog opens where the user last took a card from, the first time in the user's documents.
 void TForm1::AddCardClick() {
+    if (winui::RefusedWhileBusy(Handle()))
+        return;
     std::string folder = user_options::LastCardFolder();
     if (folder.empty()) {
         char documents[MAX_PATH] = "";

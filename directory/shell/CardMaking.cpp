@@ -5,7 +5,7 @@
 
 void TForm1::MakeCard1Click() {
     // The contact as the user sees it, what is being typed included.
-    if (!EndCurrentRecord())
+    if (winui::RefusedWhileBusy(Handle()) || !EndCurrentRecord())
         return;
     std::array<std::string, 14> fields;
     dataset::DataSet* ds = DataSource1.Active() ? DataSource1.DataSet() : nullptr;

@@ -4,10 +4,11 @@
 #include "directory/exchange/ContactImport.h"
 #include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
-#include "winui/ProgressBox.h"
+#include "winui/BackgroundWork.h"
 #include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <algorithm>
+#include <memory>
 
 using namespace exchange;
 
@@ -117,6 +118,39 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
     return true;
 }
 
+// How many contacts of the file go to the window's thread at a time to be checked against the table.
+constexpr std::size_t kOfferedAtOnce = 500;
+
+// The next contact of the file into the batch; false at the end of the file.
+bool ReadInto(ContactFileReader& reader, std::vector<Contact>& batch) {
+    std::optional<Contact> contact = reader.Next();
+    if (!contact)
+        return false;
+    batch.push_back(std::move(*contact));
+    return true;
+}
+
+// Offers the contacts to the import, asking about each that repeats one unless the user answered for all;
+// false when the user gave the import up.
+bool OfferAll(HWND owner, ContactImport& import, std::vector<Contact>& contacts,
+              std::optional<DuplicateAnswer>& forAll) {
+    for (Contact& contact : contacts) {
+        if (!import.Offer(std::move(contact)))
+            continue;
+        std::optional<DuplicateAnswer> answer = forAll;
+        if (!answer) {
+            bool same = false;
+            answer = AskAboutRepeat(owner, import.RepeatedName(), import.OfferedName(), same);
+            if (same)
+                forAll = answer;
+        }
+        if (!answer)
+            return false;
+        import.Answer(*answer);
+    }
+    return true;
+}
+
 } // namespace
 
 DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
@@ -135,8 +169,10 @@ DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
     }
 }
 
+// A worker thread writes the file; it takes the rows the grid shows from the window's thread a slice at a
+// time, the busy windows keeping them as they are meanwhile.
 void TForm1::ExportContactsClick() {
-    if (!ContactData)
+    if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
     int type = 1;
     const std::optional<std::string> path =
@@ -145,79 +181,104 @@ void TForm1::ExportContactsClick() {
         return;
     const ExchangeFormat format =
         IsContactFileName(*path) ? FormatOf(*path, {}) : (type == 2 ? ExchangeFormat::Csv : ExchangeFormat::VCard);
+    const HWND owner = Handle();
     dataset::DataSet& table = ContactData->DataSet();
-    try {
-        table.EndRecord();
-        const std::size_t count = static_cast<std::size_t>(table.RecordCount());
-        winui::ProgressBox progress(Handle(), kExportTitle,
-                                    "Writing " + Counted(count, "contact", "contacts") + " to '" +
-                                        FileName(*path) + "'...",
-                                    progressDelayMs);
-        const bool written = ExportContacts(table, *path, format, [&](std::size_t done, std::size_t total) {
-            return progress.Step(done, total);
+    if (!EndCurrentRecord())
+        return;
+    const std::string count = Counted(static_cast<std::size_t>(table.RecordCount()), "contact", "contacts");
+    auto written = std::make_shared<bool>(false);
+    work_.Start(
+        owner, "An export", kExportTitle, "Writing " + count + " to '" + FileName(*path) + "'...",
+        progressDelayMs,
+        [&table, fields = TableFields(table), rows = table.RowCount(), written, path = *path,
+         format](winui::BackgroundWork::Worker& worker) {
+            ContactFileWriter out(path, format);
+            std::vector<Contact> contacts;
+            for (int first = 0; first < rows; first += kRowsAtOnce) {
+                worker.OnWindowThread([&] { ReadShownRows(table, fields, first, kRowsAtOnce, contacts); });
+                for (const Contact& contact : contacts)
+                    out.Append(contact);
+                if (!worker.Progress(static_cast<std::size_t>(first) + contacts.size(),
+                                     static_cast<std::size_t>(rows)))
+                    return;
+            }
+            out.Commit();
+            *written = true;
+        },
+        [owner, written, count, path = *path](std::exception_ptr raised) {
+            std::string text = *written ? count + " written to '" + path + "'."
+                                        : "The export was cancelled: no file was written.";
+            try {
+                if (raised)
+                    std::rethrow_exception(raised);
+            } catch (const platform::Exception& e) {
+                text = "The contacts could not be exported. " + e.Message();
+            }
+            winui::seam().ShowMessage(owner, text, winui::app().Title());
         });
-        winui::seam().ShowMessage(Handle(),
-                                  written ? Counted(count, "contact", "contacts") + " written to '" + *path + "'."
-                                          : "The export was cancelled: no file was written.",
-                                  winui::app().Title());
-    } catch (const platform::Exception& e) {
-        winui::seam().ShowMessage(Handle(), "The contacts could not be exported. " + e.Message(),
-                                  winui::app().Title());
-    }
 }
 
 void TForm1::ImportContactsClick() {
+    if (winui::RefusedWhileBusy(Handle()))
+        return;
     if (const std::optional<std::string> path = winui::seam().ChooseFileOfType(Handle(), kImportTitle, kImportFilter))
         ImportContactFile(*path);
 }
 
+// A worker thread reads the file; the window's thread checks each batch of contacts against the table, asks
+// about the repeated ones, and at the end adds them all. Until then the table is unchanged, so a cancelled
+// import adds nothing.
 void TForm1::ImportContactFile(const std::string& path) {
-    if (!ContactData)
+    if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
+    const HWND owner = Handle();
     try {
-        ContactFileReader reader(path);
-        if (reader.Format() == ExchangeFormat::Csv && !ChooseColumns(Handle(), reader, path))
+        auto reader = std::make_shared<ContactFileReader>(path);
+        if (reader->Format() == ExchangeFormat::Csv && !ChooseColumns(owner, *reader, path))
             return;
-        const std::optional<ImportCounts> counts = ImportContacts(reader, path);
-        winui::seam().ShowMessage(Handle(),
-                                  counts ? Summary(path, *counts, reader.Report())
-                                         : "The import was cancelled: nothing was added or changed.",
-                                  winui::app().Title());
+        auto import = std::make_shared<ContactImport>(ContactData->DataSet());
+        auto gaveUp = std::make_shared<bool>(false);
+        work_.Start(
+            owner, "An import", kImportTitle, "Reading '" + FileName(path) + "'...", progressDelayMs,
+            [owner, reader, import, gaveUp](winui::BackgroundWork::Worker& worker) {
+                std::optional<DuplicateAnswer> forAll;
+                std::vector<Contact> batch;
+                for (bool more = true; more && !*gaveUp;) {
+                    batch.clear();
+                    while (more && batch.size() < kOfferedAtOnce)
+                        more = ReadInto(*reader, batch);
+                    worker.OnWindowThread([&] { *gaveUp = !OfferAll(owner, *import, batch, forAll); });
+                    if (!worker.Progress(reader->Position(), reader->Size()))
+                        *gaveUp = true;
+                }
+            },
+            [this, owner, path, reader, import, gaveUp](std::exception_ptr raised) {
+                try {
+                    if (raised)
+                        std::rethrow_exception(raised);
+                    winui::seam().ShowMessage(owner,
+                                              *gaveUp
+                                                  ? "The import was cancelled: nothing was added or changed."
+                                                  : Summary(path, ApplyImport(*import), reader->Report()),
+                                              winui::app().Title());
+                } catch (const platform::Exception& e) {
+                    winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(),
+                                              winui::app().Title());
+                }
+            });
     } catch (const platform::Exception& e) {
-        winui::seam().ShowMessage(Handle(), "The contacts could not be imported. " + e.Message(),
+        winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(),
                                   winui::app().Title());
     }
 }
 
-std::optional<ImportCounts> TForm1::ImportContacts(ContactFileReader& reader, const std::string& path) {
+ImportCounts TForm1::ApplyImport(ContactImport& import) {
     dataset::DataSet& table = ContactData->DataSet();
-    ContactImport import(table);
-    winui::ProgressBox progress(Handle(), kImportTitle, "Reading '" + FileName(path) + "'...",
-                                progressDelayMs);
-    std::optional<DuplicateAnswer> forAll;
-    while (std::optional<Contact> contact = reader.Next()) {
-        if (import.Offer(std::move(*contact))) {
-            std::optional<DuplicateAnswer> answer = forAll;
-            if (!answer) {
-                bool same = false;
-                answer = AskAboutRepeat(Handle(), import.RepeatedName(), import.OfferedName(), same);
-                if (same)
-                    forAll = answer;
-            }
-            if (!answer)
-                return std::nullopt;
-            import.Answer(*answer);
-        }
-        if (!progress.Step(reader.Position(), reader.Size()))
-            return std::nullopt;
-    }
-    progress.DisableCancel();
-    progress.SetText("Adding the contacts to the directory...");
     // The grid hears of the table again once, at the end, instead of at every post.
     DataSource1.SetDataSet(nullptr);
     ImportCounts counts;
     try {
-        counts = import.Apply([&](std::size_t done, std::size_t total) { progress.Step(done, total); });
+        counts = import.Apply();
     } catch (...) {
         DataSource1.SetDataSet(&table);
         throw;

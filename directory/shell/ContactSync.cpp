@@ -8,7 +8,7 @@
 #include "directory/sync/ServerAddress.h"
 #include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
-#include "winui/ProgressBox.h"
+#include "winui/BackgroundWork.h"
 #include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <memory>
@@ -18,6 +18,7 @@ using exchange::Contact;
 namespace {
 
 const char* const kSyncCaption = "Synchronize";
+const char* const kStopped = "The synchronization was stopped; nothing was changed.";
 
 // The fields the two versions differ in, one a line: "Phone: 111 | 222".
 std::string Differences(const Contact& local, const Contact& server) {
@@ -30,6 +31,19 @@ std::string Differences(const Contact& local, const Contact& server) {
     return text;
 }
 
+// What the progress box says in each stage.
+std::string StageText(carddav::SyncStage stage, std::size_t total, const std::string& url) {
+    switch (stage) {
+    case carddav::SyncStage::Listing:
+        return "Asking " + url + " what changed...";
+    case carddav::SyncStage::Fetching:
+        return "Taking " + std::to_string(total) + " cards from the server...";
+    case carddav::SyncStage::Sending:
+        return "Sending " + std::to_string(total) + " changes to the server...";
+    }
+    return {};
+}
+
 } // namespace
 
 bool TForm1::SyncSettingsClick() {
@@ -37,15 +51,12 @@ bool TForm1::SyncSettingsClick() {
     return settings.ShowModal() == IDOK;
 }
 
+// The sync runs on a worker thread; what it does to the table, and the question for a conflict, it does on
+// the window's thread (BackgroundWork). Until it ends, every window refuses the commands that touch the
+// table.
 void TForm1::SynchronizeClick() {
-    // The progress box answers messages, a Ctrl+Y among them: one sync at a time.
-    if (!ContactData || syncing_)
+    if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
-    syncing_ = true;
-    const struct SyncEnd {
-        bool& syncing;
-        ~SyncEnd() { syncing = false; }
-    } syncEnd{syncing_};
     std::optional<carddav::SyncAccount> account = carddav::LoadSyncAccount();
     if ((!account || account->url.empty()) && !(SyncSettingsClick() && (account = carddav::LoadSyncAccount())))
         return;
@@ -53,35 +64,65 @@ void TForm1::SynchronizeClick() {
         winui::seam().ShowMessage(Handle(), "The sync settings hold no valid server address.", kSyncCaption);
         return;
     }
-    try {
-        carddav::HttpClient http(account->user, account->password);
-        std::fill(account->password.begin(), account->password.end(), '\0');
-        carddav::CardDavBook book(http, carddav::DiscoverAddressBook(http, account->url));
-        // The progress box goes before any message shows.
-        auto progress = std::make_unique<winui::ProgressBox>(
-            Handle(), kSyncCaption, "Synchronizing with " + book.Url() + "...", progressDelayMs);
-        const auto choose = [&](const Contact& local, const Contact& server) {
-            bool unused = false;
-            const int answer = winui::questions().Ask(
-                Handle(),
-                "This contact was changed here and on the server since the last synchronization:\n    " +
-                    exchange::ContactName(local) + "\n\n    (here   |   server)\n" + Differences(local, server) +
-                    "\nWhich version should both keep?",
-                kSyncCaption, {"Keep &this one", "Take the &server's", "Stop synchronizing"}, {}, unused);
-            if (answer == 2)
-                throw carddav::SyncError("The synchronization was stopped; nothing was changed.");
-            return answer == 0;
-        };
-        std::string outcome;
+    const HWND owner = Handle();
+    const std::string looking = "Looking for the address book at " + account->url + "...";
+    TVNTRData* data = ContactData; // no reload while the sync runs
+    auto outcome = std::make_shared<std::string>();
+    const auto sync = [this, owner, data, outcome,
+                       account = std::move(*account)](winui::BackgroundWork::Worker& worker) mutable {
         try {
-            const auto step = [&](std::size_t done, std::size_t total) { return progress->Step(done, total); };
-            outcome = carddav::SyncSummary(carddav::Synchronize(*ContactData, book, choose, step, &syncSession_));
-        } catch (const platform::Exception& e) {
-            outcome = e.Message();
+            *outcome = SyncOnWorker(worker, owner, *data, account);
+        } catch (const carddav::SyncError&) {
+            // After the user's Cancel, a request that failed meanwhile is told as the stop that was asked
+            // for.
+            if (worker.StopAsked())
+                throw carddav::SyncError(kStopped);
+            throw;
         }
-        progress.reset();
-        winui::seam().ShowMessage(Handle(), outcome, kSyncCaption);
-    } catch (const platform::Exception& e) {
-        winui::seam().ShowMessage(Handle(), e.Message(), kSyncCaption);
-    }
+    };
+    work_.Start(owner, "A synchronization", kSyncCaption, looking, progressDelayMs, std::move(sync),
+                [owner, outcome](std::exception_ptr raised) {
+                    try {
+                        if (raised)
+                            std::rethrow_exception(raised);
+                    } catch (const platform::Exception& e) {
+                        *outcome = e.Message();
+                    }
+                    winui::seam().ShowMessage(owner, *outcome, kSyncCaption);
+                });
+}
+
+// On the worker thread: the server is found and asked; the table is reached through the worker's pieces only.
+std::string TForm1::SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND owner, TVNTRData& data,
+                                 carddav::SyncAccount& account) {
+    carddav::HttpClient http(account.user, account.password);
+    std::fill(account.password.begin(), account.password.end(), '\0');
+    carddav::CardDavBook book(http, carddav::DiscoverAddressBook(http, account.url));
+    const auto choose = [&](const Contact& local, const Contact& server) {
+        int answer = 2;
+        if (!worker.StopAsked())
+            worker.OnWindowThread([&] {
+                bool unused = false;
+                answer = winui::questions().Ask(
+                    owner,
+                    "This contact was changed here and on the server since the last synchronization:\n    " +
+                        exchange::ContactName(local) + "\n\n    (here   |   server)\n" +
+                        Differences(local, server) + "\nWhich version should both keep?",
+                    kSyncCaption, {"Keep &this one", "Take the &server's", "Stop synchronizing"}, {}, unused);
+            });
+        if (answer == 2 || worker.StopAsked())
+            throw carddav::SyncError(kStopped);
+        return answer == 0;
+    };
+    std::optional<carddav::SyncStage> shown;
+    const auto step = [&](carddav::SyncStage stage, std::size_t done, std::size_t total) {
+        if (stage != shown) {
+            shown = stage;
+            worker.SetText(StageText(stage, total, book.Url()));
+        }
+        return worker.Progress(done, total);
+    };
+    return carddav::SyncSummary(
+        carddav::Synchronize(data, book, choose, step, &syncSession_,
+                             [&](const std::function<void()>& piece) { worker.OnWindowThread(piece); }));
 }

@@ -114,6 +114,12 @@ TForm1::TForm1()
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
+    // Typing into the detail page and the navigator's changes wait while a sync, an import or an export runs.
+    DataSource1.MayChange = [this] { return !RefusedWhileBusy(Handle()); };
+    work_.OnEnd = [this] {
+        if (ContactData && ContactData->DataSet().QuickSearchText() != edt_quickSearch.Text())
+            ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
+    };
     FormCreate();
 }
 
@@ -252,6 +258,8 @@ void TForm1::OpenTable() {
 }
 
 void TForm1::AddDataClick() {
+    if (RefusedWhileBusy(Handle()))
+        return;
     PageControl1.SetActivePage(tab_detail);
     if (!ContactData)
         return;
@@ -296,8 +304,10 @@ void TForm1::QuickSearch1Click() {
     edt_quickSearch.SelectAll();
 }
 
+// The rows the grid shows stay as they are while a sync, an import or an export runs (an export reads them a
+// slice at a time); the quick search catches up once it ends.
 void TForm1::edt_quickSearchSearch(const std::string& text) {
-    if (ContactData)
+    if (ContactData && !RunningWork())
         ContactData->DataSet().SetQuickSearch(text);
 }
 
@@ -318,7 +328,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
-    if (ContactData)
+    if (ContactData && !RefusedWhileBusy(Handle()))
         ContactData->ToggleSort(fieldName);
 }
 

@@ -3,6 +3,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/store/VNTRData.h"
+#include "directory/sync/SyncAccount.h"
 #include "directory/sync/SyncSession.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
@@ -11,7 +12,7 @@
 #include "winui/PageControl.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
-#include "winui/ProgressBox.h"
+#include "winui/BackgroundWork.h"
 #include "winui/SearchBox.h"
 #include "winui/SpeedButton.h"
 #include "winui/Timer.h"
@@ -81,9 +82,8 @@ public:
     // For a card whose owner is already there: the user's answer; on Update that contact is the current
     // record. AddNew for a card whose owner is new.
     exchange::DuplicateAnswer AskAboutCardOwner(const exchange::Contact& owner);
-    // The contacts of the file into the table; nothing when the user gave the import up.
-    std::optional<exchange::ImportCounts> ImportContacts(exchange::ContactFileReader& reader,
-                                                         const std::string& path);
+    // The contacts an import took into the table, at its end.
+    exchange::ImportCounts ApplyImport(exchange::ContactImport& import);
 
     // Looks for contacts that are likely one person and merges them (ContactDuplicates.cpp).
     void FindDuplicates1Click();
@@ -91,8 +91,7 @@ public:
     // Two-way sync with a CardDAV server (ContactSync.cpp); the settings are asked first when there are none.
     void SynchronizeClick();
     bool SyncSettingsClick();
-    // How long a sync, an import or an export runs before its progress box shows (and the window answers
-    // messages again).
+    // How long a sync, an import or an export runs before its progress box shows.
     unsigned progressDelayMs = winui::ProgressBox::kDelayMs;
 
     // Actions on the current contact, behind the grid's popup menu.
@@ -157,6 +156,9 @@ private:
     // Before the work is left (reload, exit, log-off): ends the record, then asks whether to save changes
     // and saves. False when going on would lose work the user meant to keep, or the user cancelled.
     bool KeepWork();
+    // The sync's work on its worker thread; the summary it ends with.
+    std::string SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND owner, TVNTRData& data,
+                             carddav::SyncAccount& account);
     void SendToFocused(UINT msg);
     void ImportQueuedFile();
     // The program's folder cannot be written, so no save could succeed: the user is told so at start.
@@ -173,8 +175,10 @@ private:
     bool sessionEnding_ = false;
     // What the last sync of this run left, so that the next one looks only at what changed since.
     carddav::SyncSession syncSession_;
-    bool syncing_ = false;
     // Posted to itself for each file queued for import.
     static constexpr UINT kImportQueuedMessage = WM_APP + 16;
     std::vector<std::string> queuedImports_;
+    // The sync, import or export running on a worker thread, if any. Last, so that it goes first: it stops
+    // the work and waits for it while the window is still whole.
+    winui::BackgroundWork work_;
 };

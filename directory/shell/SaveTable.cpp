@@ -54,13 +54,14 @@ bool TForm1::KeepWork() {
     return answer == Answer::No || SaveTable();
 }
 
+// While a sync, an import or an export runs the window stays: the user waits for it or cancels it first.
 void TForm1::FormClose(CloseAction& action) {
-    if (!sessionEnding_ && !KeepWork())
+    if (!sessionEnding_ && (RefusedWhileBusy(Handle()) || !KeepWork()))
         action = CloseAction::None;
 }
 
 void TForm1::LoadDataClick() {
-    if (!KeepWork())
+    if (RefusedWhileBusy(Handle()) || !KeepWork())
         return;
     ContactData = nullptr;
     contactData_.reset();
@@ -68,15 +69,20 @@ void TForm1::LoadDataClick() {
 }
 
 void TForm1::SaveDataClick() {
-    if (ContactData && EndCurrentRecord())
+    if (ContactData && !RefusedWhileBusy(Handle()) && EndCurrentRecord())
         SaveTable();
 }
 
 // Logging off or shutting down asks as closing does; refusing keeps the session while work would be lost.
-// The end itself (the program is ended once WM_ENDSESSION returns) asks and saves nothing more.
+// The end itself (the program is ended once WM_ENDSESSION returns) asks and saves nothing more. Work running
+// on a worker thread is stopped at its next safe point first, having applied nothing half; while it waits for
+// the user's answer to a question of its own, the session is kept.
 LRESULT TForm1::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_QUERYENDSESSION:
+        if (work_.AnsweringWork())
+            return FALSE;
+        work_.StopAndWait();
         return KeepWork() ? TRUE : FALSE;
     case WM_ENDSESSION:
         sessionEnding_ = wParam != FALSE;

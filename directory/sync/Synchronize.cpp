@@ -7,6 +7,7 @@
 #include "directory/store/VNTRData.h"
 #include <chrono>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace carddav {
@@ -17,26 +18,41 @@ using Key = dataset::DataSet::RecordKey;
 
 constexpr std::size_t kFetchBatch = 200;
 
+const char* const kStopped =
+    "The synchronization was cancelled: nothing was changed here, and what the server "
+    "got before is recognised by the next synchronization.";
+
+// The stages of a sync, each with its steps; every step done is reported, a safe point at which the sync may
+// be stopped.
 class Steps {
 public:
-    Steps(const SyncProgress& progress, std::size_t total) : progress_(progress), total_(total) {}
+    explicit Steps(const SyncProgress& progress) : progress_(progress) {}
+    void Begin(SyncStage stage, std::size_t total) {
+        stage_ = stage;
+        total_ = total;
+        done_ = 0;
+    }
     void Done(std::size_t n = 1) {
         done_ += n;
-        if (progress_ && !progress_(done_, total_))
-            throw SyncError("The synchronization was cancelled.");
+        Report();
     }
-    void AddTotal(std::size_t n) { total_ += n; }
 
 private:
+    void Report() {
+        if (progress_ && !progress_(stage_, done_, total_))
+            throw SyncError(kStopped);
+    }
+
     const SyncProgress& progress_;
-    std::size_t total_;
+    SyncStage stage_ = SyncStage::Listing;
+    std::size_t total_ = 0;
     std::size_t done_ = 0;
 };
 
 // The cards of `hrefs` the server still has, `take(href, text)` for each, kFetchBatch to a request.
 template <typename Take>
 void FetchInBatches(AddressBook& book, const std::vector<std::string>& hrefs, Steps& steps, const Take& take) {
-    steps.AddTotal(hrefs.size());
+    steps.Begin(SyncStage::Fetching, hrefs.size());
     for (std::size_t at = 0; at < hrefs.size(); at += kFetchBatch) {
         const std::vector<std::string> batch(hrefs.begin() + at,
                                              hrefs.begin() + std::min(at + kFetchBatch, hrefs.size()));
@@ -184,15 +200,24 @@ void Remark(SyncSession& session, dataset::DataSet& table, const exchange::Table
 
 // `keep`: the session is kept for a later sync, so the records are marked and indexed by their values.
 SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose, const SyncProgress& progress,
-               SyncSession& session, bool keep) {
+               SyncSession& session, bool keep, const TableAccess& onTable) {
+    const auto atTable = [&](const std::function<void()>& piece) { onTable ? onTable(piece) : piece(); };
     dataset::DataSet& table = data.DataSet();
-    table.EndRecord();
-    const int postedBefore = table.ChangeCount();
-    // The card file's path stays on this computer: not sent, not compared, kept when a card comes down.
-    const exchange::TableFields fields(table, exchange::LocalFields::LeftOut);
-    const std::string statePath = SyncStatePath(data.FileName());
-    const bool kept = session.table == &table && table.RecordsMarked() &&
-                      session.statePath == statePath && platform::VersionOf(statePath) == session.stateVersion &&
+    int postedBefore = 0;
+    std::optional<exchange::TableFields> tableFields;
+    std::string statePath;
+    bool marked = false;
+    atTable([&] {
+        table.EndRecord();
+        postedBefore = table.ChangeCount();
+        // The card file's path stays on this computer: not sent, not compared, kept when a card comes down.
+        tableFields.emplace(table, exchange::LocalFields::LeftOut);
+        statePath = SyncStatePath(data.FileName());
+        marked = table.RecordsMarked();
+    });
+    const exchange::TableFields& fields = *tableFields;
+    const bool kept = session.table == &table && marked && session.statePath == statePath &&
+                      platform::VersionOf(statePath) == session.stateVersion &&
                       session.state.addressBook == book.Url();
     if (!kept) {
         session.state = ReadSyncState(statePath);
@@ -203,14 +228,15 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     }
     SyncStateFile& stored = session.state;
 
-    Steps steps(progress, 1);
+    Steps steps(progress);
+    steps.Begin(SyncStage::Listing, 1);
     // The changes since the last sync when the server can tell them, else the whole listing.
     std::string syncToken = stored.syncToken;
     ServerChanges serverChanges;
     const bool told = book.Changes(syncToken, serverChanges);
     const bool onlyChanges = told && kept;
     Sides sides;
-    {
+    atTable([&] {
         exchange::StoredOrder all(table);
         if (onlyChanges) {
             sides = Changed(table, fields, stored, session, serverChanges);
@@ -233,7 +259,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
                 table.MarkRecords();
             }
         }
-    }
+    });
     const std::vector<Contact>& local = sides.local.contacts;
     const ServerListing& server = sides.server;
     steps.Done();
@@ -280,7 +306,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     });
 
     SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
-    steps.AddTotal(plan.uploads.size() + plan.remoteDeletes.size());
+    steps.Begin(SyncStage::Sending, plan.uploads.size() + plan.remoteDeletes.size());
     std::unordered_map<std::string, std::optional<std::string>> writes; // href -> its ETag after them
     for (const Upload& up : plan.uploads) {
         std::string body;
@@ -319,46 +345,50 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         }
     }
 
-    // The table last, in one save: downloads over their records, new ones appended, deletions.
-    {
-        exchange::StoredOrder all(table);
-        for (const Download& down : plan.downloads)
-            if (down.local) {
-                table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
-                table.Edit();
+    // The table last, in one save, where the table may be touched; from here on nothing stops the sync.
+    bool onlyOwnPosts = false;
+    atTable([&] {
+        {
+            // Downloads over their records, new ones appended, deletions.
+            exchange::StoredOrder all(table);
+            for (const Download& down : plan.downloads)
+                if (down.local) {
+                    table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
+                    table.Edit();
+                    exchange::ReplaceContact(table, fields, down.card.base);
+                    table.Post();
+                }
+            for (std::size_t l : plan.localDeletes) {
+                table.MoveTo(table.RowOfKey(sides.local.keys[l]));
+                table.Delete();
+            }
+        }
+        for (Download& down : plan.downloads) {
+            if (!down.local) {
+                table.Append();
                 exchange::ReplaceContact(table, fields, down.card.base);
                 table.Post();
             }
-        for (std::size_t l : plan.localDeletes) {
-            table.MoveTo(table.RowOfKey(sides.local.keys[l]));
-            table.Delete();
+            next.cards.push_back(std::move(down.card));
         }
-    }
-    for (Download& down : plan.downloads) {
-        if (!down.local) {
-            table.Append();
-            exchange::ReplaceContact(table, fields, down.card.base);
-            table.Post();
-        }
-        next.cards.push_back(std::move(down.card));
-    }
+        // The windows answer during the sync: a record posted meanwhile was not part of it, so the next sync
+        // must compare everything to find it.
+        onlyOwnPosts = table.ChangeCount() ==
+                       postedBefore + static_cast<int>(plan.downloads.size() + plan.localDeletes.size());
+        data.Save();
+        RecordSyncChanges(statePath, stored, next);
+        if (keep && onlyOwnPosts)
+            Remark(session, table, fields);
+    });
     counts.uploaded = plan.uploads.size();
     counts.downloaded = plan.downloads.size();
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
     counts.unreadable = std::move(plan.unreadable);
-    // The window answers messages during the sync: a record posted meanwhile was not part of it, so the next sync
-    // must compare everything to find it.
-    const bool onlyOwnPosts =
-        table.ChangeCount() == postedBefore + static_cast<int>(plan.downloads.size() + plan.localDeletes.size());
-    data.Save();
-    RecordSyncChanges(statePath, stored, next);
     if (!keep || !onlyOwnPosts) {
         session = SyncSession();
         return counts;
     }
-
-    Remark(session, table, fields);
     session.table = &table;
     session.statePath = statePath;
     session.stateVersion = platform::VersionOf(statePath);
@@ -368,11 +398,11 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
 } // namespace
 
 SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
-                       const SyncProgress& progress, SyncSession* session) {
+                       const SyncProgress& progress, SyncSession* session, const TableAccess& onTable) {
     SyncSession once;
     SyncSession& kept = session ? *session : once;
     try {
-        return Run(data, book, choose, progress, kept, session != nullptr);
+        return Run(data, book, choose, progress, kept, session != nullptr, onTable);
     } catch (...) {
         kept = SyncSession();
         throw;

@@ -22,8 +22,14 @@ struct SyncCounts {
 
 // A conflict's two versions: true keeps the local one, false takes the server's.
 using ConflictChoice = std::function<bool(const exchange::Contact& local, const exchange::Contact& server)>;
-// Steps done and in all; false cancels (before the first change, nothing is changed anywhere).
-using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
+// A sync's stages, in order, each with its own steps.
+enum class SyncStage { Listing, Fetching, Sending };
+// The stage, its steps done and in all. Each call is a safe point: false stops the sync there with a SyncError,
+// the table and the state as they were; what the server got by then is recognised by the next sync.
+using SyncProgress = std::function<bool(SyncStage stage, std::size_t done, std::size_t total)>;
+// Runs a piece of the sync that reads or writes the table (or saves it) where the table may be touched, the
+// windows' thread, and returns once it ended, raising what it raised. None: the piece runs where the sync does.
+using TableAccess = std::function<void(const std::function<void()>& piece)>;
 
 // A two-way sync of the contact table with the address book (SyncPlan.h has the rules), of every field but the
 // local-only ones (IsLocalOnly), which are never sent, compared or written over. The server is asked
@@ -33,8 +39,10 @@ using SyncProgress = std::function<bool(std::size_t done, std::size_t total)>;
 // they were: what the server got by then is recognised by the next sync, which finishes the work.
 // With a session kept from the last sync of the same table, a sync whose server tells its changes looks only at
 // the records changed here and the cards changed there since (SyncSession.h); the session is updated, or
-// emptied by a fault.
+// emptied by a fault. Everything the sync does to the table goes through `onTable`, so the sync may run on a
+// worker thread: the choice of a conflict is the caller's to bring to the windows' thread.
 SyncCounts Synchronize(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
-                       const SyncProgress& progress = {}, SyncSession* session = nullptr);
+                       const SyncProgress& progress = {}, SyncSession* session = nullptr,
+                       const TableAccess& onTable = {});
 
 } // namespace carddav

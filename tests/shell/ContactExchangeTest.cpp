@@ -2,6 +2,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "platform/DateTime.h"
 #include "tests/support/ListViewText.h"
+#include "tests/support/TableKeys.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WhenShown.h"
 #include <map>
@@ -96,6 +97,7 @@ TEST_F(ContactExchangeTest, ForAllAnswersTheRestAndCancelAddsNothing) {
                                                         Card("New", "One"));
     seam.AnswerAsk(2, true); // Skip, for all
     form->ImportContactFile(path);
+    WaitForWork();
     EXPECT_EQ(seam.Log().size(), 2u); // one question, then the summary
     EXPECT_EQ(seam.Log().back(), "Message: Import of 'again.vcf':\n\n1 contact added, 0 updated, 2 skipped "
                                  "(already in the directory).");
@@ -105,10 +107,72 @@ TEST_F(ContactExchangeTest, ForAllAnswersTheRestAndCancelAddsNothing) {
     const int changes = Table().ChangeCount();
     seam.AnswerAsk(3); // Cancel import
     form->ImportContactFile(dir.Write("more.vcf", Card("Brand", "New") + Card("Lee", "Ann")));
+    WaitForWork();
     EXPECT_EQ(seam.Log(), (Log{AskText("Ann Lee <ann@x.org>", "Ann Lee"),
                                "Message: The import was cancelled: nothing was added or changed."}));
     EXPECT_EQ(Table().RecordCount(), 3);
     EXPECT_EQ(Table().ChangeCount(), changes);
+}
+
+// An import of 10,000 contacts runs on a worker thread: while it asks about the repeated contact in the
+// middle of the file, every window refuses the table's commands, the bar stands where the reading is, and
+// Cancel on the progress box gives the import up with nothing added.
+TEST_F(ContactExchangeTest, WhileAnImportRunsTheWindowsRefuseTheTableAndCancelAddsNothing) {
+    PostContact({{"LastName", "Lee"}, {"FirstName", "Ann"}});
+    form->SaveDataClick();
+    const int changes = Table().ChangeCount();
+    std::string cards;
+    for (int i = 0; i < 10'000; ++i)
+        cards += i == 5'000 ? Card("Lee", "Ann") : Card("Person" + std::to_string(i), "Filler");
+    const std::string path = dir.Write("many.vcf", cards);
+    Tfrm_search2 search;
+    form->SetSearchWindow(&search);
+    form->progressDelayMs = 0;
+    seam.Clear();
+    seam.AnswerAsk(0);
+    int bar = -1;
+    bool cancelled = false;
+    seam.WhileAsking([&] {
+        PressTableKeys(*form, search);
+        winui::ProgressBox* box = winui::RunningWork()->Box();
+        ASSERT_TRUE(box && box->Shown());
+        bar = box->BarPosition();
+        search.Close(); // it stays on top, and may cover the box
+        user::Click(form->DBNavigator1.Button(winui::db::NavButton::Insert).Handle(), 5, 5);
+        SetForegroundWindow(box->Handle());
+        user::Click(box->CancelButton(), 5, 5);
+        cancelled = box->Cancelled();
+    });
+    form->ImportContactFile(path);
+    WaitForWork();
+    const std::string refusal = "Message: An import is running; wait for it to end or cancel it.";
+    EXPECT_EQ(seam.Log(), (Log{AskText("Ann Lee", "Ann Lee"), refusal, refusal, refusal, refusal,
+                               "Message: The import was cancelled: nothing was added or changed."}));
+    EXPECT_TRUE(cancelled);
+    EXPECT_GT(bar, 300);
+    EXPECT_LT(bar, 700);
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_EQ(Table().ChangeCount(), changes);
+    EXPECT_EQ(Table().State(), dataset::DataSetState::Browse);
+    EXPECT_EQ(Value("LastName"), "Lee");
+    form->SetSearchWindow(nullptr);
+}
+
+// Logging off while an import runs stops it at its next safe point (nothing added), then asks about the
+// changes.
+TEST_F(ContactExchangeTest, LoggingOffDuringAnImportStopsItThenAsksToSave) {
+    PostContact({{"LastName", "Lee"}, {"FirstName", "Ann"}});
+    std::string cards;
+    for (int i = 0; i < 10'000; ++i)
+        cards += Card("Person" + std::to_string(i), "Filler");
+    const std::string path = dir.Write("many.vcf", cards);
+    seam.AnswerYesNoCancel(winui::Answer::Yes);
+    form->ImportContactFile(path);
+    EXPECT_EQ(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(winui::RunningWork(), nullptr);
+    EXPECT_EQ(seam.Log(), Log{"YesNoCancel: Do you want to save ?"});
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_FALSE(ContactData->HasChanges());
 }
 
 TEST_F(ContactExchangeTest, ADroppedCsvFileShowsItsColumnsFirst) {
@@ -212,6 +276,7 @@ TEST_F(ContactExchangeTest, ExportsOfOtherProgramsComeInByTheWindowsDefaults) {
                                  [&](HWND box) { seen = TakeTheDefaults(box); });
         const user::HangGuard guard([] { PostMessageA(FindWindowA(nullptr, "Import contacts"), WM_CLOSE, 0, 0); });
         form->ImportContactFile(std::string(VNTR_CSV_FIXTURES) + file.name);
+        WaitForWork();
         ASSERT_TRUE(up.Taken()) << file.name;
         EXPECT_FALSE(guard.Fired()) << file.name;
         EXPECT_EQ(seen.goesTo, file.goesTo) << file.name;
@@ -306,6 +371,7 @@ TEST_F(ContactExchangeTest, ACardIsNotHeldOpenWhileTheQuestionIsAsked) {
 
 TEST_F(ContactExchangeTest, AFileThatCannotBeReadIsTold) {
     form->ImportContactFile(dir.File("missing.vcf"));
+    WaitForWork();
     EXPECT_EQ(seam.Log(), Log{"Message: The contacts could not be imported. The file '" + dir.File("missing.vcf") +
                               "' does not exist."});
 }

@@ -4,6 +4,8 @@
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/SyncAccount.h"
 #include "tests/support/RadicaleServer.h"
+#include "tests/support/TableKeys.h"
+#include <winsock2.h>
 
 namespace {
 
@@ -37,6 +39,20 @@ protected:
         for (const auto& entry : b.List(token))
             hrefs.push_back(entry.first);
         return b.Fetch(hrefs);
+    }
+
+    // Ada's phone, 1 on both sides after a sync: 2 on the server, 3 here, so that the next sync asks.
+    void ChangePhoneOnBothSides(const std::pair<std::string, std::string>& synced) {
+        carddav::CardDavBook b(http, book);
+        std::string card = synced.second;
+        // The server orders the parameters its own way, and XML gives the lines back ending in LF.
+        const std::size_t phone = card.find(":1\n");
+        ASSERT_NE(phone, std::string::npos) << card;
+        card.replace(phone, 3, ":2\n");
+        b.Put(synced.first, card, b.List(token).at(synced.first));
+        Table().Edit();
+        Table().FieldByName("Phone").SetText("3");
+        Table().Post();
     }
 
     static inline int counter = 0;
@@ -82,16 +98,7 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
     EXPECT_NE(cards[0].second.find("ada@example.org"), std::string::npos);
 
     // Another client changes the phone, the user changes it here too: the user sees both and takes the server's.
-    carddav::CardDavBook b(http, book);
-    std::string card = cards[0].second;
-    // The server orders the parameters its own way, and XML gives the lines back ending in LF.
-    const std::size_t phone = card.find(":1\n");
-    ASSERT_NE(phone, std::string::npos) << card;
-    card.replace(phone, 3, ":2\n");
-    b.Put(cards[0].first, card, b.List(token).at(cards[0].first));
-    Table().Edit();
-    Table().FieldByName("Phone").SetText("3");
-    Table().Post();
+    ChangePhoneOnBothSides(cards[0]);
     seam.Clear();
     seam.AnswerAsk(1);
     Command(*form->SynchronizeNow1);
@@ -106,12 +113,9 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
     EXPECT_FALSE(ContactData->HasChanges()); // saved with the sync
 }
 
-// The window answers messages while a sync runs: a second Ctrl+Y meanwhile starts no sync inside the first.
-TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsNotStartedInsideIt) {
+// The windows answer while a sync runs: a second Ctrl+Y meanwhile is refused, and says why.
+TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsRefused) {
     ASSERT_TRUE(Settle(server, user, "any"));
-    // The progress box, and with it the window's answering, from the sync's first step on, however fast the
-    // sync.
-    form->progressDelayMs = 0;
     for (int i = 0; i < 60; ++i) {
         Table().Append();
         Table().FieldByName("LastName").SetText("Person " + std::to_string(i));
@@ -119,14 +123,121 @@ TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsNotStartedInsideIt) {
         Table().Post();
     }
     seam.Clear();
-    PostMessageA(form->Handle(), WM_COMMAND, form->SynchronizeNow1->Id(), 0); // taken while the sync runs
+    // Taken once the sync has started: what the worker posts at its end comes after it.
+    PostMessageA(form->Handle(), WM_COMMAND, form->SynchronizeNow1->Id(), 0);
     Command(*form->SynchronizeNow1);
-    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 60 sent to the server, 0 taken from it, 0 deleted there, "
-                                "0 deleted here."}));
-    MSG msg;
-    EXPECT_FALSE(PeekMessageA(&msg, form->Handle(), WM_COMMAND, WM_COMMAND, PM_NOREMOVE))
-        << "the sync's progress box did not take the second command";
+    EXPECT_EQ(seam.Log(),
+              (Log{"Message: A synchronization is running; wait for it to end or cancel it.",
+                   "Message: Synchronized: 60 sent to the server, 0 taken from it, 0 deleted there, "
+                   "0 deleted here."}));
     EXPECT_EQ(ServerCards().size(), 60u);
+}
+
+// While the sync asks about a conflict, every window refuses the table's commands (Save here, a search and
+// Reload in the search window, whose Reload used to replace the table under the sync), and Escape on the
+// progress box stops the sync: nothing changes on either side.
+TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PostContact(
+        {{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}, {"Phone", "1"}});
+    Command(*form->SynchronizeNow1);
+    auto cards = ServerCards();
+    ASSERT_EQ(cards.size(), 1u);
+    ChangePhoneOnBothSides(cards[0]);
+    // A directory of 10,000 contacts: the question comes before any of the new ones is sent. The grid hears
+    // of them once.
+    form->DataSource1.SetDataSet(nullptr);
+    for (int i = 1; i < 10'000; ++i)
+        PostContact({{"LastName", ("Person" + std::to_string(i)).c_str()}, {"FirstName", "Filler"}});
+    form->DataSource1.SetDataSet(&Table());
+    Tfrm_search2 search;
+    form->SetSearchWindow(&search);
+    form->progressDelayMs = 0;
+    seam.Clear();
+    seam.AnswerAsk(0);
+    bool stopped = false;
+    seam.WhileAsking([&] {
+        PressTableKeys(*form, search);
+        winui::ProgressBox* box = winui::RunningWork()->Box();
+        ASSERT_TRUE(box && box->Shown());
+        SetForegroundWindow(box->Handle());
+        user::Keys({VK_ESCAPE});
+        stopped = box->Cancelled();
+    });
+    SetForegroundWindow(form->Handle());
+    PressKeys({VK_CONTROL, 'Y'});
+    WaitForWork();
+    const std::string refusal = "Message: A synchronization is running; wait for it to end or cancel it.";
+    ASSERT_EQ(seam.Log().size(), 5u);
+    EXPECT_TRUE(seam.Log()[0].starts_with("Ask: This contact was changed here and on the server"))
+        << seam.Log()[0];
+    EXPECT_EQ(seam.Log()[1], refusal);
+    EXPECT_EQ(seam.Log()[2], refusal);
+    EXPECT_EQ(seam.Log()[3], refusal);
+    EXPECT_EQ(seam.Log()[4], "Message: The synchronization was stopped; nothing was changed.");
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(Table().RecordCount(), 10'000);
+    Table().First();
+    EXPECT_EQ(Value("LastName"), "Lovelace");
+    EXPECT_EQ(Value("Phone"), "3");
+    cards = ServerCards();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_NE(cards[0].second.find(":2\n"), std::string::npos) << cards[0].second;
+    form->SetSearchWindow(nullptr);
+}
+
+// A server that takes the connection and never answers: the sync waits on it, in WinHTTP, until the test
+// closes it. The windows answer meanwhile: the table's commands are refused, and Escape stops the sync.
+TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEscapeStopsIt) {
+    WSADATA wsa;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    int length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    ASSERT_TRUE(Settle("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", user, "any"));
+    PostContact({{"LastName", "Lovelace"}, {"Mail", "ada@example.org"}});
+    Tfrm_search2 search;
+    form->SetSearchWindow(&search);
+    form->progressDelayMs = 0;
+    seam.Clear();
+    SetForegroundWindow(form->Handle());
+    PressKeys({VK_CONTROL, 'Y'});
+    ASSERT_NE(winui::RunningWork(), nullptr);
+    PressTableKeys(*form, search);
+    search.Close(); // it stays on top, and may cover the box
+    winui::ProgressBox* box = winui::RunningWork()->Box();
+    ASSERT_TRUE(box && box->Shown());
+    SetForegroundWindow(box->Handle());
+    user::Keys({VK_ESCAPE});
+    EXPECT_TRUE(box->Cancelled());
+    closesocket(silent);
+    WaitForWork();
+    const std::string refusal = "Message: A synchronization is running; wait for it to end or cancel it.";
+    EXPECT_EQ(seam.Log(), (Log{refusal, refusal, refusal,
+                               "Message: The synchronization was stopped; nothing was changed."}));
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_TRUE(ContactData->HasChanges());
+    form->SetSearchWindow(nullptr);
+    WSACleanup();
+}
+
+// Logging off during a sync waits for its next safe point, where it stops having sent nothing, then saves.
+TEST_F(ContactSyncTest, LoggingOffDuringASyncStopsItThenSaves) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PostContact({{"LastName", "Lovelace"}, {"Mail", "ada@example.org"}});
+    seam.Clear();
+    seam.AnswerYesNoCancel(winui::Answer::Yes);
+    SendMessageA(form->Handle(), WM_COMMAND, form->SynchronizeNow1->Id(), 0);
+    EXPECT_EQ(SendMessageA(form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(winui::RunningWork(), nullptr);
+    EXPECT_EQ(seam.Log(), Log{"YesNoCancel: Do you want to save ?"});
+    EXPECT_FALSE(ContactData->HasChanges());
+    EXPECT_EQ(ServerCards().size(), 0u);
 }
 
 TEST_F(ContactSyncTest, AServerThatCannotBeReachedIsAMessageAndTheTableStays) {

@@ -50,6 +50,7 @@ TEST_F(HandedImportTest, TheRunningWindowImportsAHandedFile) {
     const std::string file = CardFile("anne.vcf", "Martin", "Anne");
     ASSERT_TRUE(HandImportToRunningDirectory(file));
     winui::app().ProcessMessages();
+    WaitForWork();
     ASSERT_EQ(seam.Log().size(), 2u);
     EXPECT_TRUE(seam.Log()[0].starts_with("Ask: This contact is already in the directory:")) << seam.Log()[0];
     EXPECT_EQ(seam.Log()[1], "Message: Import of 'anne.vcf':\n\n1 contact added, 0 updated, 0 skipped (already in "
@@ -61,6 +62,7 @@ TEST_F(HandedImportTest, AFileNamedAtStartIsImportedOnceTheWindowRuns) {
     form->QueueImport(CardFile("start.vcf", "Bernard", "Luc"));
     EXPECT_EQ(Table().RecordCount(), 0);
     winui::app().ProcessMessages();
+    WaitForWork();
     EXPECT_EQ(seam.Log(), (Log{"Message: Import of 'start.vcf':\n\n1 contact added, 0 updated, 0 skipped (already "
                                "in the directory)."}));
     EXPECT_EQ(Value("LastName"), "Bernard");

@@ -1,5 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ListViewText.h"
+#include "tests/support/UserInput.h"
 #include <fstream>
 #include <sstream>
 
@@ -55,6 +56,11 @@ void MainWindowTest::Click(Control& control) {
 
 void MainWindowTest::Command(const MenuItem& item) {
     SendMessageA(form->Handle(), WM_COMMAND, item.Id(), 0);
+    WaitForWork();
+}
+
+void MainWindowTest::WaitForWork() {
+    EXPECT_TRUE(user::SettleUntil([] { return winui::RunningWork() == nullptr; })) << "the work did not end";
 }
 
 void MainWindowTest::PressKeys(std::initializer_list<WORD> keys) {

@@ -43,11 +43,19 @@ protected:
 
     void Type(winui::Control& control, const std::string& text);
     void Click(winui::Control& control);
+    // The command, and what it started on a worker thread (a sync, an import, an export) run to its end.
     void Command(const winui::MenuItem& item);
+    // Handles messages until no work runs on a worker thread any more (a failure after user::kHangMs).
+    static void WaitForWork();
     // Real key strokes through the system's input queue, as a user's keyboard sends them: the keys are
     // pressed in order and released in reverse, then the window handles what came.
     void PressKeys(std::initializer_list<WORD> keys);
-    LRESULT Drop(const std::vector<std::string>& paths) { return SendDrop(form->Handle(), paths); }
+    // The drop, and what it started run to its end.
+    LRESULT Drop(const std::vector<std::string>& paths) {
+        const LRESULT result = SendDrop(form->Handle(), paths);
+        WaitForWork();
+        return result;
+    }
     std::string GridText(int row, int column);
     void ClickTitle(int column);
 

@@ -448,7 +448,7 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     try {
         Synchronize(
             *a.data, book, [](const Contact&, const Contact&) { return true; },
-            [&](std::size_t, std::size_t) {
+            [&](SyncStage, std::size_t, std::size_t) {
                 if (!written) {
                     written = true;
                     std::string card = before[0].second;
@@ -479,6 +479,39 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     EXPECT_NE(cards[0].second.find("mine"), std::string::npos);
 }
 
+// A sync stopped at a safe point while it sends (Cancel in the window) leaves Data.dat and Data.sync as they
+// were; the card that reached the server is recognised by the next sync, which sends the rest and nothing
+// twice.
+TEST_P(CardDavTest, ASyncStoppedWhileSendingChangesNothingHereAndTheNextOneFinishes) {
+    Directory a;
+    a.Add(kAda);
+    a.Add(kBob);
+    a.Add(kCy);
+    const std::string table = Bytes(a.data->FileName());
+    const std::string statePath = SyncStatePath(a.data->FileName());
+    const std::string state = Bytes(statePath);
+    CardDavBook book(http, url);
+    EXPECT_THROW(Synchronize(
+                     *a.data, book, [](const Contact&, const Contact&) { return true; },
+                     [](SyncStage stage, std::size_t done, std::size_t) {
+                         return !(stage == SyncStage::Sending && done == 1);
+                     },
+                     Session(a)),
+                 SyncError);
+    EXPECT_EQ(ServerCards().size(), 1u);
+    EXPECT_EQ(Bytes(a.data->FileName()), table);
+    EXPECT_EQ(Bytes(statePath), state);
+
+    Sync(a);
+    EXPECT_EQ(ServerCards().size(), 3u);
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
+    Directory b;
+    Sync(b);
+    EXPECT_EQ(b.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
+}
+
 // The program answers messages while a sync runs: a contact posted here meanwhile (after the sync read the table)
 // is not part of that sync, and goes with the next one.
 TEST_P(CardDavTest, AContactPostedHereDuringASyncGoesWithTheNextOne) {
@@ -493,7 +526,7 @@ TEST_P(CardDavTest, AContactPostedHereDuringASyncGoesWithTheNextOne) {
     bool posted = false;
     const SyncCounts during = Synchronize(
         *a.data, book, [](const Contact&, const Contact&) { return true; },
-        [&](std::size_t, std::size_t) {
+        [&](SyncStage, std::size_t, std::size_t) {
             if (!posted) {
                 posted = true;
                 dataset::DataSet& table = a.data->DataSet();
@@ -528,7 +561,7 @@ TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
     bool written = false;
     const SyncCounts first = Synchronize(
         *a.data, book, [](const Contact&, const Contact&) { return true; },
-        [&](std::size_t, std::size_t) {
+        [&](SyncStage, std::size_t, std::size_t) {
             if (!written) { // after the listing, before the uploads
                 written = true;
                 EXPECT_NO_THROW(PutCard("cy.vcf",

@@ -1,7 +1,6 @@
 #include "tests/support/WhenShown.h"
 #include "winui/ChoiceListBox.h"
 #include "winui/Form.h"
-#include "winui/ProgressBox.h"
 #include "winui/QuestionBox.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -107,42 +106,6 @@ TEST(ChoiceListBoxTest, ALineSelectedTakesTheChoicePicked) {
         return ChoiceListBox(nullptr, "Columns test", "", {"A"}, {"x", "y"}, chosen);
     }));
     EXPECT_EQ(chosen, (std::vector<int>{1, 2, 1}));
-}
-
-TEST(ProgressBoxTest, ShownOnlyAfterItsDelayAndCancelStopsTheWork) {
-    Form owner({.caption = "owner", .bounds = {0, 0, 200, 100}});
-    owner.Show();
-    {
-        // A delay no step of this test comes near.
-        ProgressBox quick(owner.Handle(), "Progress test", "Working...", 60'000);
-        EXPECT_TRUE(quick.Step(1, 10));
-        EXPECT_FALSE(quick.Shown());
-    }
-    ProgressBox slow(owner.Handle(), "Progress test", "Working...", 0);
-    EXPECT_TRUE(slow.Step(5, 10));
-    ASSERT_TRUE(slow.Shown());
-    EXPECT_TRUE(IsWindowVisible(slow.Handle()));
-    EXPECT_FALSE(IsWindowEnabled(owner.Handle())); // the work owns the window meanwhile
-    EXPECT_EQ(SendMessageA(FindWindowExA(slow.Handle(), nullptr, PROGRESS_CLASSA, nullptr), PBM_GETPOS, 0, 0), 500);
-    PostMessageA(slow.CancelButton(), BM_CLICK, 0, 0);
-    // The work goes on step by step; a step that handles the box's messages takes the click.
-    bool goOn = true;
-    for (const ULONGLONG end = GetTickCount64() + user::kHangMs; goOn && GetTickCount64() < end;)
-        goOn = slow.Step(6, 10);
-    EXPECT_FALSE(goOn);
-    EXPECT_TRUE(slow.Cancelled());
-}
-
-TEST(ProgressBoxTest, GivesTheOwnerBack) {
-    Form owner({.caption = "owner", .bounds = {0, 0, 200, 100}});
-    owner.Show();
-    {
-        ProgressBox box(owner.Handle(), "Progress test", "Working...", 0);
-        box.DisableCancel();
-        box.Step(1, 2);
-        EXPECT_FALSE(IsWindowEnabled(box.CancelButton()));
-    }
-    EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
 }
 
 } // namespace

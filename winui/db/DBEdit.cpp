@@ -94,7 +94,7 @@ void DBEdit::ShowField() {
 
 bool DBEdit::BeginEdit() {
     dataset::Field* field = GetField();
-    if (!field || ReadOnly())
+    if (!field || ReadOnly() || !source_.ChangeAllowed())
         return false;
     dataset::DataSet& ds = *source_.DataSet();
     if (ds.State() == dataset::DataSetState::Browse)

@@ -38,6 +38,8 @@ void DBNavigator::BtnClick(NavButton button) {
     if (!source_.Active())
         return;
     dataset::DataSet& ds = *source_.DataSet();
+    if (button >= NavButton::Insert && button <= NavButton::Cancel && !source_.ChangeAllowed())
+        return;
     switch (button) {
     case NavButton::First:
         ds.First();

@@ -1,6 +1,7 @@
 #pragma once
 #include "dataset/DataSet.h"
 #include "winui/Timer.h"
+#include <functional>
 #include <vector>
 
 namespace winui::db {
@@ -37,6 +38,11 @@ public:
     void SetDataSet(dataset::DataSet* dataSet);
     // The dataset is there and open.
     bool Active() const { return dataSet_ && dataSet_->Active(); }
+
+    // Asked before a control starts to change the dataset (typing, insert, delete, edit, post, cancel); false
+    // refuses the change, the handler having told the user why. None allows every change.
+    std::function<bool()> MayChange;
+    bool ChangeAllowed() const { return !MayChange || MayChange(); }
 
     // How soon a link hears that the current record moved: at once, or once the input that moved it has been
     // handled and painted (a timer's message, which waits while input is queued), so that a key held down or
