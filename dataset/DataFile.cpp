@@ -174,7 +174,8 @@ public:
     std::uint32_t Crc() const { return crc_; }
 
 private:
-    static constexpr std::size_t kBufferSize = 1u << 20;
+    // Small, so that a save still fits when the table has taken almost all memory.
+    static constexpr std::size_t kBufferSize = 1u << 16;
     void Byte(unsigned v) {
         const char c = static_cast<char>(v & 0xFF);
         Bytes(&c, 1);
@@ -370,12 +371,19 @@ TableImage ReadTable(const std::string& path) {
     } catch (const platform::Exception& e) {
         throw EDataFileError(e.Message());
     } catch (const std::bad_alloc&) {
-        throw EDataFileError("Cannot load '" + path + "': there is not enough memory");
+        throw EOutOfMemory("Cannot load '" + path + "': there is not enough memory to hold it. The file is unchanged; "
+                           "close other programs and reload it.");
     }
 }
 
+RecordsToWrite::RecordsToWrite(const std::vector<const char*>& records)
+    : count(records.size()), forEach([&records](const std::function<void(const char*)>& visit) {
+          for (const char* record : records)
+              visit(record);
+      }) {}
+
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records, int backups) {
+                const RecordsToWrite& records, int backups) {
     try {
         platform::ReplacingFile file(path, backups);
         Writer out(file);
@@ -384,7 +392,7 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
         out.U16(static_cast<unsigned>(codePage));
         out.U16(static_cast<unsigned>(fields.size()));
         out.U16(0);
-        out.U32(static_cast<std::uint32_t>(records.size()));
+        out.U32(static_cast<std::uint32_t>(records.count));
         for (const FieldDef& f : fields) {
             out.U8(static_cast<unsigned>(f.name.size()));
             out.Bytes(f.name.data(), f.name.size());
@@ -393,8 +401,7 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
             out.U8(f.required ? kFlagRequired : 0);
         }
         const int fieldCount = static_cast<int>(fields.size());
-        for (const char* record : records)
-            out.Bytes(record, PackedSize(record, fieldCount));
+        records.forEach([&](const char* record) { out.Bytes(record, PackedSize(record, fieldCount)); });
         out.Flush();
         const std::uint32_t crc = out.Crc();
         const char trailer[kCrcSize] = {static_cast<char>(crc & 0xFF), static_cast<char>((crc >> 8) & 0xFF),
@@ -403,6 +410,8 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
         file.Commit();
     } catch (const platform::Exception& e) {
         throw EDataFileError("Cannot save '" + path + "': " + e.Message());
+    } catch (const std::bad_alloc&) {
+        throw EDataFileError("Cannot save '" + path + "': there is not enough memory. The file is unchanged.");
     }
 }
 

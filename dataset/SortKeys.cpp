@@ -80,6 +80,10 @@ void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std:
             length_[id] = static_cast<std::uint16_t>(out.size() - start);
         }
     });
+    std::size_t joined = bytes_.size();
+    for (const auto& slice : slices)
+        joined += slice.size();
+    bytes_.reserve(joined);
     for (std::size_t s = 0; s < slices.size(); ++s) {
         const auto offset = static_cast<std::uint32_t>(bytes_.size());
         bytes_.insert(bytes_.end(), slices[s].begin(), slices[s].end());
@@ -87,6 +91,13 @@ void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std:
         for (std::size_t i = ranges[s].first; i < ranges[s].second; ++i)
             start_[ids[i]] += offset;
     }
+}
+
+void SortKeys::Clear() {
+    bytes_ = {};
+    start_ = {};
+    length_ = {};
+    liveBytes_ = 0;
 }
 
 void SortKeys::Drop(RecordId id) {

@@ -12,9 +12,11 @@ using winui::db::NavButton;
 
 namespace {
 
-// A slice of the quick search's preparation takes a few tens of milliseconds at most, between keys.
+// The quick search's preparation folds records in slices of about a millisecond, for at most a few tens of
+// milliseconds in a tick, and gives way as soon as a key or a click comes.
 const unsigned kPreparationTickMs = 40;
-const std::size_t kPreparationSlice = 20000;
+const std::size_t kPreparationSlice = 1000;
+const DWORD kPreparationTickWorkMs = 30;
 
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
@@ -97,10 +99,14 @@ TForm1::TForm1()
       mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}), FileDrag1(Handle()) {
     BuildMenu();
     BuildDetailPage();
-    edt_quickSearch.OnSearch = [this](const std::string& text) { edt_quickSearchSearch(text); };
+    edt_quickSearch.OnSearch = [this](const std::string& text) { return edt_quickSearchSearch(text); };
     quickSearchPreparation_.OnTick = [this] {
-        if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice))
-            quickSearchPreparation_.Stop();
+        const DWORD start = GetTickCount();
+        while (!Application::InputWaiting() && GetTickCount() - start < kPreparationTickWorkMs)
+            if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice)) {
+                quickSearchPreparation_.Stop();
+                return;
+            }
     };
     // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
     // always did and the quick search is reached by Ctrl+F or Tab.
@@ -293,9 +299,8 @@ void TForm1::QuickSearch1Click() {
     edt_quickSearch.SelectAll();
 }
 
-void TForm1::edt_quickSearchSearch(const std::string& text) {
-    if (ContactData)
-        ContactData->DataSet().SetQuickSearch(text);
+bool TForm1::edt_quickSearchSearch(const std::string& text) {
+    return !ContactData || ContactData->DataSet().SetQuickSearch(text, &Application::InputWaiting);
 }
 
 // Windows no longer ships a viewer for the help file's format, and no help file ships with the

@@ -52,7 +52,8 @@ public:
     void Paste1Click();
     void Search1Click();
     void QuickSearch1Click();
-    void edt_quickSearchSearch(const std::string& text);
+    // False when it gave way to input, to be made again.
+    bool edt_quickSearchSearch(const std::string& text);
     void Contents1Click();
     void About1Click();
     void DBGrid1TitleClick(const std::string& fieldName);

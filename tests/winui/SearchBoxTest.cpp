@@ -16,7 +16,10 @@ protected:
     SearchBoxTest() {
         form.Show();
         SetForegroundWindow(form.Handle());
-        box.OnSearch = [this](const std::string& text) { searches.push_back(text); };
+        box.OnSearch = [this](const std::string& text) {
+            searches.push_back(text);
+            return true;
+        };
         box.SetFocus();
     }
     // A key as the keyboard gives it: posted to the focused box, then through the program's message loop,
