@@ -6,6 +6,7 @@
 #include "platform/WholeFile.h"
 #include "platform/Parallel.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -148,40 +149,41 @@ void NormaliseZeroDate(char* value) {
         std::memset(value, 0, kDateBytes);
 }
 
-// Writes through a buffer and keeps the CRC of everything written.
+// Writes through a buffer of its own, on the stack, so that a save takes no memory from the heap for the
+// records however many there are, and keeps the CRC of everything written.
 class Writer {
 public:
-    explicit Writer(platform::ReplacingFile& file) : file_(file) { buffer_.reserve(kBufferSize); }
+    explicit Writer(platform::ReplacingFile& file) : file_(file) {}
     void Bytes(const void* data, std::size_t size) {
-        if (buffer_.size() + size > kBufferSize)
+        if (used_ + size > kBufferSize)
             Flush();
         if (size > kBufferSize) {
             crc_ = Crc32(crc_, data, size);
             file_.Write(data, size);
             return;
         }
-        const auto p = static_cast<const char*>(data);
-        buffer_.insert(buffer_.end(), p, p + size);
+        std::memcpy(buffer_.data() + used_, data, size);
+        used_ += size;
     }
     void U8(unsigned v) { Byte(v); }
     void U16(unsigned v) { Byte(v & 0xFF), Byte(v >> 8); }
     void U32(std::uint32_t v) { U16(v & 0xFFFF), U16(v >> 16); }
     void Flush() {
-        crc_ = Crc32(crc_, buffer_.data(), buffer_.size());
-        file_.Write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        crc_ = Crc32(crc_, buffer_.data(), used_);
+        file_.Write(buffer_.data(), used_);
+        used_ = 0;
     }
     std::uint32_t Crc() const { return crc_; }
 
 private:
-    // Small, so that a save still fits when the table has taken almost all memory.
     static constexpr std::size_t kBufferSize = 1u << 16;
     void Byte(unsigned v) {
         const char c = static_cast<char>(v & 0xFF);
         Bytes(&c, 1);
     }
     platform::ReplacingFile& file_;
-    std::vector<char> buffer_;
+    std::array<char, kBufferSize> buffer_;
+    std::size_t used_ = 0;
     std::uint32_t crc_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/shell/FRm_test.h"
+#include "directory/shell/MemoryAdvice.h"
 #include "winui/Application.h"
 #include "winui/ProgressBox.h"
 #include "winui/Questions.h"
@@ -163,6 +164,9 @@ void TForm1::ExportContactsClick() {
     } catch (const platform::Exception& e) {
         winui::seam().ShowMessage(Handle(), "The contacts could not be exported. " + e.Message(),
                                   winui::app().Title());
+    } catch (const std::bad_alloc&) {
+        winui::seam().ShowMessage(Handle(), "The contacts could not be exported: there is not enough memory. " +
+                                  kCloseOthers, winui::app().Title());
     }
 }
 
@@ -186,6 +190,9 @@ void TForm1::ImportContactFile(const std::string& path) {
     } catch (const platform::Exception& e) {
         winui::seam().ShowMessage(Handle(), "The contacts could not be imported. " + e.Message(),
                                   winui::app().Title());
+    } catch (const std::bad_alloc&) {
+        winui::seam().ShowMessage(Handle(), "The contacts could not be imported: there is not enough memory. " +
+                                  kCloseOthers, winui::app().Title());
     }
 }
 

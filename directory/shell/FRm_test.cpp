@@ -1,6 +1,8 @@
 #include "directory/shell/FRm_test.h"
 #include "directory/VNTRDirRes.h"
+#include "directory/shell/MemoryAdvice.h"
 #include "directory/version/Version.h"
+#include "platform/CountText.h"
 #include "platform/DateTime.h"
 #include "platform/WholeFile.h"
 #include "winui/Application.h"
@@ -300,7 +302,18 @@ void TForm1::QuickSearch1Click() {
 }
 
 bool TForm1::edt_quickSearchSearch(const std::string& text) {
-    return !ContactData || ContactData->DataSet().SetQuickSearch(text, &Application::InputWaiting);
+    if (!ContactData)
+        return true;
+    try {
+        return ContactData->DataSet().SetQuickSearch(text, &Application::InputWaiting);
+    } catch (const dataset::EOutOfMemory&) {
+        seam().ShowMessage(Handle(),
+                           "Not enough memory for the quick search through " +
+                               platform::GroupedCount(static_cast<std::size_t>(ContactData->DataSet().RecordCount())) +
+                               " contacts. " + kCloseOthers,
+                           app().Title());
+        return true;
+    }
 }
 
 // Windows no longer ships a viewer for the help file's format, and no help file ships with the

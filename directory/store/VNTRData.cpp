@@ -118,7 +118,7 @@ TVNTRData::TVNTRData(const std::string& fileName) : fileName_(fileName) {
     try {
         DefineIndexes();
     } catch (const dataset::EOutOfMemory&) {
-        throw dataset::EOutOfMemory("Cannot open '" + fileName_ + "': there is not enough memory to sort its " +
+        throw dataset::EOutOfMemory("Cannot load '" + fileName_ + "': there is not enough memory to sort its " +
                                     platform::GroupedCount(static_cast<std::size_t>(dataSet_.RecordCount())) +
                                     " contacts. The file is unchanged; close other programs and reload it.");
     }
