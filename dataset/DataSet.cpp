@@ -6,7 +6,9 @@
 #include "dataset/SearchFold.h"
 #include "platform/CountText.h"
 #include "platform/DateTime.h"
+#include "platform/Parallel.h"
 #include "platform/Utf8.h"
+#include <atomic>
 #include <utility>
 
 namespace dataset {
@@ -268,6 +270,24 @@ bool DataSet::Impl::FillPasses(std::vector<unsigned char>& out, const QuickSearc
     constexpr std::size_t kStopLooks = 4096; // records between two looks at `stop`
     if (!narrowing)
         out.assign(store.Slots(), 0);
+    if (!filterOn && searchPrepared >= natural.size()) {
+        // Every text folded ahead (but those changed since, made here), the texts are only read: the records are
+        // looked at by id, several slices at once; `stop` is asked on this thread, which tells the others.
+        for (RecordId id = 0; id < store.Slots(); ++id)
+            if (store.Get(id))
+                SearchText(id);
+        std::atomic<bool> stopped{false};
+        platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
+                               [&](std::size_t slice, std::size_t first, std::size_t last) {
+                                   for (std::size_t id = first; id < last && !stopped; ++id) {
+                                       if (slice == 0 && stop && (id - first) % kStopLooks == 0 && stop())
+                                           stopped = true;
+                                       else if (store.Get(static_cast<RecordId>(id)) && (!narrowing || out[id]))
+                                           out[id] = search.Matches(searchTexts[id]);
+                                   }
+                               });
+        return !stopped;
+    }
     std::size_t seen = 0;
     bool stopped = false;
     // In the stored order, which keeps the records' texts in the order they were made.
