@@ -1,5 +1,5 @@
 // The directory's memory under Wine, step by step as a user works through a big address book: the main window
-// started over N generated contacts, every column's first sort by its title, the quick search's folding and a
+// started over N generated contacts, the quick search's folding, every column's first sort by its title, a
 // search, an export, an edit and a save, an import of a tenth more, a reload. After each step: the committed
 // private memory, per contact and beside Data.dat's size, and the address space reserved and free (with its
 // largest free block). A step that runs out of memory says so in its message, which is printed.
@@ -98,15 +98,16 @@ void Run(int contacts, QuietSeam& seam) {
     });
     if (!ContactData)
         return;
+    // The folding runs in the program's idle time after the open: first, as a user who starts reading finds.
+    steps.Run("quick search's folding done", [&] {
+        while (ContactData->DataSet().PrepareQuickSearch(1000)) {
+        }
+    });
     for (const std::string& field : ContactData->FieldNames())
         steps.Run("first sort by " + field, [&] {
             form.DBGrid1TitleClick(field);
             Paint(form);
         });
-    steps.Run("quick search's folding done", [&] {
-        while (ContactData->DataSet().PrepareQuickSearch(1000)) {
-        }
-    });
     steps.Run("quick search 'smith'", [&] {
         form.edt_quickSearchSearch("smith");
         Paint(form);

@@ -235,9 +235,9 @@ void DataSet::Impl::Drop() {
     filterOn = false;
     quick = {};
     filtered = false;
-    passes = {};
-    searchTexts = {};
-    searchTextMade = {};
+    passes = decltype(passes)();
+    searchTexts = decltype(searchTexts)();
+    searchTextMade = decltype(searchTextMade)();
     searchPrepared = 0;
     quickTrail.clear();
     visible.Clear();
@@ -342,7 +342,7 @@ void DataSet::Impl::ShowNarrowed() {
     if (filtered) {
         RebuildVisible();
     } else {
-        passes = {};
+        passes = decltype(passes)();
         visible.Clear();
     }
     cur = Count() > 0 ? 0 : -1;
@@ -962,10 +962,10 @@ bool DataSet::SetQuickSearch(const std::string& text, const StopCheck& stop) {
         return d.SearchQuickly(std::move(next), stop);
     } catch (const std::bad_alloc&) {
         // The folded texts are what grows; giving them back leaves the table as it was, every row shown.
-        d.quickTrail = {};
+        d.quickTrail = decltype(d.quickTrail)();
         d.quick = {};
-        d.searchTexts = {};
-        d.searchTextMade = {};
+        d.searchTexts = decltype(d.searchTexts)();
+        d.searchTextMade = decltype(d.searchTextMade)();
         d.searchPrepared = 0;
         if (d.filterOn)
             d.Refilter();

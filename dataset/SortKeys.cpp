@@ -94,9 +94,10 @@ void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std:
 }
 
 void SortKeys::Clear() {
-    bytes_ = {};
-    start_ = {};
-    length_ = {};
+    // Moved from empty vectors, which gives their memory back, as assigning {} would not.
+    bytes_ = decltype(bytes_)();
+    start_ = decltype(start_)();
+    length_ = decltype(length_)();
     liveBytes_ = 0;
 }
 
