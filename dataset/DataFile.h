@@ -31,8 +31,8 @@ TableImage ReadTable(const std::string& path);
 // millions needs no list of them, only a buffer of fixed size.
 struct RecordsToWrite {
     RecordsToWrite(const std::vector<const char*>& records); // NOLINT: a list converts
-    RecordsToWrite(std::size_t count, std::function<void(const std::function<void(const char*)>&)> forEach)
-        : count(count), forEach(std::move(forEach)) {}
+    RecordsToWrite(std::size_t records, std::function<void(const std::function<void(const char*)>&)> visit)
+        : count(records), forEach(std::move(visit)) {}
     std::size_t count;
     std::function<void(const std::function<void(const char*)>&)> forEach;
 };
