@@ -1,4 +1,5 @@
-// The main window over a table when memory runs out, and over a table placed above 2 GB of address space.
+// The main window over a table when memory runs out, and over a table placed above 2 GB of address space; both
+// programs ask Windows for that space.
 #include "dataset/DataFile.h"
 #include "dataset/Record.h"
 #include "directory/store/VNTRData.h"
@@ -7,6 +8,7 @@
 #include "tests/support/UserInput.h"
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -64,6 +66,25 @@ protected:
     }
 
 };
+
+// The PE file header of both programs, as built, says they can use addresses above 2 GB: a 32-bit process
+// then has 4 GB of address space on 64-bit Windows (and under Wine) instead of 2 GB.
+TEST(Programs, AreLargeAddressAware) {
+    for (const char* program : {VNTR_DIRECTORY_EXE, VNTR_VIEWER_EXE}) {
+        SCOPED_TRACE(program);
+        std::ifstream file(program, std::ios::binary);
+        IMAGE_DOS_HEADER dos{};
+        ASSERT_TRUE(file.read(reinterpret_cast<char*>(&dos), sizeof dos));
+        ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+        IMAGE_NT_HEADERS32 nt{};
+        file.seekg(dos.e_lfanew);
+        ASSERT_TRUE(file.read(reinterpret_cast<char*>(&nt), sizeof nt));
+        ASSERT_EQ(nt.Signature, IMAGE_NT_SIGNATURE);
+        EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+        EXPECT_NE(nt.FileHeader.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0)
+            << std::hex << nt.FileHeader.Characteristics;
+    }
+}
 
 // Each action that grows with the table, at the point where memory runs out: a message that says what could
 // not be done and why, the table as it was, and then, memory back, a save and a reload that lose nothing.
