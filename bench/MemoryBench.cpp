@@ -53,7 +53,12 @@ public:
     }
     template <typename Work> void Run(const std::string& name, Work work) {
         const auto start = std::chrono::steady_clock::now();
-        work();
+        try {
+            work();
+        } catch (const platform::Exception& e) {
+            // What the window's error box would show.
+            std::printf("message: %s\n", e.Message().c_str());
+        }
         const double seconds = SecondsSince(start);
         const AddressSpace s = Measure();
         const int count = ContactData ? ContactData->DataSet().RecordCount() : 0;
@@ -146,11 +151,7 @@ void Run(int contacts, QuietSeam& seam) {
 
 // Contact counts on the command line, 1,000,000 without.
 int main(int argc, char** argv) {
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {1'000'000};
+    const std::vector<int> counts = ContactCounts(argc, argv, {1'000'000});
     QuietSeam quiet;
     winui::installSeam(&quiet);
     QuietQuestions questions;

@@ -188,11 +188,7 @@ void quickSearch(TForm1& form, int contacts, bool whileFolding) {
 
 // Contact counts on the command line, 0, 100,000 and 1,000,000 without.
 int main(int argc, char** argv) {
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {0, 100'000, 1'000'000};
+    const std::vector<int> counts = ContactCounts(argc, argv, {0, 100'000, 1'000'000});
     QuietSeam quiet;
     winui::installSeam(&quiet);
     QuietQuestions quietQuestions;

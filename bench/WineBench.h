@@ -6,6 +6,7 @@
 #include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ public:
         return false;
     }
 };
+
+// The contact counts given on the command line, `otherwise` without.
+inline std::vector<int> ContactCounts(int argc, char** argv, std::vector<int> otherwise) {
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts.push_back(std::atoi(argv[i]));
+    return counts.empty() ? otherwise : counts;
+}
 
 // The generated tables are kept beside the program (contacts-N.dat) and copied in for each run.
 inline void WriteGeneratedTable(int contacts) {

@@ -13,7 +13,6 @@
 
 namespace dataset {
 
-
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
 public:
@@ -160,6 +159,12 @@ const std::string& DataSet::Impl::SearchText(RecordId id) const {
     return text;
 }
 
+void DataSet::Impl::ForgetSearchTexts() {
+    searchTexts = decltype(searchTexts)();
+    searchTextMade = decltype(searchTextMade)();
+    searchPrepared = natural.size();
+}
+
 void DataSet::Impl::ForgetSearchText(RecordId id) {
     if (id < searchTextMade.size())
         searchTextMade[id] = 0;
@@ -202,11 +207,13 @@ void DataSet::Impl::UseOrder(std::size_t which) {
         try {
             order.Build(store, natural);
         } catch (const std::bad_alloc&) {
-            // Room made of every order but the one shown, which moves to the front to be kept.
+            // Room made of every order but the one shown, which moves to the front to be kept, and of the texts
+            // folded for the quick search, which a search folds again as it needs them.
             std::erase(recentOrders, shown);
             forgetBut(0);
             if (shown < orders.size())
                 recentOrders.push_back(shown);
+            ForgetSearchTexts();
             try {
                 order.Build(store, natural);
             } catch (const std::bad_alloc&) {
@@ -273,9 +280,12 @@ bool DataSet::Impl::FillPasses(std::vector<unsigned char>& out, const QuickSearc
     if (!filterOn && searchPrepared >= natural.size()) {
         // Every text folded ahead (but those changed since, made here), the texts are only read: the records are
         // looked at by id, several slices at once; `stop` is asked on this thread, which tells the others.
-        for (RecordId id = 0; id < store.Slots(); ++id)
+        for (RecordId id = 0; id < store.Slots(); ++id) {
+            if (stop && id % kStopLooks == kStopLooks - 1 && stop())
+                return false;
             if (store.Get(id))
                 SearchText(id);
+        }
         std::atomic<bool> stopped{false};
         platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
                                [&](std::size_t slice, std::size_t first, std::size_t last) {
@@ -964,9 +974,7 @@ bool DataSet::SetQuickSearch(const std::string& text, const StopCheck& stop) {
         // The folded texts are what grows; giving them back leaves the table as it was, every row shown.
         d.quickTrail = decltype(d.quickTrail)();
         d.quick = {};
-        d.searchTexts = decltype(d.searchTexts)();
-        d.searchTextMade = decltype(d.searchTextMade)();
-        d.searchPrepared = 0;
+        d.ForgetSearchTexts();
         if (d.filterOn)
             d.Refilter();
         d.ShowNarrowed();

@@ -100,6 +100,8 @@ struct DataSet::Impl {
     bool Passes(RecordId id) const;
     const std::string& SearchText(RecordId id) const;
     void ForgetSearchText(RecordId id);
+    // Gives back every folded text, and folds none ahead of time any more: memory ran out.
+    void ForgetSearchTexts();
 
     // --- Operations behind the public ones
 
