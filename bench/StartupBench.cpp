@@ -3,11 +3,9 @@
 // Runs under Wine: writes Data.dat beside itself, then starts the main window as the program does and paints
 // it. Keys, clicks and letters go in as the user's input does (SendInput), each timed until the window has
 // handled it and painted.
-#include "ContactGen.h"
+#include "WineBench.h"
 #include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
-#include "winui/Questions.h"
-#include "winui/Seam.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,58 +14,6 @@
 #include <string>
 
 namespace {
-
-// No boxes or help while measuring; a message would be a fault of the run.
-class QuietSeam : public winui::Seam {
-public:
-    void OpenDocument(const std::string&) override {}
-    void ShowMessage(HWND, const std::string& text, const std::string&) override {
-        std::fprintf(stderr, "message: %s\n", text.c_str());
-    }
-    void ShowInformation(HWND, const std::string& text, const std::string&) override {
-        std::fprintf(stderr, "information: %s\n", text.c_str());
-    }
-    bool Confirm(HWND, const std::string&, const std::string&) override { return false; }
-    winui::Answer AskYesNoCancel(HWND, const std::string&, const std::string&) override {
-        return winui::Answer::No;
-    }
-    std::optional<std::string> ChooseFile(HWND, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFileOfType(HWND, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(HWND, const std::string&, const std::string&, const std::string&,
-                                              int&) override {
-        return std::nullopt;
-    }
-    void ShowHelp(HWND, const std::string&, unsigned long) override {}
-};
-
-class QuietQuestions : public winui::Questions {
-public:
-    int Ask(HWND, const std::string& text, const std::string&, const std::vector<std::string>& buttons,
-            const std::string&, bool&) override {
-        std::fprintf(stderr, "question: %s\n", text.c_str());
-        return static_cast<int>(buttons.size()) - 1;
-    }
-    bool ChooseForEach(HWND, const std::string&, const std::string&, const std::vector<std::string>&,
-                       const std::vector<std::string>&, std::vector<int>&) override {
-        return false;
-    }
-};
-
-// The generated tables are kept beside the program (contacts-N.dat) and copied in for each run.
-void writeTable(int contacts) {
-    const std::string folder = winui::app().ExeFolder();
-    const std::string kept = folder + "contacts-" + std::to_string(contacts) + ".dat";
-    if (GetFileAttributesA(kept.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const std::string csv = folder + "contacts.csv";
-        GenerateContacts(static_cast<std::size_t>(contacts), kept, csv);
-        DeleteFileA(csv.c_str());
-    }
-    CopyFileA(kept.c_str(), TForm1::TablePath().c_str(), FALSE);
-}
 
 double msSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -196,22 +142,60 @@ void gridInput(TForm1& form) {
                 worst < 100 ? "met" : "not met");
 }
 
+// The quick search typed a key at a time, as a user types a surname and a first name and takes a letter back;
+// each key timed from its input to the search made and the grid painted. The goal is 100 ms at 100,000 contacts
+// and 200 ms at 1,000,000. `whileFolding`: typed at once after the start, while the texts are still being
+// folded in idle time; else after the folding is done.
+void quickSearch(TForm1& form, int contacts, bool whileFolding) {
+    dataset::DataSet& table = ContactData->DataSet();
+    if (!whileFolding) {
+        const auto start = std::chrono::steady_clock::now();
+        while (table.PrepareQuickSearch(1000)) {
+        }
+        std::printf("quick search: the rest of the folding, at once: %.1f ms\n", msSince(start));
+    }
+    SetForegroundWindow(form.Handle());
+    form.edt_quickSearch.SetFocus();
+    settle(form);
+    struct Step {
+        const char* name;
+        WORD key;
+    };
+    const Step steps[] = {{"s", 'S'}, {"sm", 'M'}, {"smi", 'I'}, {"smit", 'T'}, {"smith", 'H'}, {"smith ", VK_SPACE},
+                          {"smith l", 'L'}, {"smith li", 'I'}, {"smith l", VK_BACK}, {"smith ", VK_BACK},
+                          {"", VK_ESCAPE}};
+    double worst = 0;
+    for (const Step& step : steps) {
+        const auto start = std::chrono::steady_clock::now();
+        sendKey(step.key);
+        // Timers too: the search runs once no key is queued.
+        while (form.edt_quickSearch.Text() != step.name || table.QuickSearchText() != step.name) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            winui::app().ProcessMessages();
+        }
+        settle(form);
+        const double ms = msSince(start);
+        worst = std::max(worst, ms);
+        std::printf("quick search at %d contacts%s, '%s': %8.1f ms (%d rows)\n", contacts,
+                    whileFolding ? ", folding behind" : "", step.name, ms, table.RecordCount());
+    }
+    std::printf("quick search at %d contacts%s: slowest key %.1f ms (goal %d ms: %s)\n", contacts,
+                whileFolding ? ", folding behind" : "", worst, contacts > 100'000 ? 200 : 100,
+                worst <= (contacts > 100'000 ? 200 : 100) ? "met" : "not met");
+}
+
 } // namespace
 
 // Contact counts on the command line, 0, 100,000 and 1,000,000 without.
 int main(int argc, char** argv) {
-    std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::atoi(argv[i]));
-    if (counts.empty())
-        counts = {0, 100'000, 1'000'000};
+    const std::vector<int> counts = ContactCounts(argc, argv, {0, 100'000, 1'000'000});
     QuietSeam quiet;
     winui::installSeam(&quiet);
     QuietQuestions quietQuestions;
     winui::installQuestions(&quietQuestions);
     winui::app().Initialize();
     for (int contacts : counts) {
-        writeTable(contacts);
+        WriteGeneratedTable(contacts);
         auto start = std::chrono::steady_clock::now();
         TForm1 form;
         winui::app().SetMainForm(&form);
@@ -219,6 +203,10 @@ int main(int argc, char** argv) {
         paint(form);
         std::printf("start to main window shown, %7d contacts: %8.1f ms (%d rows)\n", contacts,
                     msSince(start), form.DBGrid1.RowCount());
+        if (contacts >= 100'000) {
+            quickSearch(form, contacts, true);
+            quickSearch(form, contacts, false);
+        }
         if (contacts == 1'000'000) {
             // The table's own part of a switch, with the grid and editors let go of it.
             form.DataSource1.SetDataSet(nullptr);

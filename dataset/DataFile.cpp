@@ -6,6 +6,7 @@
 #include "platform/WholeFile.h"
 #include "platform/Parallel.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -148,39 +149,41 @@ void NormaliseZeroDate(char* value) {
         std::memset(value, 0, kDateBytes);
 }
 
-// Writes through a buffer and keeps the CRC of everything written.
+// Writes through a buffer of its own, on the stack, so that a save takes no memory from the heap for the
+// records however many there are, and keeps the CRC of everything written.
 class Writer {
 public:
-    explicit Writer(platform::ReplacingFile& file) : file_(file) { buffer_.reserve(kBufferSize); }
+    explicit Writer(platform::ReplacingFile& file) : file_(file) {}
     void Bytes(const void* data, std::size_t size) {
-        if (buffer_.size() + size > kBufferSize)
+        if (used_ + size > kBufferSize)
             Flush();
         if (size > kBufferSize) {
             crc_ = Crc32(crc_, data, size);
             file_.Write(data, size);
             return;
         }
-        const auto p = static_cast<const char*>(data);
-        buffer_.insert(buffer_.end(), p, p + size);
+        std::memcpy(buffer_.data() + used_, data, size);
+        used_ += size;
     }
     void U8(unsigned v) { Byte(v); }
     void U16(unsigned v) { Byte(v & 0xFF), Byte(v >> 8); }
     void U32(std::uint32_t v) { U16(v & 0xFFFF), U16(v >> 16); }
     void Flush() {
-        crc_ = Crc32(crc_, buffer_.data(), buffer_.size());
-        file_.Write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        crc_ = Crc32(crc_, buffer_.data(), used_);
+        file_.Write(buffer_.data(), used_);
+        used_ = 0;
     }
     std::uint32_t Crc() const { return crc_; }
 
 private:
-    static constexpr std::size_t kBufferSize = 1u << 20;
+    static constexpr std::size_t kBufferSize = 1u << 16;
     void Byte(unsigned v) {
         const char c = static_cast<char>(v & 0xFF);
         Bytes(&c, 1);
     }
     platform::ReplacingFile& file_;
-    std::vector<char> buffer_;
+    std::array<char, kBufferSize> buffer_;
+    std::size_t used_ = 0;
     std::uint32_t crc_ = 0;
 };
 
@@ -370,12 +373,19 @@ TableImage ReadTable(const std::string& path) {
     } catch (const platform::Exception& e) {
         throw EDataFileError(e.Message());
     } catch (const std::bad_alloc&) {
-        throw EDataFileError("Cannot load '" + path + "': there is not enough memory");
+        throw EOutOfMemory("Cannot load '" + path + "': there is not enough memory to hold it. The file is unchanged; "
+                           "close other programs and reload it.");
     }
 }
 
+RecordsToWrite::RecordsToWrite(const std::vector<const char*>& records)
+    : count(records.size()), forEach([&records](const std::function<void(const char*)>& visit) {
+          for (const char* record : records)
+              visit(record);
+      }) {}
+
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records, int backups) {
+                const RecordsToWrite& records, int backups) {
     try {
         platform::ReplacingFile file(path, backups);
         Writer out(file);
@@ -384,7 +394,7 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
         out.U16(static_cast<unsigned>(codePage));
         out.U16(static_cast<unsigned>(fields.size()));
         out.U16(0);
-        out.U32(static_cast<std::uint32_t>(records.size()));
+        out.U32(static_cast<std::uint32_t>(records.count));
         for (const FieldDef& f : fields) {
             out.U8(static_cast<unsigned>(f.name.size()));
             out.Bytes(f.name.data(), f.name.size());
@@ -393,8 +403,7 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
             out.U8(f.required ? kFlagRequired : 0);
         }
         const int fieldCount = static_cast<int>(fields.size());
-        for (const char* record : records)
-            out.Bytes(record, PackedSize(record, fieldCount));
+        records.forEach([&](const char* record) { out.Bytes(record, PackedSize(record, fieldCount)); });
         out.Flush();
         const std::uint32_t crc = out.Crc();
         const char trailer[kCrcSize] = {static_cast<char>(crc & 0xFF), static_cast<char>((crc >> 8) & 0xFF),
@@ -403,6 +412,8 @@ void WriteTable(const std::string& path, int codePage, const std::vector<FieldDe
         file.Commit();
     } catch (const platform::Exception& e) {
         throw EDataFileError("Cannot save '" + path + "': " + e.Message());
+    } catch (const std::bad_alloc&) {
+        throw EDataFileError("Cannot save '" + path + "': there is not enough memory. The file is unchanged.");
     }
 }
 

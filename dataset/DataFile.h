@@ -2,6 +2,7 @@
 #include "dataset/Field.h"
 #include "platform/Utf8.h"
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,17 @@ TableImage ReadTable(const std::string& path);
 // Writes the whole table beside `path`, then replaces `path` with it in one step, keeping the `backups` last
 // versions beside it (platform::ReplacingFile). A failure raises EDataFileError "Cannot save '<path>': <fault>"
 // and leaves the old file as it was.
+// `records` is visited once, in the order written, with a visitor taking each packed record: so a save of
+// millions needs no list of them, only a buffer of fixed size.
+struct RecordsToWrite {
+    RecordsToWrite(const std::vector<const char*>& records); // NOLINT: a list converts
+    RecordsToWrite(std::size_t records, std::function<void(const std::function<void(const char*)>&)> visit)
+        : count(records), forEach(std::move(visit)) {}
+    std::size_t count;
+    std::function<void(const std::function<void(const char*)>&)> forEach;
+};
 void WriteTable(const std::string& path, int codePage, const std::vector<FieldDef>& fields,
-                const std::vector<const char*>& records, int backups = 0);
+                const RecordsToWrite& records, int backups = 0);
 
 // Raises EDataSetError for definitions no table can have: none, more than kMaxFields, an empty, overlong or
 // duplicate name, a string size outside 1..65535.

@@ -4,15 +4,14 @@
 #include "dataset/DataSetImpl.h"
 #include "dataset/Record.h"
 #include "dataset/SearchFold.h"
+#include "platform/CountText.h"
 #include "platform/DateTime.h"
+#include "platform/Parallel.h"
 #include "platform/Utf8.h"
+#include <atomic>
 #include <utility>
 
 namespace dataset {
-
-namespace {
-constexpr std::size_t kQuickTrailSteps = 24;
-} // namespace
 
 // A record's values as the filter reads them.
 class DataSet::Impl::PackedValues : public FilterValues {
@@ -160,6 +159,12 @@ const std::string& DataSet::Impl::SearchText(RecordId id) const {
     return text;
 }
 
+void DataSet::Impl::ForgetSearchTexts() {
+    searchTexts = decltype(searchTexts)();
+    searchTextMade = decltype(searchTextMade)();
+    searchPrepared = natural.size();
+}
+
 void DataSet::Impl::ForgetSearchText(RecordId id) {
     if (id < searchTextMade.size())
         searchTextMade[id] = 0;
@@ -188,6 +193,39 @@ void DataSet::Impl::Open(std::vector<FieldDef> fieldDefs) {
     eof = natural.empty();
 }
 
+void DataSet::Impl::UseOrder(std::size_t which) {
+    SortedOrder& order = *orders[which];
+    if (!order.Built()) {
+        const auto forgetBut = [&](std::size_t keep) {
+            while (recentOrders.size() > keep) {
+                orders[recentOrders.front()]->Forget();
+                recentOrders.erase(recentOrders.begin());
+            }
+        };
+        const std::size_t shown = Order() ? indexes[static_cast<std::size_t>(current)].order : orders.size();
+        forgetBut(kKeptOrders - 1);
+        try {
+            order.Build(store, natural);
+        } catch (const std::bad_alloc&) {
+            // Room made of every order but the one shown, which moves to the front to be kept, and of the texts
+            // folded for the quick search, which a search folds again as it needs them.
+            std::erase(recentOrders, shown);
+            forgetBut(0);
+            if (shown < orders.size())
+                recentOrders.push_back(shown);
+            ForgetSearchTexts();
+            try {
+                order.Build(store, natural);
+            } catch (const std::bad_alloc&) {
+                throw EOutOfMemory("Not enough memory to sort " + platform::GroupedCount(natural.size()) +
+                                   " records by " + fieldNames[static_cast<std::size_t>(order.FieldIndex())]);
+            }
+        }
+    }
+    std::erase(recentOrders, which);
+    recentOrders.push_back(which);
+}
+
 void DataSet::Impl::Drop() {
     active = false;
     state = DataSetState::Inactive;
@@ -197,15 +235,16 @@ void DataSet::Impl::Drop() {
     natural.Clear();
     indexes.clear();
     orders.clear();
+    recentOrders.clear();
     current = -1;
     filterText.clear();
     filter.reset();
     filterOn = false;
     quick = {};
     filtered = false;
-    passes = {};
-    searchTexts = {};
-    searchTextMade = {};
+    passes = decltype(passes)();
+    searchTexts = decltype(searchTexts)();
+    searchTextMade = decltype(searchTextMade)();
     searchPrepared = 0;
     quickTrail.clear();
     visible.Clear();
@@ -233,31 +272,87 @@ void DataSet::Impl::RebuildVisible() {
     visible.Assign(ids);
 }
 
-void DataSet::Impl::Refilter() {
-    passes.assign(store.Slots(), 0);
-    natural.ForEach([&](RecordId id) { passes[id] = Passes(id); });
-    RebuildVisible();
-}
-
-void DataSet::Impl::Narrow() {
+bool DataSet::Impl::FillPasses(std::vector<unsigned char>& out, const QuickSearch& search, bool narrowing,
+                               const StopCheck& stop) const {
+    constexpr std::size_t kStopLooks = 4096; // records between two looks at `stop`
+    if (!narrowing)
+        out.assign(store.Slots(), 0);
+    if (!filterOn && searchPrepared >= natural.size()) {
+        // Every text folded ahead (but those changed since, made here), the texts are only read: the records are
+        // looked at by id, several slices at once; `stop` is asked on this thread, which tells the others.
+        for (RecordId id = 0; id < store.Slots(); ++id) {
+            if (stop && id % kStopLooks == kStopLooks - 1 && stop())
+                return false;
+            if (store.Get(id))
+                SearchText(id);
+        }
+        std::atomic<bool> stopped{false};
+        platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
+                               [&](std::size_t slice, std::size_t first, std::size_t last) {
+                                   for (std::size_t id = first; id < last && !stopped; ++id) {
+                                       if (slice == 0 && stop && (id - first) % kStopLooks == 0 && stop())
+                                           stopped = true;
+                                       else if (store.Get(static_cast<RecordId>(id)) && (!narrowing || out[id]))
+                                           out[id] = search.Matches(searchTexts[id]);
+                                   }
+                               });
+        return !stopped;
+    }
+    std::size_t seen = 0;
+    bool stopped = false;
     // In the stored order, which keeps the records' texts in the order they were made.
     natural.ForEach([&](RecordId id) {
-        if (passes[id] && !quick.Matches(SearchText(id)))
-            passes[id] = 0;
+        if (stopped || (stop && ++seen % kStopLooks == 0 && stop())) {
+            stopped = true;
+            return;
+        }
+        if (narrowing)
+            out[id] = out[id] && search.Matches(SearchText(id));
+        else
+            out[id] = (!filterOn || PassesFilterText(id)) && (!search.Active() || search.Matches(SearchText(id)));
     });
-    RebuildVisible();
+    return !stopped;
 }
 
-void DataSet::Impl::ShowNarrowed(Narrowing how) {
-    filtered = filterOn || quick.Active();
-    if (filtered && how == Narrowing::FromShown) {
-        Narrow();
-    } else if (filtered && how == Narrowing::Known) {
-        RebuildVisible();
-    } else if (filtered) {
-        Refilter();
+bool DataSet::Impl::SearchQuickly(QuickSearch next, const StopCheck& stop) {
+    const bool narrowing = filtered && quick.Active() && quick.Contains(next);
+    const auto known = narrowing ? quickTrail.rend()
+                                 : std::find_if(quickTrail.rbegin(), quickTrail.rend(), [&](const QuickStep& step) {
+                                       return step.search.Contains(next) && next.Contains(step.search);
+                                   });
+    // The rows are found apart from what is shown, which changes only once they are all found.
+    std::vector<unsigned char> found;
+    if (narrowing)
+        found = passes;
+    if (known == quickTrail.rend() && (filterOn || next.Active()) && !FillPasses(found, next, narrowing, stop))
+        return false;
+    if (narrowing) {
+        // A bounded trail: a search typed longer than this is taken back the slow way.
+        if (quickTrail.size() == kQuickTrailSteps)
+            quickTrail.erase(quickTrail.begin());
+        quickTrail.push_back({std::move(quick), std::move(passes)});
+    } else if (known != quickTrail.rend()) {
+        found = std::move(known->passes);
+        quickTrail.erase(std::prev(known.base()), quickTrail.end());
     } else {
-        passes = {};
+        quickTrail.clear();
+    }
+    quick = std::move(next);
+    passes = std::move(found);
+    ShowNarrowed();
+    return true;
+}
+
+void DataSet::Impl::Refilter() {
+    FillPasses(passes, quick, false, {});
+}
+
+void DataSet::Impl::ShowNarrowed() {
+    filtered = filterOn || quick.Active();
+    if (filtered) {
+        RebuildVisible();
+    } else {
+        passes = decltype(passes)();
         visible.Clear();
     }
     cur = Count() > 0 ? 0 : -1;
@@ -383,13 +478,15 @@ void DataSet::SaveToFile(const std::string& path, int backups) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
-    std::vector<const char*> records;
-    records.reserve(d.natural.size());
-    d.natural.ForEach([&](RecordId id) { records.push_back(d.store.Get(id)); });
     std::vector<FieldDef> defs;
     for (const auto& f : d.fields)
         defs.push_back(f->Def());
-    WriteTable(path, d.codePage, defs, records, backups);
+    WriteTable(path, d.codePage, defs,
+               {d.natural.size(),
+                [&](const std::function<void(const char*)>& visit) {
+                    d.natural.ForEach([&](RecordId id) { visit(d.store.Get(id)); });
+                }},
+               backups);
     d.fileCodePage = d.codePage;
 }
 
@@ -821,11 +918,11 @@ void DataSet::SetIndexName(const std::string& name) {
             found = static_cast<int>(i);
     if (found < 0 && !name.empty())
         throw EDataSetError("Index '" + name + "' not found");
+    if (found >= 0)
+        d.UseOrder(d.indexes[static_cast<std::size_t>(found)].order);
     const bool hadRecord = d.cur >= 0;
     const RecordId keep = hadRecord ? d.IdAt(d.cur) : 0;
     d.current = found;
-    if (SortedOrder* order = d.Order(); order && !order->Built())
-        order->Build(d.store, d.natural);
     if (d.filtered)
         d.RebuildVisible();
     d.cur = hadRecord ? d.RowOf(keep) : -1;
@@ -856,40 +953,33 @@ void DataSet::SetFiltered(bool on) {
     EndRecord();
     d.filterOn = on;
     d.quickTrail.clear();
-    d.ShowNarrowed(Impl::Narrowing::Anew);
+    if (on || d.quick.Active())
+        d.Refilter();
+    d.ShowNarrowed();
 }
 
 bool DataSet::Filtered() const {
     return impl_->filterOn;
 }
 
-void DataSet::SetQuickSearch(const std::string& text) {
+bool DataSet::SetQuickSearch(const std::string& text, const StopCheck& stop) {
     Impl& d = *impl_;
     d.RequireActive();
     EndRecord();
     QuickSearch next;
     next.SetText(text);
-    auto how = Impl::Narrowing::Anew;
-    if (d.filtered && d.quick.Active() && d.quick.Contains(next)) {
-        // A bounded trail: a search typed longer than this is taken back the slow way.
-        if (d.quickTrail.size() == kQuickTrailSteps)
-            d.quickTrail.erase(d.quickTrail.begin());
-        d.quickTrail.push_back({d.quick, d.passes});
-        how = Impl::Narrowing::FromShown;
-    } else {
-        const auto known = std::find_if(d.quickTrail.rbegin(), d.quickTrail.rend(), [&](const Impl::QuickStep& step) {
-            return step.search.Contains(next) && next.Contains(step.search);
-        });
-        if (known != d.quickTrail.rend()) {
-            d.passes = std::move(known->passes);
-            d.quickTrail.erase(std::prev(known.base()), d.quickTrail.end());
-            how = Impl::Narrowing::Known;
-        } else {
-            d.quickTrail.clear();
-        }
+    try {
+        return d.SearchQuickly(std::move(next), stop);
+    } catch (const std::bad_alloc&) {
+        // The folded texts are what grows; giving them back leaves the table as it was, every row shown.
+        d.quickTrail = decltype(d.quickTrail)();
+        d.quick = {};
+        d.ForgetSearchTexts();
+        if (d.filterOn)
+            d.Refilter();
+        d.ShowNarrowed();
+        throw EOutOfMemory("Not enough memory to search " + platform::GroupedCount(d.natural.size()) + " records");
     }
-    d.quick = std::move(next);
-    d.ShowNarrowed(how);
 }
 
 const std::string& DataSet::QuickSearchText() const {
@@ -901,8 +991,14 @@ bool DataSet::PrepareQuickSearch(std::size_t count) {
     if (!d.active)
         return false;
     const std::size_t end = std::min(d.natural.size(), d.searchPrepared + count);
-    for (; d.searchPrepared < end; ++d.searchPrepared)
-        d.SearchText(d.natural[d.searchPrepared]);
+    try {
+        for (; d.searchPrepared < end; ++d.searchPrepared)
+            d.SearchText(d.natural[d.searchPrepared]);
+    } catch (const std::bad_alloc&) {
+        // Ahead of time only: a search folds what it needs, and says so when that cannot fit.
+        d.searchPrepared = d.natural.size();
+        return false;
+    }
     return d.searchPrepared < d.natural.size();
 }
 

@@ -3,6 +3,7 @@
 #include "dataset/DataSetObserver.h"
 #include "dataset/Field.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -201,7 +202,11 @@ public:
     // in one of the text fields, case, accents and compatibility forms ignored, together with the filter
     // while it is on; then moves to the first row. An empty or blank text shows every record again. A text
     // that only adds to the last one looks at the rows already shown.
-    void SetQuickSearch(const std::string& text);
+    // `stop`, when given, is asked now and then while records are looked at; once it says true the search
+    // gives up, nothing changed, and returns false. Out of memory it raises EOutOfMemory with the quick search
+    // cleared, every row shown (or those the filter leaves) and its folded texts given back.
+    using StopCheck = std::function<bool()>;
+    bool SetQuickSearch(const std::string& text, const StopCheck& stop = {});
     const std::string& QuickSearchText() const;
     // Folds the texts of up to `count` more records for the quick search ahead of time, so that a first
     // search need not; a caller spreads the work over idle moments. False once every record is done.

@@ -21,6 +21,13 @@ private:
     int position_;
 };
 
+// An action that could not have the memory it needed. The message says what could not be done and why;
+// the table and its unsaved changes are as they were before the action.
+class EOutOfMemory : public EDataSetError {
+public:
+    using EDataSetError::EDataSetError;
+};
+
 // A table file that cannot be read, written or trusted. The message names the file and the fault.
 class EDataFileError : public EDataSetError {
 public:

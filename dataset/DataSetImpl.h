@@ -36,6 +36,10 @@ struct DataSet::Impl {
     };
     std::vector<Index> indexes;
     std::vector<std::unique_ptr<SortedOrder>> orders; // one per field and case option
+    // The built orders, the one used last at the end. Only the last kKeptOrders keep their keys: a table of
+    // millions of records cannot hold every column's.
+    std::vector<std::size_t> recentOrders;
+    static constexpr std::size_t kKeptOrders = 4;
     int current = -1;                                 // into indexes; -1 for the stored order
     std::string noIndexName;
 
@@ -54,6 +58,7 @@ struct DataSet::Impl {
     // The quick searches typed since the last full pass, each narrowing the one before, with the rows each
     // let through: taking typed letters back finds its rows here. Emptied by any change of the records or
     // the filter.
+    static constexpr std::size_t kQuickTrailSteps = 24;
     struct QuickStep {
         QuickSearch search;
         std::vector<unsigned char> passes;
@@ -95,20 +100,31 @@ struct DataSet::Impl {
     bool Passes(RecordId id) const;
     const std::string& SearchText(RecordId id) const;
     void ForgetSearchText(RecordId id);
+    // Gives back every folded text, and folds none ahead of time any more: memory ran out.
+    void ForgetSearchTexts();
 
     // --- Operations behind the public ones
 
     void RequireActive() const;
+    // Builds orders[which] when it is not, first forgetting the least recent orders beyond those kept; out of
+    // memory it forgets every other order but the current one and tries once more, then raises EOutOfMemory
+    // with every order as it was but those forgotten.
+    void UseOrder(std::size_t which);
     void Open(std::vector<FieldDef> fieldDefs);
     void Drop();
     void PostBuffer();
     void LeaveEditing();
+    // `passes` anew for the filter switch and the quick search.
     void Refilter();
-    // After a quick search that lets through no more than the last one: drops the rows it refuses.
-    void Narrow();
-    // Shows the rows the filter switch and the quick search leave, from the first row on.
-    enum class Narrowing { Anew, FromShown, Known };
-    void ShowNarrowed(Narrowing how);
+    // Sets `out` by id for every record: whether it passes the filter while on and `search`; `narrowing`, only
+    // whether one already set passes `search`. False, `out` half made, once `stop` asks it to.
+    bool FillPasses(std::vector<unsigned char>& out, const QuickSearch& search, bool narrowing,
+                    const StopCheck& stop) const;
+    // SetQuickSearch on the rows, from the rows shown or the trail where it can.
+    bool SearchQuickly(QuickSearch next, const StopCheck& stop);
+    // Shows the rows `passes` leaves (every record while neither filter nor quick search narrows), from the
+    // first row on.
+    void ShowNarrowed();
     void RebuildVisible();
     void RemoveFromVisible(RecordId id);
     void MoveCursor(int row);

@@ -48,10 +48,11 @@ void IdList::Assign(const std::vector<RecordId>& ids) {
 }
 
 void IdList::Clear() {
-    blocks_.clear();
-    starts_.clear();
+    // Their memory too: a list let go of is not refilled at once.
+    blocks_ = decltype(blocks_)();
+    starts_ = decltype(starts_)();
     size_ = 0;
-    blockOfId_.clear();
+    blockOfId_ = decltype(blockOfId_)();
     located_ = false;
 }
 

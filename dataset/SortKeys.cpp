@@ -71,8 +71,15 @@ void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std:
     platform::ForEachSlice(ids.size(), slices.size(), kMinimumSlice, [&](std::size_t s, std::size_t first, std::size_t last) {
         ranges[s] = {first, last};
         std::vector<unsigned char>& out = slices[s];
-        out.reserve((last - first) * 16);
+        // Room for the whole slice as its first keys foretell, so that millions of keys are not grown by doubling
+        // (which can ask for twice their size in one block), then for the rest.
+        constexpr std::size_t kForetelling = 1024;
+        out.reserve(std::min(last - first, kForetelling) * 64);
         for (std::size_t i = first; i < last; ++i) {
+            if (i == first + kForetelling) {
+                const std::uint64_t foretold = std::uint64_t{out.size()} * (last - first) / kForetelling * 9 / 8;
+                out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(foretold + 4096, out.max_size())));
+            }
             const RecordId id = ids[i];
             const std::size_t start = out.size();
             AppendKey(out, valueOf(id));
@@ -80,13 +87,33 @@ void SortKeys::SetAll(const std::vector<RecordId>& ids, const std::function<std:
             length_[id] = static_cast<std::uint16_t>(out.size() - start);
         }
     });
-    for (std::size_t s = 0; s < slices.size(); ++s) {
+    // The first slice becomes the keys' block when there is none yet (the one slice of the system's keys: no
+    // second copy); the others are put after it.
+    std::size_t s = 0;
+    if (bytes_.empty()) {
+        bytes_ = std::move(slices[0]);
+        liveBytes_ += bytes_.size();
+        s = 1;
+    }
+    std::size_t joined = bytes_.size();
+    for (std::size_t t = s; t < slices.size(); ++t)
+        joined += slices[t].size();
+    bytes_.reserve(joined);
+    for (; s < slices.size(); ++s) {
         const auto offset = static_cast<std::uint32_t>(bytes_.size());
         bytes_.insert(bytes_.end(), slices[s].begin(), slices[s].end());
         liveBytes_ += slices[s].size();
         for (std::size_t i = ranges[s].first; i < ranges[s].second; ++i)
             start_[ids[i]] += offset;
     }
+}
+
+void SortKeys::Clear() {
+    // Moved from empty vectors, which gives their memory back, as assigning {} would not.
+    bytes_ = decltype(bytes_)();
+    start_ = decltype(start_)();
+    length_ = decltype(length_)();
+    liveBytes_ = 0;
 }
 
 void SortKeys::Drop(RecordId id) {

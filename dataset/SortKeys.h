@@ -23,6 +23,8 @@ public:
     // Set for each of `ids` (distinct), made several slices at once: `valueOf` is called on several threads.
     void SetAll(const std::vector<RecordId>& ids, const std::function<std::string_view(RecordId)>& valueOf);
     void Drop(RecordId id);
+    // Forgets every key and gives back their memory.
+    void Clear();
     std::string_view Get(RecordId id) const {
         return {reinterpret_cast<const char*>(bytes_.data()) + start_[id], length_[id]};
     }

@@ -27,15 +27,26 @@ bool SortedOrder::Less(RecordId a, RecordId b) const {
 }
 
 void SortedOrder::Build(const RecordStore& store, const IdList& ids) {
-    std::vector<RecordId> sorted;
-    sorted.reserve(ids.size());
-    ids.ForEach([&](RecordId id) { sorted.push_back(id); });
-    keys_.SetAll(sorted, [&](RecordId id) { return PackedValue(store.Get(id), field_); });
-    if (!std::is_sorted(sorted.begin(), sorted.end()))
-        std::sort(sorted.begin(), sorted.end());
-    SortByKey(sorted, keys_);
-    ids_.Assign(sorted);
-    built_ = true;
+    try {
+        std::vector<RecordId> sorted;
+        sorted.reserve(ids.size());
+        ids.ForEach([&](RecordId id) { sorted.push_back(id); });
+        keys_.SetAll(sorted, [&](RecordId id) { return PackedValue(store.Get(id), field_); });
+        if (!std::is_sorted(sorted.begin(), sorted.end()))
+            std::sort(sorted.begin(), sorted.end());
+        SortByKey(sorted, keys_);
+        ids_.Assign(sorted);
+        built_ = true;
+    } catch (...) {
+        Forget();
+        throw;
+    }
+}
+
+void SortedOrder::Forget() {
+    built_ = false;
+    ids_.Clear();
+    keys_.Clear();
 }
 
 std::size_t SortedOrder::LowerBound(const IdList& ids, RecordId id) const {

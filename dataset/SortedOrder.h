@@ -25,8 +25,10 @@ public:
     bool Built() const { return built_; }
     const IdList& Ids() const { return ids_; }
 
-    // Sorts the records `ids` names.
+    // Sorts the records `ids` names. Out of memory it raises std::bad_alloc and is left unbuilt, holding nothing.
     void Build(const RecordStore& store, const IdList& ids);
+    // Unbuilt again, its keys and ids given back; the next Build sorts anew.
+    void Forget();
     // Takes a new or changed record into its place, its value read from the store / drops it.
     void Insert(const RecordStore& store, RecordId id);
     void Erase(RecordId id);

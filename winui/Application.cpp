@@ -63,6 +63,10 @@ void Application::Run(Form& mainForm) {
     }
 }
 
+bool Application::InputWaiting() {
+    return (HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) & (QS_KEY | QS_MOUSEBUTTON)) != 0;
+}
+
 void Application::ProcessMessages() {
     Process(0);
 }

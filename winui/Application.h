@@ -30,6 +30,8 @@ public:
     void SetMainForm(Form* form) { mainForm_ = form; }
     // Handles every message already waiting, then returns.
     void ProcessMessages();
+    // A key or a mouse button waits in the queue: long work on the window's thread gives way to it.
+    static bool InputWaiting();
     // The same but for timer messages, which stay queued: what a user waits for after a key or a click, without
     // the work the program puts off until it is idle.
     void ProcessInputAndPaint();

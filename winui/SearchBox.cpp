@@ -17,8 +17,8 @@ SearchBox::SearchBox(Control& parent, const Args& args)
 
 void SearchBox::SearchNow() {
     pause_.Stop();
-    if (OnSearch)
-        OnSearch(Text());
+    if (OnSearch && !OnSearch(Text()))
+        pause_.Start(pauseMs_);
 }
 
 void SearchBox::PaintCue() {

@@ -4,8 +4,10 @@
 
 namespace winui {
 
-// An edit box that searches as the user types: OnSearch gets the text once typing pauses. The pause is a
-// timer, whose messages wait while keys are queued, so a search never holds up typing. Escape empties the box, which searches at once. While empty and without the focus it shows
+// An edit box that searches as the user types: OnSearch gets the text as soon as no key is queued (a timer,
+// whose messages wait while keys are), after `pauseMs` when one is given. A search that gave way to input
+// (app().InputWaiting()) returns false and is made again once that input is handled, so a search never holds
+// up typing for long. Escape empties the box, which searches at once. While empty and without the focus it shows
 // its cue in grey, saying what it is for.
 class SearchBox : public Edit {
 public:
@@ -13,11 +15,11 @@ public:
         Bounds bounds{};
         std::string cue{};
         std::string hint{};
-        unsigned pauseMs = 150;
+        unsigned pauseMs = 0;
     };
     SearchBox(Control& parent, const Args& args);
 
-    std::function<void(const std::string& text)> OnSearch;
+    std::function<bool(const std::string& text)> OnSearch;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

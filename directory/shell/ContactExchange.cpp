@@ -3,6 +3,7 @@
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/shell/FRm_test.h"
+#include "directory/shell/MemoryAdvice.h"
 #include "winui/Application.h"
 #include "winui/BackgroundWork.h"
 #include "winui/Questions.h"
@@ -213,6 +214,8 @@ void TForm1::ExportContactsClick() {
                     std::rethrow_exception(raised);
             } catch (const platform::Exception& e) {
                 text = "The contacts could not be exported. " + e.Message();
+            } catch (const std::bad_alloc&) {
+                text = "The contacts could not be exported: there is not enough memory. " + kCloseOthers;
             }
             winui::seam().ShowMessage(owner, text, winui::app().Title());
         });
@@ -264,11 +267,19 @@ void TForm1::ImportContactFile(const std::string& path) {
                 } catch (const platform::Exception& e) {
                     winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(),
                                               winui::app().Title());
+                } catch (const std::bad_alloc&) {
+                    winui::seam().ShowMessage(owner,
+                                              "The contacts could not be imported: there is not enough memory. " +
+                                                  kCloseOthers,
+                                              winui::app().Title());
                 }
             });
     } catch (const platform::Exception& e) {
         winui::seam().ShowMessage(owner, "The contacts could not be imported. " + e.Message(),
                                   winui::app().Title());
+    } catch (const std::bad_alloc&) {
+        winui::seam().ShowMessage(owner, "The contacts could not be imported: there is not enough memory. " +
+                                  kCloseOthers, winui::app().Title());
     }
 }
 

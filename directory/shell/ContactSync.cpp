@@ -2,6 +2,7 @@
 // for each contact changed on both sides, and the messages for what went wrong.
 #include "directory/exchange/ContactImport.h"
 #include "directory/shell/FRm_test.h"
+#include "directory/shell/MemoryAdvice.h"
 #include "directory/shell/FrmSyncSettings.h"
 #include "directory/store/VNTRData.h"
 #include "directory/sync/CardDavBook.h"
@@ -87,6 +88,9 @@ void TForm1::SynchronizeClick() {
                             std::rethrow_exception(raised);
                     } catch (const platform::Exception& e) {
                         *outcome = e.Message();
+                    } catch (const std::bad_alloc&) {
+                        *outcome = "The synchronization could not be completed: there is not enough memory. " +
+                                   kCloseOthers;
                     }
                     winui::seam().ShowMessage(owner, *outcome, kSyncCaption);
                 });

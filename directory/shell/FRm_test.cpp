@@ -1,6 +1,8 @@
 #include "directory/shell/FRm_test.h"
 #include "directory/VNTRDirRes.h"
+#include "directory/shell/MemoryAdvice.h"
 #include "directory/version/Version.h"
+#include "platform/CountText.h"
 #include "platform/DateTime.h"
 #include "platform/WholeFile.h"
 #include "winui/Application.h"
@@ -12,9 +14,11 @@ using winui::db::NavButton;
 
 namespace {
 
-// A slice of the quick search's preparation takes a few tens of milliseconds at most, between keys.
+// The quick search's preparation folds records in slices of about a millisecond, for at most a few tens of
+// milliseconds in a tick, and gives way as soon as a key or a click comes.
 const unsigned kPreparationTickMs = 40;
-const std::size_t kPreparationSlice = 20000;
+const std::size_t kPreparationSlice = 1000;
+const DWORD kPreparationTickWorkMs = 30;
 
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
@@ -97,10 +101,14 @@ TForm1::TForm1()
       mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}), FileDrag1(Handle()) {
     BuildMenu();
     BuildDetailPage();
-    edt_quickSearch.OnSearch = [this](const std::string& text) { edt_quickSearchSearch(text); };
+    edt_quickSearch.OnSearch = [this](const std::string& text) { return edt_quickSearchSearch(text); };
     quickSearchPreparation_.OnTick = [this] {
-        if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice))
-            quickSearchPreparation_.Stop();
+        const DWORD start = GetTickCount();
+        while (!Application::InputWaiting() && GetTickCount() - start < kPreparationTickWorkMs)
+            if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice)) {
+                quickSearchPreparation_.Stop();
+                return;
+            }
     };
     // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
     // always did and the quick search is reached by Ctrl+F or Tab.
@@ -118,7 +126,7 @@ TForm1::TForm1()
     DataSource1.MayChange = [this] { return !RefusedWhileBusy(Handle()); };
     work_.OnEnd = [this] {
         if (ContactData && ContactData->DataSet().QuickSearchText() != edt_quickSearch.Text())
-            ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
+            ApplyQuickSearch(edt_quickSearch.Text(), {});
     };
     FormCreate();
 }
@@ -306,9 +314,23 @@ void TForm1::QuickSearch1Click() {
 
 // The rows the grid shows stay as they are while a sync, an import or an export runs (an export reads them a
 // slice at a time); the quick search catches up once it ends.
-void TForm1::edt_quickSearchSearch(const std::string& text) {
-    if (ContactData && !RunningWork())
-        ContactData->DataSet().SetQuickSearch(text);
+bool TForm1::edt_quickSearchSearch(const std::string& text) {
+    return RunningWork() || ApplyQuickSearch(text, &Application::InputWaiting);
+}
+
+bool TForm1::ApplyQuickSearch(const std::string& text, const dataset::DataSet::StopCheck& stop) {
+    if (!ContactData)
+        return true;
+    try {
+        return ContactData->DataSet().SetQuickSearch(text, stop);
+    } catch (const dataset::EOutOfMemory&) {
+        seam().ShowMessage(Handle(),
+                           "Not enough memory for the quick search through " +
+                               platform::GroupedCount(static_cast<std::size_t>(ContactData->DataSet().RecordCount())) +
+                               " contacts. " + kCloseOthers,
+                           app().Title());
+        return true;
+    }
 }
 
 // Windows no longer ships a viewer for the help file's format, and no help file ships with the

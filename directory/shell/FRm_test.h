@@ -53,7 +53,10 @@ public:
     void Paste1Click();
     void Search1Click();
     void QuickSearch1Click();
-    void edt_quickSearchSearch(const std::string& text);
+    // False when it gave way to input, to be made again.
+    bool edt_quickSearchSearch(const std::string& text);
+    // The quick search made now; false when it gave way to input (`stop`), true once done or refused for memory.
+    bool ApplyQuickSearch(const std::string& text, const dataset::DataSet::StopCheck& stop);
     void Contents1Click();
     void About1Click();
     void DBGrid1TitleClick(const std::string& fieldName);

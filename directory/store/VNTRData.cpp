@@ -1,4 +1,5 @@
 #include "directory/store/VNTRData.h"
+#include "platform/CountText.h"
 #include "platform/WholeFile.h"
 
 using dataset::FieldType;
@@ -27,8 +28,8 @@ constexpr ContactField kSchema[] = {
     {"ExeName", FieldType::String, 255},
 };
 constexpr int kDisplayWidth = 20;
-constexpr std::size_t kIndexedFields = 18; // all but ExeName
 const std::string kDesc = "Desc";
+const std::string kNothingChanged = "The contacts and their unsaved changes are as they were.";
 
 // The first of "<stem>", "<stem>2", ... "<stem>99" that names no file; empty when all do.
 std::string FreeName(const std::string& stem) {
@@ -104,6 +105,8 @@ TVNTRData::TVNTRData(const std::string& fileName) : fileName_(fileName) {
             SetDisplayWidths();
             if (VersionNow(fileName_) == before)
                 version_ = before;
+        } catch (const dataset::EOutOfMemory&) {
+            throw; // nothing is wrong with the file
         } catch (const dataset::EDamagedFile& e) {
             throw dataset::EDamagedFile(KeepAside(e.Message(), fileName_));
         } catch (const dataset::EDataFileError&) {
@@ -112,7 +115,13 @@ TVNTRData::TVNTRData(const std::string& fileName) : fileName_(fileName) {
             throw dataset::EDataSetError(KeepAside(e.Message(), fileName_));
         }
     }
-    DefineIndexes();
+    try {
+        DefineIndexes();
+    } catch (const dataset::EOutOfMemory&) {
+        throw dataset::EOutOfMemory("Cannot load '" + fileName_ + "': there is not enough memory to sort its " +
+                                    platform::GroupedCount(static_cast<std::size_t>(dataSet_.RecordCount())) +
+                                    " contacts. The file is unchanged; close other programs and reload it.");
+    }
 }
 
 TVNTRData::~TVNTRData() {
@@ -132,8 +141,9 @@ void TVNTRData::SetDisplayWidths() {
 }
 
 void TVNTRData::DefineIndexes() {
-    for (std::size_t i = 0; i < kIndexedFields; ++i) {
-        const std::string name = kSchema[i].name;
+    // Every column sorts both ways, the card's path too: a title that can be clicked always sorts.
+    for (const ContactField& f : kSchema) {
+        const std::string name = f.name;
         dataSet_.AddIndex(name, name, {.descending = false, .caseInsensitive = true});
         dataSet_.AddIndex(name + kDesc, name, {.descending = true, .caseInsensitive = true});
     }
@@ -190,10 +200,16 @@ void TVNTRData::ToggleSort(const std::string& fieldName) {
     // Whole names: the sorted column is the field whose ascending or descending index is current.
     const std::string current = dataSet_.IndexName();
     const bool descending = current.ends_with(kDesc);
-    if (current == fieldName)
-        dataSet_.SetIndexName(fieldName + kDesc);
-    else if (current == fieldName + kDesc)
-        dataSet_.SetIndexName(fieldName);
-    else
-        dataSet_.SetIndexName(descending ? fieldName + kDesc : fieldName);
+    try {
+        if (current == fieldName)
+            dataSet_.SetIndexName(fieldName + kDesc);
+        else if (current == fieldName + kDesc)
+            dataSet_.SetIndexName(fieldName);
+        else
+            dataSet_.SetIndexName(descending ? fieldName + kDesc : fieldName);
+    } catch (const dataset::EOutOfMemory&) {
+        throw dataset::EOutOfMemory("Not enough memory to sort " + platform::GroupedCount(static_cast<std::size_t>(dataSet_.RecordCount())) +
+                                    " contacts by " + fieldName + "; close other programs and try again. " +
+                                    kNothingChanged);
+    }
 }

@@ -22,7 +22,7 @@ private:
 class TVNTRData {
 public:
     // Loads the file when it exists, else creates the empty table (writing nothing); then display widths of
-    // 20 and the 36 indexes, "LastName" current. A file that cannot be loaded or lacks a field raises; a file
+    // 20 and the 38 indexes, "LastName" current. A file that cannot be loaded or lacks a field raises; a file
     // that exists but cannot be used is first renamed aside so that no later save overwrites it, and the
     // message ends by telling its new name.
     explicit TVNTRData(const std::string& fileName);

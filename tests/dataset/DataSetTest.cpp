@@ -85,6 +85,29 @@ TEST_F(DataSetTest, IndexSwitchKeepsTheCurrentRecordAndUnknownNameKeepsTheIndex)
     EXPECT_EQ(Column(ds).front(), "adams");
 }
 
+// Only the orders sorted last keep their keys; one sorted again after others is made anew, with the records
+// as they are now: posted, changed and deleted since it was let go of.
+TEST_F(DataSetTest, AnOrderLetGoOfAndSortedAgainHoldsTheChangesMadeMeanwhile) {
+    for (const char* field : {"LastName", "FirstName", "City", "Zip", "MeetingDate"})
+        ds.AddIndex(field, field, {.caseInsensitive = true});
+    ds.SetIndexName("LastName");
+    EXPECT_EQ(Column(ds), (Strings{"adams", "Adams", "Baker", "baker", "Cole"}));
+    for (const char* field : {"FirstName", "City", "Zip", "MeetingDate"})
+        ds.SetIndexName(field);
+    AddRow(ds, {"Abbot"});
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("LastName").SetText("Zola"); // the first row by date: Cole, the first one stored
+    ds.Post();
+    ds.SetIndexName("City");
+    ds.Last();
+    ds.Delete(); // the last by city, all equal: the last one stored, Abbot
+    ds.SetIndexName("LastName");
+    EXPECT_EQ(Column(ds), (Strings{"adams", "Adams", "Baker", "baker", "Zola"}));
+    ds.SetIndexName("FirstName");
+    EXPECT_EQ(Column(ds).size(), 5u);
+}
+
 TEST_F(DataSetTest, AddIndexRefusesDuplicatesUnknownFieldsAndClosedTables) {
     ds.AddIndex("Name", "LastName", {});
     EXPECT_THROW(ds.AddIndex("NAME", "City", {}), EDataSetError);

@@ -70,4 +70,32 @@ TEST_F(QuickSearchTest, WorksTogetherWithTheFilterAndFollowsEdits) {
     EXPECT_EQ(Column(ds), Names{"Dvořák"});
 }
 
+// A search asked to give way, anew or narrowing what is shown, changes nothing; asked again, it finds. The
+// same with every text folded ahead, when the search reads them on several threads.
+TEST_F(QuickSearchTest, ASearchThatGivesWayChangesNothing) {
+    for (int i = 0; i < 5000; ++i)
+        AddRow(ds, {"Filler"});
+    const Names muller{"Müller", "MÜLLER", "Muller-Smith"};
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "folded ahead" : "folded as searched");
+        if (prepared) {
+            AddRow(ds, {"Muller-Smith", "Joe"});
+            while (ds.PrepareQuickSearch(1000)) {
+            }
+        }
+        EXPECT_EQ(Search("muller").size(), muller.size() + (prepared ? 1 : 0));
+        for (const char* text : {"dvorak", "muller-s"}) {
+            SCOPED_TRACE(text);
+            int asked = 0;
+            EXPECT_FALSE(ds.SetQuickSearch(text, [&] { return ++asked > 0; }));
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(ds.QuickSearchText(), "muller");
+            EXPECT_EQ(Column(ds).size(), muller.size() + (prepared ? 1 : 0));
+        }
+        EXPECT_TRUE(ds.SetQuickSearch("muller-s", [] { return false; }));
+        EXPECT_EQ(Column(ds), prepared ? (Names{"Muller-Smith", "Muller-Smith"}) : Names{"Muller-Smith"});
+        EXPECT_EQ(Search("dvorak"), Names{"Dvořák"});
+    }
+}
+
 } // namespace

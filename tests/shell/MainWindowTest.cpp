@@ -254,11 +254,28 @@ TEST_F(MainWindowTest, TitleClicksChangeTheOrderShown) {
     ClickTitle(0);
     EXPECT_EQ(GridText(0, 0), "adams");
 
-    ClickTitle(18); // ExeName has no index
-    ASSERT_EQ(seam.Log().size(), 1u);
-    EXPECT_NE(seam.Log()[0].find("ExeName"), std::string::npos) << seam.Log()[0];
-    EXPECT_EQ(ContactData->DataSet().IndexName(), "LastName");
+}
+
+// Every column's title, clicked twice by the pointer, sorts by it one way, then the other, from either
+// direction, and says nothing. LastName, current at the start, comes last.
+TEST_F(MainWindowTest, EveryColumnTitleSortsBothWays) {
+    Start();
+    AddContact("Clark", "X");
+    AddContact("adams", "Y");
+    const int columns = static_cast<int>(ContactData->FieldNames().size());
+    for (int step = 1; step <= columns; ++step) {
+        const int column = step % columns;
+        const std::string& name = ContactData->FieldNames()[static_cast<std::size_t>(column)];
+        const bool wasDescending = ContactData->DataSet().IndexName().ends_with("Desc");
+        ClickTitle(column);
+        EXPECT_EQ(ContactData->DataSet().IndexName(), wasDescending ? name + "Desc" : name);
+        ClickTitle(column);
+        EXPECT_EQ(ContactData->DataSet().IndexName(), wasDescending ? name : name + "Desc");
+        if (step % 2 == 0)
+            ClickTitle(column); // so that the next column starts from the other direction
+    }
     EXPECT_EQ(GridText(0, 0), "adams");
+    EXPECT_TRUE(seam.Log().empty()) << seam.Log()[0];
 }
 
 TEST_F(MainWindowTest, UnusableTableFileIsKeptAsideAndAnEmptyTableOpens) {

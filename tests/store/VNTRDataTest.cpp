@@ -66,7 +66,7 @@ TEST_F(VNTRDataTest, WithoutAFileTheTableIsEmptyAndSaveWritesNothing) {
         EXPECT_EQ(ds.Fields(i).DisplayWidth(), 20);
     }
     Strings indexes;
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < 19; ++i) {
         indexes.push_back(names[i]);
         indexes.push_back(names[i] + "Desc");
     }
@@ -187,21 +187,17 @@ TEST_F(VNTRDataTest, TitleClicks) {
     }
 }
 
-TEST_F(VNTRDataTest, ExeNameHasNoIndexAndTheOrderStays) {
+TEST_F(VNTRDataTest, ExeNameSortsBothWaysFromEitherDirection) {
     TVNTRData data(path);
-    AddContact(data, {{"LastName", "b"}});
-    AddContact(data, {{"LastName", "a"}});
+    AddContact(data, {{"LastName", "b"}, {"ExeName", "C:\\Cards\\a.exe"}});
+    AddContact(data, {{"LastName", "a"}, {"ExeName", "C:\\Cards\\B.exe"}});
     data.ToggleSort("LastName");
-    try {
-        data.ToggleSort("ExeName");
-        FAIL() << "no error";
-    } catch (const EDataSetError& e) {
-        EXPECT_STREQ(e.what(), "Index 'ExeNameDesc' not found");
-    }
-    EXPECT_EQ(data.DataSet().IndexName(), "LastNameDesc");
+    data.ToggleSort("ExeName");
+    EXPECT_EQ(data.DataSet().IndexName(), "ExeNameDesc");
+    EXPECT_EQ(LastNames(data), (Strings{"a", "b"}));
+    data.ToggleSort("ExeName");
+    EXPECT_EQ(data.DataSet().IndexName(), "ExeName");
     EXPECT_EQ(LastNames(data), (Strings{"b", "a"}));
-    data.ToggleSort("LastName");
-    EXPECT_EQ(data.DataSet().IndexName(), "LastName");
 }
 
 TEST_F(VNTRDataTest, OrderingIgnoresCaseInBothDirections) {

@@ -99,12 +99,18 @@ std::string MainWindowTest::GridText(int row, int column) {
 }
 
 void MainWindowTest::ClickTitle(int column) {
+    form->PageControl1.SetActivePage(form->tab_List); // the grid is on its page
+    user::Settle();
     HWND header = reinterpret_cast<HWND>(SendMessageA(form->DBGrid1.Handle(), LVM_GETHEADER, 0, 0));
     RECT r{};
     SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
-    // Bring the column into view first, as the user scrolls to it.
-    SendMessageA(form->DBGrid1.Handle(), LVM_SCROLL, static_cast<WPARAM>(r.left), 0);
-    LPARAM at = MAKELPARAM(r.left + 10, (r.top + r.bottom) / 2);
-    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(header, WM_LBUTTONUP, 0, at);
+    // Bring the column into view first, as the user scrolls to it; the header moves with the scroll.
+    const int scrolled = GetScrollPos(form->DBGrid1.Handle(), SB_HORZ);
+    SendMessageA(form->DBGrid1.Handle(), LVM_SCROLL, static_cast<WPARAM>(r.left - scrolled), 0);
+    user::Settle();
+    SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&r));
+    // Each click lands away from the one before, so two in a row are two clicks, never a double click.
+    static bool nearLeft = false;
+    nearLeft = !nearLeft;
+    user::Click(header, r.left + (nearLeft ? 10 : 40), (r.top + r.bottom) / 2);
 }

@@ -16,7 +16,10 @@ protected:
     SearchBoxTest() {
         form.Show();
         SetForegroundWindow(form.Handle());
-        box.OnSearch = [this](const std::string& text) { searches.push_back(text); };
+        box.OnSearch = [this](const std::string& text) {
+            searches.push_back(text);
+            return giveWay-- <= 0;
+        };
         box.SetFocus();
     }
     // A key as the keyboard gives it: posted to the focused box, then through the program's message loop,
@@ -37,6 +40,7 @@ protected:
     Form form{{.caption = "Search", .bounds = {0, 0, 300, 100}}};
     SearchBox box{form, {.bounds = {10, 10, 200, 21}, .pauseMs = 50}};
     std::vector<std::string> searches;
+    int giveWay = 0; // searches to come that give way to input
 };
 
 TEST_F(SearchBoxTest, KeysTypedInOneGoSearchOnceWhenTypingPauses) {
@@ -47,6 +51,14 @@ TEST_F(SearchBoxTest, KeysTypedInOneGoSearchOnceWhenTypingPauses) {
     Type("r");
     WaitForSearches(2);
     EXPECT_EQ(searches, (std::vector<std::string>{"dvo", "dvor"}));
+}
+
+TEST_F(SearchBoxTest, ASearchThatGaveWayIsMadeAgain) {
+    giveWay = 2;
+    Type("ann");
+    WaitForSearches(3);
+    app().ProcessMessages();
+    EXPECT_EQ(searches, (std::vector<std::string>{"ann", "ann", "ann"}));
 }
 
 TEST_F(SearchBoxTest, EscapeEmptiesTheBoxAndSearchesAtOnceWithoutClosingTheWindow) {
