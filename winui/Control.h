@@ -101,10 +101,10 @@ protected:
     Control() = default;
 
     // Creates the window: a child of parent (or top-level without one). ownClass: a class of ours,
-    // registered here on first use, bound at WM_NCCREATE; otherwise a system class, subclassed. unicode: a
-    // system class created as a UTF-16 window, for controls the user types into (see Edit).
+    // registered here on first use, bound at WM_NCCREATE; otherwise a system class, subclassed. Either way a
+    // UTF-16 window.
     void CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,
-                      DWORD exStyle, const Bounds& bounds, bool ownClass, bool unicode = false);
+                      DWORD exStyle, const Bounds& bounds, bool ownClass);
     // Applies the creation arguments every control shares.
     template <typename Args> void ApplyCommon(const Args& args) {
         if (args.align != Align::None)

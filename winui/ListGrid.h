@@ -64,15 +64,16 @@ protected:
 private:
     static constexpr int kNoMove = -2;
 
-    void FillCell(NMLVDISPINFOA& info);
+    void FillCell(NMLVDISPINFOW& info);
     // The row a key moves the selection to, -1 for none (no rows), kNoMove for a key that moves nothing.
     int KeyTarget(WPARAM key) const;
-    void Typed(char c, DWORD time);
+    void Typed(const std::string& letter, DWORD time);
     void SelectByUser(int row);
     void AskSelected();
     bool selecting_ = false;
     int selected_ = -1;
     std::string typed_;
+    bool repeated_ = true; // every letter typed so far is the first one
     DWORD typedAt_ = 0;
     DWORD typingPause_ = 1000; // ms
 };

@@ -60,8 +60,7 @@ db::DBNavigator::Args navigatorArgs() {
 TForm1::TForm1()
     : Form({.caption = "Diravivore Vantoro Directory",
             .bounds = {0, 0, 598, 507},
-            .position = FormPosition::ScreenCenter,
-            .font = {.face = "MS Sans Serif", .size = 8}}),
+            .position = FormPosition::ScreenCenter}),
       Panel1(*this, {.bounds = {0, 0, 0, 41}, .align = Align::Top, .bevel = Bevel::Raised}),
       SpeedButton1(Panel1, {.bounds = {8, 3, 49, 35},
                             .caption = "Save",
