@@ -34,6 +34,25 @@ int ListGrid::ColumnCount() const {
     return header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
+void ListGrid::SetSortArrow(int column, SortArrow arrow) {
+    HWND header = ListView_GetHeader(Handle());
+    for (int i = 0; i < ColumnCount(); ++i) {
+        HDITEMW item{.mask = HDI_FORMAT};
+        Header_GetItem(header, i, &item);
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column && arrow != SortArrow::None)
+            item.fmt |= arrow == SortArrow::Up ? HDF_SORTUP : HDF_SORTDOWN;
+        Header_SetItem(header, i, &item);
+    }
+}
+
+ListGrid::SortArrow ListGrid::SortArrowOf(int column) const {
+    HDITEMW item{.mask = HDI_FORMAT};
+    if (!Header_GetItem(ListView_GetHeader(Handle()), column, &item))
+        return SortArrow::None;
+    return item.fmt & HDF_SORTUP ? SortArrow::Up : item.fmt & HDF_SORTDOWN ? SortArrow::Down : SortArrow::None;
+}
+
 int ListGrid::ColumnWidth(int column) const {
     return static_cast<int>(SendMessageA(Handle(), LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
 }

@@ -29,6 +29,11 @@ public:
     void SetColumns(const std::vector<Column>& columns);
     int ColumnCount() const;
     int ColumnWidth(int column) const;
+    // The arrow on a column's title that says the rows are sorted by it, up for ascending; the other titles
+    // lose theirs. A column out of range clears them all.
+    enum class SortArrow { None, Up, Down };
+    void SetSortArrow(int column, SortArrow arrow);
+    SortArrow SortArrowOf(int column) const;
     // Pixels of a column n characters ('0') of the grid's font wide, margins included.
     int CharsWidth(int n) const;
 

@@ -245,6 +245,7 @@ void TForm1::OpenTable() {
         ContactData->DataSet().First(); // the grid opens at its top row
     quickSearchPreparation_.Start(kPreparationTickMs);
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
+    ShowSortArrow();
 }
 
 void TForm1::AddDataClick() {
@@ -316,6 +317,13 @@ void TForm1::About1Click() {
 void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
     if (ContactData)
         ContactData->ToggleSort(fieldName);
+    ShowSortArrow();
+}
+
+void TForm1::ShowSortArrow() {
+    const TVNTRData::SortOrder order = ContactData ? ContactData->Sorting() : TVNTRData::SortOrder{};
+    DBGrid1.SetSortArrow(DBGrid1.ColumnOf(order.field),
+                         order.descending ? winui::ListGrid::SortArrow::Down : winui::ListGrid::SortArrow::Up);
 }
 
 namespace {
