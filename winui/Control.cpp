@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <windowsx.h>
 
 namespace winui {
@@ -361,7 +362,7 @@ bool Control::Visible() const {
 void Control::SetVisible(bool visible) {
     if (visible == Visible())
         return;
-    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(hwnd_, visible ? std::exchange(showCommand_, SW_SHOW) : SW_HIDE);
     if (parent_ && align_ != Align::None)
         parent_->LayoutChildren();
 }

@@ -130,6 +130,9 @@ protected:
     // The Alt+letter of a caption written with '&', in upper case, or 0.
     static char MnemonicOf(const std::string& caption);
 
+    // How the window comes up the next time it is shown (a form put back maximized); once shown, as it was.
+    int showCommand_ = SW_SHOW;
+
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,

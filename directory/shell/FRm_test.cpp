@@ -1,4 +1,5 @@
 #include "directory/shell/FRm_test.h"
+#include "directory/settings/UserOptions.h"
 #include "directory/VNTRDirRes.h"
 #include "directory/version/Version.h"
 #include "platform/DateTime.h"
@@ -224,6 +225,8 @@ void TForm1::FormCreate() {
     FileDrag1.SetEnableDrop(true);
     PageControl1.SetActivePage(tab_List);
     app().SetHelpFile(HelpPath());
+    if (const std::optional<user_options::WindowPlace> kept = user_options::MainWindowPlace())
+        SetPlace({.normal = {kept->left, kept->top, kept->right, kept->bottom}, .maximized = kept->maximized});
 }
 
 // A table file that cannot be used is kept aside by the table, which says so in its error; the

@@ -1,4 +1,5 @@
 #include "directory/shell/FRm_test.h"
+#include "directory/settings/UserOptions.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -54,8 +55,14 @@ bool TForm1::KeepWork() {
 }
 
 void TForm1::FormClose(CloseAction& action) {
-    if (!sessionEnding_ && !KeepWork())
+    if (!sessionEnding_ && !KeepWork()) {
         action = CloseAction::None;
+        return;
+    }
+    const ScreenPlace place = Place();
+    user_options::SetMainWindowPlace({.left = place.normal.left, .top = place.normal.top,
+                                      .right = place.normal.right, .bottom = place.normal.bottom,
+                                      .maximized = place.maximized});
 }
 
 void TForm1::LoadDataClick() {
