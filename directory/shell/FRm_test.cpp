@@ -53,6 +53,7 @@ db::DBNavigator::Args navigatorArgs() {
     db::DBNavigator::Args args{.align = Align::Client};
     args.hints = {"First", "Previous", "Next", "Last", "Insert", "Delete", "Edit", "Validate", "Cancel", ""};
     args.visibleButtons[static_cast<size_t>(NavButton::Refresh)] = false;
+    args.maxButtonWidth = 66; // as wide as in the window at its designed size, and no wider
     return args;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,33 @@ TEST_F(MainWindowTest, TheMainWindowComesBackWhereAndHowItWasClosed) {
     EXPECT_TRUE(IsZoomed(form->Handle()));
     ShowWindow(form->Handle(), SW_RESTORE);
     EXPECT_TRUE(Same(WindowRect(form->Handle()), moved)) << "restored to where it was before it was maximized";
+}
+
+// Maximized, the navigator's buttons keep the size they have in the window as designed, side by side from the
+// left, instead of spreading over the whole width.
+TEST_F(MainWindowTest, TheNavigatorsButtonsKeepTheirSizeInAWideWindow) {
+    Start();
+    const auto widths = [&] {
+        std::vector<int> all;
+        for (int i = 0; i < winui::db::kNavButtonCount; ++i)
+            if (const auto& b = form->DBNavigator1.Button(static_cast<winui::db::NavButton>(i)); b.Visible())
+                all.push_back(b.Width());
+        return all;
+    };
+    const std::vector<int> designed = widths();
+    const int widest = *std::max_element(designed.begin(), designed.end());
+    ShowWindow(form->Handle(), SW_MAXIMIZE);
+    ASSERT_GT(form->Width(), 900);
+    for (int width : widths()) {
+        EXPECT_LE(width, widest);
+        EXPECT_GE(width, widest - 1);
+    }
+    int right = 0;
+    for (int i = 0; i < winui::db::kNavButtonCount; ++i)
+        if (const auto& b = form->DBNavigator1.Button(static_cast<winui::db::NavButton>(i)); b.Visible()) {
+            EXPECT_EQ(b.Left(), right) << "button " << i;
+            right = b.Left() + b.Width();
+        }
 }
 
 // A place on a screen that is gone (here far right of the only one) puts the window on the screen there is,
