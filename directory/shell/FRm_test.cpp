@@ -227,7 +227,8 @@ void TForm1::FormCreate() {
     PageControl1.SetActivePage(tab_List);
     app().SetHelpFile(HelpPath());
     if (const std::optional<user_options::WindowPlace> kept = user_options::MainWindowPlace())
-        SetPlace({.normal = {kept->left, kept->top, kept->right, kept->bottom}, .maximized = kept->maximized});
+        SetPlace({.normal = {kept->left, kept->top, kept->right, kept->bottom},
+                  .maximized = kept->maximized});
 }
 
 // A table file that cannot be used is kept aside by the table, which says so in its error; the
@@ -326,8 +327,9 @@ void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
 
 void TForm1::ShowSortArrow() {
     const TVNTRData::SortOrder order = ContactData ? ContactData->Sorting() : TVNTRData::SortOrder{};
+    using winui::ListGrid;
     DBGrid1.SetSortArrow(DBGrid1.ColumnOf(order.field),
-                         order.descending ? winui::ListGrid::SortArrow::Down : winui::ListGrid::SortArrow::Up);
+                         order.descending ? ListGrid::SortArrow::Down : ListGrid::SortArrow::Up);
 }
 
 namespace {

@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, TheMainWindowComesBackWhereAndHowItWasClosed) {
     Restart();
     EXPECT_TRUE(IsZoomed(form->Handle()));
     ShowWindow(form->Handle(), SW_RESTORE);
-    EXPECT_TRUE(Same(WindowRect(form->Handle()), moved)) << "restored to where it was before it was maximized";
+    EXPECT_TRUE(Same(WindowRect(form->Handle()), moved)) << "restored to where it was before maximized";
 }
 
 // Maximized, the navigator's buttons keep the size they have in the window as designed, side by side from the

@@ -23,8 +23,8 @@ TEST(ManifestTest, TheProgramRunsWithTheCommonControlsOfVersionSix) {
     GetModuleFileNameW(controls, path, MAX_PATH);
     CharLowerW(path);
     const std::wstring loaded = path;
-    EXPECT_NE(loaded.find(L"\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6."), std::wstring::npos)
-        << std::string(loaded.begin(), loaded.end());
+    const wchar_t* const assembly = L"\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6.";
+    EXPECT_NE(loaded.find(assembly), std::wstring::npos) << std::string(loaded.begin(), loaded.end());
 }
 
 TEST(ManifestTest, DeclaresWindowsSevenToElevenUtf8AndNoExecutionLevel) {
