@@ -23,8 +23,8 @@ constexpr COLORREF clGreen = RGB(0, 128, 0);
 
 // Designed at 96 dpi, where these point sizes are the designed heights: 8 pt is -11 pixels,
 // 10 pt -13, 12 pt -16 and 16 pt -21.
-const Font WindowFont{.face = "MS Sans Serif", .size = 8};
-const Font LinkFont{.face = "MS Sans Serif", .size = 8, .underline = true, .color = clBlue};
+const Font WindowFont{};
+const Font LinkFont{.underline = true, .color = clBlue};
 
 // An about page label: left edge 0, centred, sized to its text.
 winui::Label::Args AboutLabel(int top, int height, const char* caption, std::optional<Font> font,
@@ -76,7 +76,7 @@ TFrm_Visit::TFrm_Visit()
                                Font{.face = "Arial", .size = 16, .italic = true, .color = clGreen}, ShowAbout())),
       Label2(*this, AboutLabel(112, 13, "http://www.example.org/", LinkFont, [this] { Label2Click(); })),
       Label3(*this, AboutLabel(48, 16, "Put your business card on each PC.",
-                               Font{.face = "MS Sans Serif", .size = 10, .italic = true}, ShowAbout())),
+                               Font{.size = 10, .italic = true}, ShowAbout())),
       Label4(*this, AboutLabel(64, 13, "For more Information contact us at ", std::nullopt, ShowAbout())),
       Label5(*this, AboutLabel(80, 13, "info@example.org", LinkFont, [this] { Label5Click(); })),
       Label6(*this, AboutLabel(96, 13, "Or visit our Web Site", std::nullopt, ShowAbout())),

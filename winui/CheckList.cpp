@@ -8,7 +8,7 @@ namespace winui {
 CheckList::CheckList(Control& parent, const Args& args) : checkBoxes_(args.checkBoxes) {
     CreateHandle(&parent, "SysListView32", "",
                  WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                 WS_EX_CLIENTEDGE, args.bounds, false, true);
+                 WS_EX_CLIENTEDGE, args.bounds, false);
     DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
     if (checkBoxes_)
         extended |= LVS_EX_CHECKBOXES;

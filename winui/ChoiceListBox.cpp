@@ -16,8 +16,7 @@ bool ChoiceListBox(HWND owner, const std::string& caption, const std::string& te
                     .bounds = {.width = 480, .height = 380},
                     .clientSize = true,
                     .position = FormPosition::ScreenCenter,
-                    .border = FormBorder::Dialog,
-                    .font = {.face = "MS Sans Serif", .size = 8}});
+                    .border = FormBorder::Dialog});
     box.OnEnter = [&box] { box.EndModal(IDOK); };
     box.OnEscape = [&box] { box.EndModal(IDCANCEL); };
     Label intro(box, {.bounds = {12, 12, 456, 0}, .caption = text, .wordWrap = true, .showAccelChar = false});

@@ -1,4 +1,5 @@
 #include "winui/ComboBox.h"
+#include "platform/Utf16.h"
 #include "winui/Form.h"
 #include "winui/Tooltip.h"
 
@@ -17,7 +18,7 @@ ComboBox::ComboBox(Control& parent, const Args& args) {
 }
 
 void ComboBox::AddItem(const std::string& item) {
-    SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::Utf16FromUtf8(item).c_str()));
 }
 
 void ComboBox::Clear() {
@@ -29,13 +30,13 @@ int ComboBox::Count() const {
 }
 
 std::string ComboBox::Item(int index) const {
-    LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    LRESULT length = SendMessageW(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == CB_ERR)
         return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
-    return text;
+    return platform::Utf8FromUtf16(text);
 }
 
 int ComboBox::IndexOf(const std::string& text) const {

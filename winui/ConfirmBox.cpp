@@ -1,5 +1,6 @@
 #include "winui/ConfirmBox.h"
 #include "winui/Handle.h"
+#include "platform/Utf16.h"
 #include <commctrl.h>
 
 namespace winui {
@@ -39,11 +40,16 @@ LRESULT CALLBACK ActivationHook(int code, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
+int MessageBoxUtf8(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    return MessageBoxW(owner, platform::Utf16FromUtf8(text).c_str(), platform::Utf16FromUtf8(caption).c_str(),
+                       type);
+}
+
 bool ConfirmBox(HWND owner, const std::string& text, const std::string& caption) {
     UniqueHook hook(SetWindowsHookExA(WH_CBT, ActivationHook, nullptr, GetCurrentThreadId()));
     HHOOK outer = std::exchange(activeHook, hook.Get());
     int answer =
-        MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
+        MessageBoxUtf8(owner, text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1);
     activeHook = outer;
     return answer == IDYES;
 }

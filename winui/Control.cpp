@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <windowsx.h>
 
 namespace winui {
@@ -23,22 +24,23 @@ UINT allocateChildId() {
     return id;
 }
 
-void registerOwnClass(const char* name, WNDPROC proc) {
-    WNDCLASSEXA existing{};
+// Our classes are UTF-16 windows: their texts and titles reach the system without a code page between.
+void registerOwnClass(const std::wstring& name, WNDPROC proc) {
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(GetModuleHandleA(nullptr), name, &existing))
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &existing))
         return;
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     // Our controls centre or stretch what they draw, so a new size repaints all of it, not only the
     // strip it gained.
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = app().Icon();
-    wc.lpszClassName = name;
-    RegisterClassExA(&wc);
+    wc.lpszClassName = name.c_str();
+    RegisterClassExW(&wc);
 }
 
 } // namespace
@@ -70,11 +72,12 @@ Form* Control::OwnerForm() {
 }
 
 void Control::CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,
-                           DWORD exStyle, const Bounds& bounds, bool ownClass, bool unicode) {
+                           DWORD exStyle, const Bounds& bounds, bool ownClass) {
     parent_ = parent;
     ownClass_ = ownClass;
+    const std::wstring wideClass = platform::Utf16FromUtf8(className);
     if (ownClass)
-        registerOwnClass(className, WindowProc);
+        registerOwnClass(wideClass, WindowProc);
     HWND parentHwnd = nullptr;
     HMENU id = nullptr;
     if (parent) {
@@ -83,13 +86,9 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
         id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(allocateChildId()));
         parent->children_.push_back(this);
     }
-    HWND hwnd = unicode
-                    ? CreateWindowExW(exStyle, platform::Utf16FromUtf8(className).c_str(), platform::Utf16FromUtf8(text).c_str(),
-                                      style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width,
-                                      bounds.height, parentHwnd, id, GetModuleHandleW(nullptr), nullptr)
-                    : CreateWindowExA(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, bounds.left,
-                                      bounds.top, bounds.width, bounds.height, parentHwnd, id,
-                                      GetModuleHandleA(nullptr), ownClass ? this : nullptr);
+    HWND hwnd = CreateWindowExW(exStyle, wideClass.c_str(), platform::Utf16FromUtf8(text).c_str(),
+                                style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width, bounds.height,
+                                parentHwnd, id, GetModuleHandleW(nullptr), ownClass ? this : nullptr);
     if (!hwnd) {
         if (parent)
             std::erase(parent->children_, this);
@@ -120,13 +119,13 @@ void Control::Detach() {
 LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Control* self = nullptr;
     if (msg == WM_NCCREATE) {
-        self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self = static_cast<Control*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         if (self)
             self->Attach(hwnd);
     } else {
         self = FromHandle(hwnd);
     }
-    return self ? self->Dispatch(msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return self ? self->Dispatch(msg, wParam, lParam) : DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -155,7 +154,7 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
 LRESULT Control::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!hwnd_)
         return 0;
-    return ownClass_ ? DefWindowProcA(hwnd_, msg, wParam, lParam)
+    return ownClass_ ? DefWindowProcW(hwnd_, msg, wParam, lParam)
                      : DefSubclassProc(hwnd_, msg, wParam, lParam);
 }
 
@@ -363,7 +362,7 @@ bool Control::Visible() const {
 void Control::SetVisible(bool visible) {
     if (visible == Visible())
         return;
-    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+    ShowWindow(hwnd_, visible ? std::exchange(showCommand_, SW_SHOW) : SW_HIDE);
     if (parent_ && align_ != Align::None)
         parent_->LayoutChildren();
 }
@@ -381,15 +380,15 @@ void Control::SetEnabled(bool enabled) {
 }
 
 std::string Control::Text() const {
-    int length = GetWindowTextLengthA(hwnd_);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    int got = GetWindowTextA(hwnd_, text.data(), length + 1);
+    const int length = GetWindowTextLengthW(hwnd_);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(hwnd_, text.data(), length + 1);
     text.resize(static_cast<size_t>(std::max(got, 0)));
-    return text;
+    return platform::Utf8FromUtf16(text);
 }
 
 void Control::SetText(const std::string& text) {
-    SetWindowTextA(hwnd_, text.c_str());
+    SetWindowTextW(hwnd_, platform::Utf16FromUtf8(text).c_str());
 }
 
 void Control::SetFocus() {

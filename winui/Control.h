@@ -101,10 +101,10 @@ protected:
     Control() = default;
 
     // Creates the window: a child of parent (or top-level without one). ownClass: a class of ours,
-    // registered here on first use, bound at WM_NCCREATE; otherwise a system class, subclassed. unicode: a
-    // system class created as a UTF-16 window, for controls the user types into (see Edit).
+    // registered here on first use, bound at WM_NCCREATE; otherwise a system class, subclassed. Either way a
+    // UTF-16 window.
     void CreateHandle(Control* parent, const char* className, const std::string& text, DWORD style,
-                      DWORD exStyle, const Bounds& bounds, bool ownClass, bool unicode = false);
+                      DWORD exStyle, const Bounds& bounds, bool ownClass);
     // Applies the creation arguments every control shares.
     template <typename Args> void ApplyCommon(const Args& args) {
         if (args.align != Align::None)
@@ -129,6 +129,9 @@ protected:
     void LayoutChildren();
     // The Alt+letter of a caption written with '&', in upper case, or 0.
     static char MnemonicOf(const std::string& caption);
+
+    // How the window comes up the next time it is shown (a form put back maximized); once shown, as it was.
+    int showCommand_ = SW_SHOW;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -6,12 +6,12 @@ Edit::Edit(Control& parent, const Args& args) : Edit(parent, args, ES_AUTOHSCROL
 
 PasswordEdit::PasswordEdit(Control& parent, const Args& args) : Edit(parent, args, ES_AUTOHSCROLL | ES_PASSWORD) {}
 
-// A UTF-16 window: a subclassed ANSI edit gets each typed character converted to the ANSI form first, and
-// Wine's conversion cannot make the several bytes of a UTF-8 character (Łukasz became "Lukasz", 山田 "??").
-// Its text limit then counts UTF-16 units on Windows as under Wine, not bytes.
+// As every control, a UTF-16 window: an ANSI edit would get each typed character converted to the ANSI form
+// first, and Wine's conversion cannot make the several bytes of a UTF-8 character (Łukasz became "Lukasz").
+// Its text limit counts UTF-16 units on Windows as under Wine, not bytes.
 Edit::Edit(Control& parent, const Args& args, DWORD extraStyle) {
     CreateHandle(&parent, "EDIT", args.text, WS_VISIBLE | WS_TABSTOP | extraStyle, WS_EX_CLIENTEDGE,
-                 args.bounds, false, true);
+                 args.bounds, false);
     if (args.maxLength > 0)
         SetMaxLength(args.maxLength);
     if (args.readOnly)

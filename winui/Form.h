@@ -49,6 +49,16 @@ public:
     // Makes the form a window of the owner's: it stays above the owner, and is minimised and
     // restored with it. nullptr: a window of its own again.
     void SetOwner(const Form* owner);
+    // Where the form is on the screen as the user left it: its bounds when neither maximized nor minimized,
+    // and whether it is maximized.
+    struct ScreenPlace {
+        RECT normal{};
+        bool maximized = false;
+    };
+    ScreenPlace Place() const;
+    // Puts the form there; one that no screen shows any more (a screen gone, its resolution lowered) moves
+    // onto the nearest one, made smaller where it would not fit. A hidden form comes up maximized when shown.
+    void SetPlace(const ScreenPlace& place);
 
     // The menu bar and the shortcuts are code of their own (FormMenus.cpp), which a form that has neither (a
     // card's) does not link. Both are rebuilt whenever an item of their menus changes.

@@ -1,4 +1,5 @@
 #include "winui/Label.h"
+#include "winui/TextOut.h"
 
 namespace winui {
 
@@ -57,7 +58,7 @@ void Label::AdjustSize() {
     SelectGuard font(screen.dc(), FontHandle());
     RECT r{0, 0, wordWrap_ ? Width() : 0, 0};
     // An empty label keeps the height of a line.
-    DrawTextA(screen.dc(), caption_.empty() ? " " : caption_.c_str(), -1, &r, DrawFlags() | DT_CALCRECT);
+    DrawUtf8(screen.dc(), caption_.empty() ? " " : caption_, r, DrawFlags() | DT_CALCRECT);
     SetSize(r.right - r.left, r.bottom - r.top);
 }
 
@@ -70,7 +71,7 @@ void Label::Paint(HDC dc) {
     SelectGuard font(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Enabled() ? FontColor() : GetSysColor(COLOR_GRAYTEXT));
-    DrawTextA(dc, caption_.c_str(), -1, &r, DrawFlags());
+    DrawUtf8(dc, caption_, r, DrawFlags());
 }
 
 LRESULT Label::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

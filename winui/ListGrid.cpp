@@ -1,24 +1,11 @@
 #include "winui/ListGrid.h"
-#include "platform/Utf8.h"
+#include "platform/Utf16.h"
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
 namespace winui {
-namespace {
-
-std::string AnsiFromWide(const wchar_t* text) {
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1)
-        return {};
-    std::string ansi(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), bytes, nullptr, nullptr);
-    ansi.pop_back();
-    return ansi;
-}
-
-} // namespace
 
 ListGrid::ListGrid(Control& parent, const Args& args) {
     CreateHandle(&parent, WC_LISTVIEWA, "",
@@ -32,19 +19,38 @@ void ListGrid::SetColumns(const std::vector<Column>& columns) {
     while (SendMessageA(Handle(), LVM_DELETECOLUMN, 0, 0)) {
     }
     for (size_t i = 0; i < columns.size(); ++i) {
-        LVCOLUMNA column{};
+        LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        std::string title = columns[i].title;
+        std::wstring title = platform::Utf16FromUtf8(columns[i].title);
         column.pszText = title.data();
         column.cx = columns[i].width;
         column.iSubItem = static_cast<int>(i);
-        SendMessageA(Handle(), LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+        SendMessageA(Handle(), LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
 }
 
 int ListGrid::ColumnCount() const {
     HWND header = reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0));
     return header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+void ListGrid::SetSortArrow(int column, SortArrow arrow) {
+    HWND header = ListView_GetHeader(Handle());
+    for (int i = 0; i < ColumnCount(); ++i) {
+        HDITEMW item{.mask = HDI_FORMAT};
+        Header_GetItem(header, i, &item);
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column && arrow != SortArrow::None)
+            item.fmt |= arrow == SortArrow::Up ? HDF_SORTUP : HDF_SORTDOWN;
+        Header_SetItem(header, i, &item);
+    }
+}
+
+ListGrid::SortArrow ListGrid::SortArrowOf(int column) const {
+    HDITEMW item{.mask = HDI_FORMAT};
+    if (!Header_GetItem(ListView_GetHeader(Handle()), column, &item))
+        return SortArrow::None;
+    return item.fmt & HDF_SORTUP ? SortArrow::Up : item.fmt & HDF_SORTDOWN ? SortArrow::Down : SortArrow::None;
 }
 
 int ListGrid::ColumnWidth(int column) const {
@@ -112,15 +118,16 @@ int ListGrid::VisibleRows() const {
     return static_cast<int>(SendMessageA(Handle(), LVM_GETCOUNTPERPAGE, 0, 0));
 }
 
-void ListGrid::FillCell(NMLVDISPINFOA& info) {
+void ListGrid::FillCell(NMLVDISPINFOW& info) {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0)
         return;
-    const std::string text = CellTextOf(info.item.iItem, info.item.iSubItem);
-    // The room is in bytes; a text longer than that is cut before a character, never inside one.
-    const std::string_view shown =
-        platform::Utf8Prefix(text, text.size(), static_cast<size_t>(info.item.cchTextMax) - 1);
-    std::memcpy(info.item.pszText, shown.data(), shown.size());
-    info.item.pszText[shown.size()] = '\0';
+    const std::wstring text = platform::Utf16FromUtf8(CellTextOf(info.item.iItem, info.item.iSubItem));
+    // The room is in UTF-16 units; a text longer than that is cut before a character, never inside a pair.
+    std::size_t shown = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
+    if (shown > 0 && shown < text.size() && IS_HIGH_SURROGATE(text[shown - 1]))
+        --shown;
+    std::wmemcpy(info.item.pszText, text.data(), shown);
+    info.item.pszText[shown] = L'\0';
 }
 
 std::string ListGrid::CellTextOf(int row, int column) {
@@ -134,9 +141,10 @@ void ListGrid::RowSelected(int row) {
 
 int ListGrid::FindText(const std::string& text, int from) {
     const int rows = RowCount();
-    auto lower = [](std::string t) {
-        CharLowerBuffA(t.data(), static_cast<DWORD>(t.size()));
-        return t;
+    auto lower = [](const std::string& t) {
+        std::wstring wide = platform::Utf16FromUtf8(t);
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        return platform::Utf8FromUtf16(wide);
     };
     const std::string key = lower(text);
     for (int i = 0; i < rows; ++i) {
@@ -171,16 +179,17 @@ int ListGrid::KeyTarget(WPARAM key) const {
     return std::clamp(target, 0, rows - 1);
 }
 
-void ListGrid::Typed(char c, DWORD time) {
-    if (time - typedAt_ >= typingPause_)
+void ListGrid::Typed(const std::string& letter, DWORD time) {
+    if (time - typedAt_ >= typingPause_) {
         typed_.clear();
+        repeated_ = true;
+    }
     typedAt_ = time;
-    typed_ += c;
     // The same letter again and again steps through the rows that begin with it.
-    const bool repeated = typed_.find_first_not_of(typed_[0]) == std::string::npos;
+    repeated_ = repeated_ && (typed_.empty() || typed_.compare(0, letter.size(), letter) == 0);
+    typed_ += letter;
     const int current = Selected();
-    const int row = repeated ? FindText(typed_.substr(0, 1), current + 1)
-                             : FindText(typed_, std::max(current, 0));
+    const int row = repeated_ ? FindText(letter, current + 1) : FindText(typed_, std::max(current, 0));
     if (row >= 0)
         SelectByUser(row);
 }
@@ -204,7 +213,8 @@ LRESULT ListGrid::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CHAR:
         if (wParam >= 0x20 && wParam != 0x7F) {
-            Typed(static_cast<char>(wParam), static_cast<DWORD>(GetMessageTime()));
+            const wchar_t unit = static_cast<wchar_t>(wParam);
+            Typed(platform::Utf8FromUtf16(std::wstring_view(&unit, 1)), static_cast<DWORD>(GetMessageTime()));
             return 0;
         }
         break;
@@ -230,20 +240,13 @@ bool ListGrid::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     result = 0;
     switch (header->code) {
-    case LVN_GETDISPINFOA:
-        FillCell(*reinterpret_cast<NMLVDISPINFOA*>(lParam));
+    case LVN_GETDISPINFOW:
+        FillCell(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
         return true;
-    case LVN_ODFINDITEMA: {
-        const auto& find = *reinterpret_cast<NMLVFINDITEMA*>(lParam);
-        const bool text = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz;
-        result = text ? FindText(find.lvfi.psz, find.iStart) : -1;
-        return true;
-    }
     case LVN_ODFINDITEMW: {
-        // Some list views ask in UTF-16 even in a program of the A calls.
         const auto& find = *reinterpret_cast<NMLVFINDITEMW*>(lParam);
         const bool text = (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find.lvfi.psz;
-        result = text ? FindText(AnsiFromWide(find.lvfi.psz), find.iStart) : -1;
+        result = text ? FindText(platform::Utf8FromUtf16(find.lvfi.psz), find.iStart) : -1;
         return true;
     }
     case LVN_ODCACHEHINT:

@@ -29,6 +29,11 @@ public:
     void SetColumns(const std::vector<Column>& columns);
     int ColumnCount() const;
     int ColumnWidth(int column) const;
+    // The arrow on a column's title that says the rows are sorted by it, up for ascending; the other titles
+    // lose theirs. A column out of range clears them all.
+    enum class SortArrow { None, Up, Down };
+    void SetSortArrow(int column, SortArrow arrow);
+    SortArrow SortArrowOf(int column) const;
     // Pixels of a column n characters ('0') of the grid's font wide, margins included.
     int CharsWidth(int n) const;
 
@@ -64,15 +69,16 @@ protected:
 private:
     static constexpr int kNoMove = -2;
 
-    void FillCell(NMLVDISPINFOA& info);
+    void FillCell(NMLVDISPINFOW& info);
     // The row a key moves the selection to, -1 for none (no rows), kNoMove for a key that moves nothing.
     int KeyTarget(WPARAM key) const;
-    void Typed(char c, DWORD time);
+    void Typed(const std::string& letter, DWORD time);
     void SelectByUser(int row);
     void AskSelected();
     bool selecting_ = false;
     int selected_ = -1;
     std::string typed_;
+    bool repeated_ = true; // every letter typed so far is the first one
     DWORD typedAt_ = 0;
     DWORD typingPause_ = 1000; // ms
 };

@@ -1,4 +1,5 @@
 #include "winui/Menu.h"
+#include "platform/Utf16.h"
 #include "winui/Form.h"
 
 namespace winui {
@@ -101,14 +102,14 @@ void MenuItem::AppendTo(HMENU menu) const {
     if (shortcut_.key)
         text.append("\t").append(shortcut_.Text());
     if (items_.empty()) {
-        AppendMenuA(menu, flags, id_, text.c_str());
+        AppendMenuW(menu, flags, id_, platform::Utf16FromUtf8(text).c_str());
         return;
     }
     HMENU sub = CreatePopupMenu();
     for (const auto& item : items_)
         item->AppendTo(sub);
     // The parent menu owns and destroys the sub-menu.
-    AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), text.c_str());
+    AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), platform::Utf16FromUtf8(text).c_str());
 }
 
 Menu::~Menu() {

@@ -1,4 +1,5 @@
 #include "winui/PageControl.h"
+#include "platform/Utf16.h"
 #include <commctrl.h>
 
 namespace winui {
@@ -15,11 +16,11 @@ PageControl::PageControl(Control& parent, const Args& args) {
 
 TabSheet& PageControl::AddPage(const std::string& caption) {
     pages_.push_back(std::make_unique<TabSheet>(*this, caption));
-    TCITEMA item{};
+    TCITEMW item{};
     item.mask = TCIF_TEXT;
-    std::string text = caption;
+    std::wstring text = platform::Utf16FromUtf8(caption);
     item.pszText = text.data();
-    SendMessageA(Handle(), TCM_INSERTITEMA, pages_.size() - 1, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(Handle(), TCM_INSERTITEMW, pages_.size() - 1, reinterpret_cast<LPARAM>(&item));
     PlacePages();
     ShowSelected();
     return *pages_.back();

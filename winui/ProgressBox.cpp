@@ -68,8 +68,7 @@ void ProgressBox::ShowBox() {
                                               .bounds = {.width = 360, .height = 104},
                                               .clientSize = true,
                                               .position = FormPosition::ScreenCenter,
-                                              .border = FormBorder::Dialog,
-                                              .font = {.face = "MS Sans Serif", .size = 8}});
+                                              .border = FormBorder::Dialog});
     label_ = std::make_unique<Label>(*form_, Label::Args{.bounds = {12, 12, 336, 13},
                                                         .caption = text_,
                                                         .autoSize = false,

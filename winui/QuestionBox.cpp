@@ -25,8 +25,7 @@ int QuestionBox(HWND owner, const std::string& text, const std::string& caption,
                     .bounds = {.width = width, .height = 200},
                     .clientSize = true,
                     .position = FormPosition::ScreenCenter,
-                    .border = FormBorder::Dialog,
-                    .font = {.face = "MS Sans Serif", .size = 8}});
+                    .border = FormBorder::Dialog});
     box.OnEnter = [&box] { box.EndModal(kFirstResult); };
     box.OnEscape = [&box, count] { box.EndModal(kFirstResult + count - 1); };
     Label question(box, {.bounds = {kMargin, kMargin, width - 2 * kMargin, 0},

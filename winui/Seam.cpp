@@ -1,5 +1,6 @@
 #include "winui/Seam.h"
 #include "winui/ConfirmBox.h"
+#include "platform/Utf16.h"
 #include <algorithm>
 #include <commdlg.h>
 #include <shellapi.h>
@@ -34,19 +35,20 @@ std::optional<std::string> FileDialog(HWND owner, const std::string& title, cons
 class RealSeam final : public Seam {
 public:
     void OpenDocument(const std::string& target) override {
-        ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", platform::Utf16FromUtf8(target).c_str(), nullptr, nullptr,
+                      SW_SHOWNORMAL);
     }
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override {
-        MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK);
+        MessageBoxUtf8(owner, text, caption, MB_OK);
     }
     void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override {
-        MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBoxUtf8(owner, text, caption, MB_OK | MB_ICONINFORMATION);
     }
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override {
         return ConfirmBox(owner, text, caption);
     }
     Answer AskYesNoCancel(HWND owner, const std::string& text, const std::string& caption) override {
-        switch (MessageBoxA(owner, text.c_str(), caption.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        switch (MessageBoxUtf8(owner, text, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES:
             return Answer::Yes;
         case IDNO:

@@ -1,4 +1,5 @@
 #include "winui/SearchBox.h"
+#include "winui/TextOut.h"
 #include "winui/Handle.h"
 
 namespace winui {
@@ -22,7 +23,7 @@ void SearchBox::SearchNow() {
 }
 
 void SearchBox::PaintCue() {
-    if (cue_.empty() || GetWindowTextLengthA(Handle()) > 0 || GetFocus() == Handle())
+    if (cue_.empty() || GetWindowTextLengthW(Handle()) > 0 || GetFocus() == Handle())
         return;
     WindowDc dc(Handle());
     SelectGuard font(dc.dc(), FontHandle());
@@ -30,8 +31,7 @@ void SearchBox::PaintCue() {
     SetBkMode(dc.dc(), TRANSPARENT);
     RECT area{};
     SendMessageA(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-    DrawTextA(dc.dc(), cue_.c_str(), static_cast<int>(cue_.size()), &area,
-              DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawUtf8(dc.dc(), cue_, area, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 LRESULT SearchBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

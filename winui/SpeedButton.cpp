@@ -1,4 +1,5 @@
 #include "winui/SpeedButton.h"
+#include "winui/TextOut.h"
 #include <windowsx.h>
 
 namespace winui {
@@ -65,7 +66,7 @@ void SpeedButton::Paint(HDC dc) {
 
     SelectGuard font(dc, FontHandle());
     RECT textSize{0, 0, 0, 0};
-    DrawTextA(dc, caption_.c_str(), -1, &textSize, DT_SINGLELINE | DT_CALCRECT);
+    DrawUtf8(dc, caption_, textSize, DT_SINGLELINE | DT_CALCRECT);
     SIZE glyph = GlyphSize();
     int spacing = glyph.cy && !caption_.empty() ? 2 : 0;
     int contentHeight = glyph.cy + spacing + (caption_.empty() ? 0 : textSize.bottom);
@@ -76,7 +77,7 @@ void SpeedButton::Paint(HDC dc) {
     RECT text{r.left + offset, top + glyph.cy + spacing, r.right + offset, r.bottom};
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextA(dc, caption_.c_str(), -1, &text, DT_SINGLELINE | DT_CENTER | DT_TOP);
+    DrawUtf8(dc, caption_, text, DT_SINGLELINE | DT_CENTER | DT_TOP);
 }
 
 bool SpeedButton::Inside(LPARAM lParam) const {

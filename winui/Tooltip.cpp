@@ -1,4 +1,5 @@
 #include "winui/Tooltip.h"
+#include "platform/Utf16.h"
 #include <commctrl.h>
 
 namespace winui {
@@ -7,9 +8,9 @@ namespace {
 const UINT_PTR kSubclassId = 1;
 
 // The version 5 size: common controls before version 6 refuse the larger structure.
-TOOLINFOA toolFor(HWND owner, HWND control) {
-    TOOLINFOA ti{};
-    ti.cbSize = TTTOOLINFOA_V2_SIZE;
+TOOLINFOW toolFor(HWND owner, HWND control) {
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
     ti.uFlags = TTF_IDISHWND;
     ti.hwnd = owner;
     ti.uId = reinterpret_cast<UINT_PTR>(control);
@@ -19,9 +20,9 @@ TOOLINFOA toolFor(HWND owner, HWND control) {
 } // namespace
 
 Tooltip::Tooltip(HWND owner)
-    : owner_(owner), hwnd_(CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+    : owner_(owner), hwnd_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
-                                           nullptr, GetModuleHandleA(nullptr), nullptr)) {
+                                           nullptr, GetModuleHandleW(nullptr), nullptr)) {
     SendMessageA(hwnd_, TTM_SETMAXTIPWIDTH, 0, 400);
     SetWindowSubclass(hwnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -34,27 +35,28 @@ Tooltip::~Tooltip() {
 }
 
 void Tooltip::Set(HWND control, const std::string& text, bool shown) {
-    TOOLINFOA ti = toolFor(owner_, control);
-    SendMessageA(hwnd_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    TOOLINFOW ti = toolFor(owner_, control);
+    SendMessageW(hwnd_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
     if (!shown)
         return;
-    ti.lpszText = const_cast<char*>(text.c_str()); // read, and copied into the tooltip
-    SendMessageA(hwnd_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    std::wstring wide = platform::Utf16FromUtf8(text);
+    ti.lpszText = wide.data(); // read, and copied into the tooltip
+    SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 bool Tooltip::HasTool(HWND control) const {
-    TOOLINFOA ti = toolFor(owner_, control);
-    return SendMessageA(hwnd_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
+    TOOLINFOW ti = toolFor(owner_, control);
+    return SendMessageW(hwnd_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
 }
 
 std::string Tooltip::TextOf(HWND control) const {
     if (!HasTool(control))
         return {};
-    TOOLINFOA ti = toolFor(owner_, control);
-    char buffer[512] = "";
+    TOOLINFOW ti = toolFor(owner_, control);
+    wchar_t buffer[512] = L"";
     ti.lpszText = buffer;
-    SendMessageA(hwnd_, TTM_GETTEXTA, sizeof buffer, reinterpret_cast<LPARAM>(&ti));
-    return buffer;
+    SendMessageW(hwnd_, TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&ti));
+    return platform::Utf8FromUtf16(buffer);
 }
 
 HWND Tooltip::ToolAt(POINT screen) const {

@@ -1,4 +1,5 @@
 #include "directory/shell/FRm_test.h"
+#include "directory/settings/UserOptions.h"
 #include "directory/VNTRDirRes.h"
 #include "directory/shell/MemoryAdvice.h"
 #include "directory/version/Version.h"
@@ -56,6 +57,7 @@ db::DBNavigator::Args navigatorArgs() {
     db::DBNavigator::Args args{.align = Align::Client};
     args.hints = {"First", "Previous", "Next", "Last", "Insert", "Delete", "Edit", "Validate", "Cancel", ""};
     args.visibleButtons[static_cast<size_t>(NavButton::Refresh)] = false;
+    args.maxButtonWidth = 66; // as wide as in the window at its designed size, and no wider
     return args;
 }
 
@@ -64,8 +66,7 @@ db::DBNavigator::Args navigatorArgs() {
 TForm1::TForm1()
     : Form({.caption = "Diravivore Vantoro Directory",
             .bounds = {0, 0, 598, 507},
-            .position = FormPosition::ScreenCenter,
-            .font = {.face = "MS Sans Serif", .size = 8}}),
+            .position = FormPosition::ScreenCenter}),
       Panel1(*this, {.bounds = {0, 0, 0, 41}, .align = Align::Top, .bevel = Bevel::Raised}),
       SpeedButton1(Panel1, {.bounds = {8, 3, 49, 35},
                             .caption = "Save",
@@ -242,6 +243,9 @@ void TForm1::FormCreate() {
     FileDrag1.SetEnableDrop(true);
     PageControl1.SetActivePage(tab_List);
     app().SetHelpFile(HelpPath());
+    if (const std::optional<user_options::WindowPlace> kept = user_options::MainWindowPlace())
+        SetPlace({.normal = {kept->left, kept->top, kept->right, kept->bottom},
+                  .maximized = kept->maximized});
 }
 
 // A table file that cannot be used is kept aside by the table, which says so in its error; the
@@ -263,6 +267,7 @@ void TForm1::OpenTable() {
         ContactData->DataSet().First(); // the grid opens at its top row
     quickSearchPreparation_.Start(kPreparationTickMs);
     DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
+    ShowSortArrow();
 }
 
 void TForm1::AddDataClick() {
@@ -352,6 +357,14 @@ void TForm1::About1Click() {
 void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
     if (ContactData && !RefusedWhileBusy(Handle()))
         ContactData->ToggleSort(fieldName);
+    ShowSortArrow();
+}
+
+void TForm1::ShowSortArrow() {
+    const TVNTRData::SortOrder order = ContactData ? ContactData->Sorting() : TVNTRData::SortOrder{};
+    using winui::ListGrid;
+    DBGrid1.SetSortArrow(DBGrid1.ColumnOf(order.field),
+                         order.descending ? ListGrid::SortArrow::Down : ListGrid::SortArrow::Up);
 }
 
 namespace {

@@ -60,6 +60,7 @@ public:
     void Contents1Click();
     void About1Click();
     void DBGrid1TitleClick(const std::string& fieldName);
+    void ShowSortArrow();
     void DBEdt_MeetingDateEnter();
     void DBEdt_MeetingDateExit();
 

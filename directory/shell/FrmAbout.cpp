@@ -8,7 +8,7 @@ namespace {
 const COLORREF kLinkBlue = RGB(0, 0, 255);
 
 winui::Font LinkFont() {
-    return {.face = "MS Sans Serif", .size = 8, .underline = true, .color = kLinkBlue};
+    return {.underline = true, .color = kLinkBlue};
 }
 
 } // namespace
@@ -18,14 +18,13 @@ Tfrm_about::Tfrm_about()
                    .bounds = {.width = 408, .height = 241},
                    .clientSize = true,
                    .position = winui::FormPosition::ScreenCenter,
-                   .border = winui::FormBorder::Dialog,
-                   .font = {.face = "MS Sans Serif", .size = 8}}),
+                   .border = winui::FormBorder::Dialog}),
       Panel1(*this, {.align = winui::Align::Client, .bevel = winui::Bevel::Raised}),
       Panel2(*this, {.bounds = {.height = 81}, .align = winui::Align::Top, .bevel = winui::Bevel::Raised}),
       Image1(Panel2, {.bounds = {1, 1, 406, 79}, .bitmap = IDB_ABOUT_BANNER, .center = true}),
       Label1(Panel1, {.bounds = {0, 8, 0, 24},
                       .caption = "We make your business card look terrific",
-                      .font = winui::Font{.face = "MS Sans Serif", .size = 14, .bold = true, .italic = true},
+                      .font = winui::Font{.size = 14, .bold = true, .italic = true},
                       .alignment = winui::TextAlign::Center}),
       Label2(Panel1, {.bounds = {0, 40, 0, 13},
                       .caption = "For more information visit our web Site:",

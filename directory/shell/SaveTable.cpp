@@ -1,5 +1,6 @@
 #include "directory/shell/FRm_test.h"
 #include "directory/shell/ImportRequest.h"
+#include "directory/settings/UserOptions.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -56,8 +57,14 @@ bool TForm1::KeepWork() {
 
 // While a sync, an import or an export runs the window stays: the user waits for it or cancels it first.
 void TForm1::FormClose(CloseAction& action) {
-    if (!sessionEnding_ && (RefusedWhileBusy(Handle()) || !KeepWork()))
+    if (!sessionEnding_ && (RefusedWhileBusy(Handle()) || !KeepWork())) {
         action = CloseAction::None;
+        return;
+    }
+    const ScreenPlace place = Place();
+    user_options::SetMainWindowPlace({.left = place.normal.left, .top = place.normal.top,
+                                      .right = place.normal.right, .bottom = place.normal.bottom,
+                                      .maximized = place.maximized});
 }
 
 void TForm1::LoadDataClick() {

@@ -196,6 +196,13 @@ void TVNTRData::Write() {
     }
 }
 
+TVNTRData::SortOrder TVNTRData::Sorting() const {
+    const std::string& current = dataSet_.IndexName();
+    if (current.ends_with(kDesc))
+        return {current.substr(0, current.size() - kDesc.size()), true};
+    return {current, false};
+}
+
 void TVNTRData::ToggleSort(const std::string& fieldName) {
     // Whole names: the sorted column is the field whose ascending or descending index is current.
     const std::string current = dataSet_.IndexName();

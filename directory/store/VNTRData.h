@@ -50,6 +50,12 @@ public:
     // reverses its direction; another column sorts in the current direction. A field without an index raises
     // and keeps the order.
     void ToggleSort(const std::string& fieldName);
+    // The field the rows are sorted by (empty for the stored order) and its direction.
+    struct SortOrder {
+        std::string field;
+        bool descending = false;
+    };
+    SortOrder Sorting() const;
 
 private:
     void DefineFields();

@@ -4,6 +4,7 @@
 #include "RecordingSeam.h"
 #include "tests/support/UserInput.h"
 #include "winui/Application.h"
+#include "winui/Font.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -123,9 +124,12 @@ TEST_F(SearchWindowTest, LayoutCaptionsHintsAndStartState) {
     EXPECT_EQ(w.Width(), 479);
     EXPECT_EQ(w.Height(), 185);
     EXPECT_FALSE(w.Visible());
-    LOGFONTA font{};
-    GetObjectA(w.FontHandle(), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
+    // The system's message font at its size, not a bitmap font of Western letters only.
+    LOGFONTW font{};
+    GetObjectW(w.FontHandle(), sizeof font, &font);
+    const LOGFONTW system = winui::MessageFont();
+    EXPECT_STREQ(font.lfFaceName, system.lfFaceName);
+    EXPECT_EQ(font.lfHeight, system.lfHeight);
     RECT client = w.ClientRect();
     EXPECT_EQ(w.upper.Height(), 97);
     EXPECT_EQ(w.upper.Width(), client.right);

@@ -243,6 +243,33 @@ TEST_F(MainWindowTest, ARefusedMeetingDateKeepsTheDetailPageAndTheFocus) {
     EXPECT_FALSE(IsChild(form->tab_detail.Handle(), GetFocus()));
 }
 
+// The title of the column the rows are sorted by carries an arrow that points the way they go; no other does.
+TEST_F(MainWindowTest, TheSortedColumnsTitleCarriesTheArrowOfItsDirection) {
+    using Arrow = winui::ListGrid::SortArrow;
+    Start();
+    const auto arrows = [&] {
+        std::vector<Arrow> all;
+        for (int i = 0; i < form->DBGrid1.ColumnCount(); ++i)
+            all.push_back(form->DBGrid1.SortArrowOf(i));
+        return all;
+    };
+    const auto only = [&](int column, Arrow arrow) {
+        std::vector<Arrow> all(static_cast<std::size_t>(form->DBGrid1.ColumnCount()), Arrow::None);
+        all[static_cast<std::size_t>(column)] = arrow;
+        return all;
+    };
+    const int company = form->DBGrid1.ColumnOf("Company");
+    EXPECT_EQ(arrows(), only(0, Arrow::Up)); // the directory opens sorted by last name
+    ClickTitle(0);
+    EXPECT_EQ(arrows(), only(0, Arrow::Down));
+    ClickTitle(company);
+    EXPECT_EQ(arrows(), only(company, Arrow::Down));
+    ClickTitle(company);
+    EXPECT_EQ(arrows(), only(company, Arrow::Up));
+    ClickTitle(18); // the last column, as every other
+    EXPECT_EQ(arrows(), only(18, Arrow::Up));
+}
+
 TEST_F(MainWindowTest, TitleClicksChangeTheOrderShown) {
     Start();
     for (const char* name : {"Clark", "adams", "Brown"})

@@ -32,6 +32,10 @@ void MainWindowTest::RemoveTableFiles() {
         DeleteFileA((table + suffix).c_str());
 }
 
+void MainWindowTest::ForgetWindowPlace() {
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\ZezadodezeVantoro\\VantoroDir", "MainWindow");
+}
+
 std::string MainWindowTest::ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

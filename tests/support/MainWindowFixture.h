@@ -13,7 +13,7 @@
 
 // A main window started as the program starts it, over Data.dat in the test's folder, with the
 // recording seam in place of boxes, shell and help. Data.dat and kept-aside copies are removed
-// before and after each test.
+// before and after each test, and so is the window's place that a close remembers for the user.
 class MainWindowTest : public ::testing::Test {
 public:
     // A file built beside the test, by its Windows path.
@@ -21,16 +21,21 @@ public:
 
 protected:
     static void SetUpTestSuite() { winui::app().Initialize(); }
-    MainWindowTest() { RemoveTableFiles(); }
+    MainWindowTest() {
+        RemoveTableFiles();
+        ForgetWindowPlace();
+    }
     ~MainWindowTest() override {
         form.reset();
         RemoveTableFiles();
+        ForgetWindowPlace();
     }
 
     TForm1& Start();
     // Closes and destroys the window, then starts it anew.
     TForm1& Restart();
     static void RemoveTableFiles();
+    static void ForgetWindowPlace();
     static std::string ReadFile(const std::string& path);
     static void WriteFile(const std::string& path, const std::string& bytes);
 

@@ -1,5 +1,6 @@
 #include "winui/db/DBGrid.h"
 #include <commctrl.h>
+#include <algorithm>
 
 namespace winui::db {
 
@@ -37,6 +38,11 @@ void DBGrid::RowSelected(int row) {
         ShowCurrent();
         throw;
     }
+}
+
+int DBGrid::ColumnOf(const std::string& fieldName) const {
+    const auto found = std::find(columns_.begin(), columns_.end(), fieldName);
+    return found == columns_.end() ? -1 : static_cast<int>(found - columns_.begin());
 }
 
 int DBGrid::FindText(const std::string& text, int from) {

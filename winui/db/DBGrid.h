@@ -17,6 +17,8 @@ public:
 
     // Name of the field shown in a column.
     std::string FieldNameOf(int column) const;
+    // The column of a field, -1 for none.
+    int ColumnOf(const std::string& fieldName) const;
 
 protected:
     std::string CellTextOf(int row, int column) override;

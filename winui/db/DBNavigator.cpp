@@ -2,13 +2,14 @@
 #include "winui/Application.h"
 #include "winui/Form.h"
 #include "winui/Seam.h"
+#include <algorithm>
 
 namespace winui::db {
 
 using dataset::DataSetState;
 
 DBNavigator::DBNavigator(Control& parent, DataSource& source, const Args& args)
-    : source_(source), deleteQuestion_(args.deleteQuestion) {
+    : source_(source), deleteQuestion_(args.deleteQuestion), maxButtonWidth_(args.maxButtonWidth) {
     CreateHandle(&parent, "winui.Navigator", "", WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                  args.bounds, true);
     for (int i = 0; i < kNavButtonCount; ++i) {
@@ -110,8 +111,9 @@ void DBNavigator::PlaceButtons() {
         return;
     RECT r = ClientRect();
     int n = static_cast<int>(shown.size());
+    const int width = maxButtonWidth_ > 0 ? std::min<int>(r.right, n * maxButtonWidth_) : r.right;
     for (int i = 0; i < n; ++i) {
-        int left = r.right * i / n, right = r.right * (i + 1) / n;
+        int left = width * i / n, right = width * (i + 1) / n;
         shown[static_cast<size_t>(i)]->SetBounds({left, 0, right - left, r.bottom});
     }
 }

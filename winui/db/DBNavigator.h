@@ -20,6 +20,9 @@ public:
         std::array<bool, kNavButtonCount> visibleButtons{true, true, true, true, true,
                                                          true, true, true, true, true};
         bool showHint = true;
+        // The widest a button grows; wider, the buttons keep that width from the left. 0: they share the
+        // whole width, however wide.
+        int maxButtonWidth = 0;
         std::string deleteQuestion = "Delete record?";
         bool visible = true;
         bool enabled = true;
@@ -48,6 +51,7 @@ private:
 
     DataSource& source_;
     std::string deleteQuestion_;
+    int maxButtonWidth_;
     std::array<std::unique_ptr<SpeedButton>, kNavButtonCount> buttons_;
 };
 
