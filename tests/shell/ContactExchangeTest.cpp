@@ -5,6 +5,9 @@
 #include "tests/support/TableKeys.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WhenShown.h"
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -155,6 +158,133 @@ TEST_F(ContactExchangeTest, WhileAnImportRunsTheWindowsRefuseTheTableAndCancelAd
     EXPECT_EQ(Table().ChangeCount(), changes);
     EXPECT_EQ(Table().State(), dataset::DataSetState::Browse);
     EXPECT_EQ(Value("LastName"), "Lee");
+    form->SetSearchWindow(nullptr);
+}
+
+// Holds an export at the worker's first request for rows. A hook of this thread is called as a message sent
+// from another thread reaches the work's window, before it is handled; the worker waits for the answer, so
+// while the step runs it has read no row and cannot end or write, however fast or slow the machine, and the
+// step may handle any message meanwhile.
+class AtFirstSlice {
+public:
+    explicit AtFirstSlice(std::function<void()> step) : step_(std::move(step)) {
+        held = this;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Called, nullptr, GetCurrentThreadId());
+    }
+    ~AtFirstSlice() {
+        UnhookWindowsHookEx(hook_);
+        held = nullptr;
+    }
+    AtFirstSlice(const AtFirstSlice&) = delete;
+    AtFirstSlice& operator=(const AtFirstSlice&) = delete;
+
+    bool Taken() const { return taken_; }
+
+private:
+    static LRESULT CALLBACK Called(int code, WPARAM fromThisThread, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        char type[64] = "";
+        if (code == HC_ACTION && !fromThisThread && held && !held->taken_ &&
+            GetClassNameA(sent->hwnd, type, sizeof type) && std::string(type) == "VntrBackgroundWork") {
+            held->taken_ = true;
+            held->step_();
+        }
+        return CallNextHookEx(nullptr, code, fromThisThread, lParam);
+    }
+
+    static inline AtFirstSlice* held = nullptr;
+    std::function<void()> step_;
+    HHOOK hook_ = nullptr;
+    bool taken_ = false;
+};
+
+// Typed keys, each character a key of its own (VK_PACKET), as an input method sends them.
+void TypeKeys(const std::string& text) {
+    std::vector<INPUT> keys;
+    for (char c : text)
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT key{};
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = static_cast<unsigned char>(c);
+            key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(key);
+        }
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    user::Settle();
+}
+
+// An export of 10,000 contacts runs on a worker thread: meanwhile Save and Reload in the main window and a
+// search typed into the search window (Enter, then Find) are refused; Escape or Cancel on the progress box
+// stops it with no file written, and one left alone writes the file whole. The table stays as it was.
+TEST_F(ContactExchangeTest, WhileAnExportRunsTheWindowsRefuseTheTableAndEscapeOrCancelWritesNothing) {
+    form->DataSource1.SetDataSet(nullptr); // the grid hears of the rows once
+    for (int i = 0; i < 10'000; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "Person%05d", i);
+        PostContact({{"LastName", name}, {"FirstName", "Filler"}});
+    }
+    form->DataSource1.SetDataSet(&Table());
+    const int changes = Table().ChangeCount();
+    Tfrm_search2 search;
+    form->SetSearchWindow(&search);
+    form->progressDelayMs = 0;
+    enum class End { Escape, Cancel, Itself };
+    for (const End end : {End::Escape, End::Cancel, End::Itself}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const std::string path = dir.File("all.vcf");
+        seam.Clear();
+        seam.AnswerChooseSaveFile(path, 1);
+        std::string typed;
+        bool stopped = false;
+        int bar = -1;
+        const AtFirstSlice held([&] {
+            SetForegroundWindow(form->Handle());
+            form->DBGrid1.SetFocus();
+            user::Keys({VK_CONTROL, 'S'});
+            user::Keys({VK_CONTROL, 'R'});
+            form->Search1Click();
+            SetForegroundWindow(search.Handle());
+            search.cmb_string.SetText("");
+            search.cmb_string.SetFocus();
+            TypeKeys("LastName = 'P*'");
+            typed = search.cmb_string.Text();
+            user::Keys({VK_RETURN});
+            user::Click(search.sp_find.Handle(), 5, 5);
+            search.Close(); // it stays on top, and may cover the box
+            winui::ProgressBox* box = winui::RunningWork()->Box();
+            ASSERT_TRUE(box && box->Shown());
+            bar = box->BarPosition();
+            SetForegroundWindow(box->Handle());
+            if (end == End::Escape)
+                user::Keys({VK_ESCAPE});
+            else if (end == End::Cancel)
+                user::Click(box->CancelButton(), 5, 5);
+            stopped = box->Cancelled();
+        });
+        form->ExportContactsClick();
+        WaitForWork();
+        ASSERT_TRUE(held.Taken());
+        EXPECT_EQ(typed, "LastName = 'P*'");
+        EXPECT_EQ(stopped, end != End::Itself);
+        EXPECT_EQ(bar, 0); // no row read yet
+        const std::string refusal = "Message: An export is running; wait for it to end or cancel it.";
+        EXPECT_EQ(seam.Log(),
+                  (Log{"ChooseSaveFile: Export contacts", refusal, refusal, refusal, refusal,
+                       end == End::Itself ? "Message: 10000 contacts written to '" + path + "'."
+                                          : "Message: The export was cancelled: no file was written."}));
+        if (end == End::Itself) {
+            const std::vector<Contact> all = ReadContacts(path);
+            ASSERT_EQ(all.size(), 10'000u);
+            EXPECT_EQ(all.front()[F::LastName], "Person00000");
+            EXPECT_EQ(all.back()[F::LastName], "Person09999");
+        } else {
+            EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path).parent_path()));
+        }
+        EXPECT_EQ(Table().RecordCount(), 10'000);
+        EXPECT_EQ(Table().ChangeCount(), changes);
+        EXPECT_FALSE(Table().Filtered());
+        EXPECT_EQ(Table().State(), dataset::DataSetState::Browse);
+    }
     form->SetSearchWindow(nullptr);
 }
 
