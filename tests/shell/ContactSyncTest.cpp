@@ -4,8 +4,8 @@
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/SyncAccount.h"
 #include "tests/support/RadicaleServer.h"
+#include "tests/support/SilentListener.h"
 #include "tests/support/TableKeys.h"
-#include <winsock2.h>
 
 namespace {
 
@@ -189,17 +189,9 @@ TEST_F(ContactSyncTest, WhileASyncRunsTheWindowsRefuseTheTableAndEscapeStopsIt) 
 // A server that takes the connection and never answers: the sync waits on it, in WinHTTP, until the test
 // closes it. The windows answer meanwhile: the table's commands are refused, and Escape stops the sync.
 TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEscapeStopsIt) {
-    WSADATA wsa;
-    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
-    SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(silent, 4), 0);
-    int length = sizeof address;
-    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
-    ASSERT_TRUE(Settle("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", user, "any"));
+    SilentListener silent;
+    ASSERT_TRUE(silent.Listening());
+    ASSERT_TRUE(Settle(silent.Url("/"), user, "any"));
     PostContact({{"LastName", "Lovelace"}, {"Mail", "ada@example.org"}});
     Tfrm_search2 search;
     form->SetSearchWindow(&search);
@@ -215,7 +207,7 @@ TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEsca
     SetForegroundWindow(box->Handle());
     user::Keys({VK_ESCAPE});
     EXPECT_TRUE(box->Cancelled());
-    closesocket(silent);
+    silent.Close();
     WaitForWork();
     const std::string refusal = "Message: A synchronization is running; wait for it to end or cancel it.";
     EXPECT_EQ(seam.Log(), (Log{refusal, refusal, refusal,
@@ -223,7 +215,6 @@ TEST_F(ContactSyncTest, WhileTheServerKeepsTheSyncWaitingTheWindowsAnswerAndEsca
     EXPECT_EQ(Table().RecordCount(), 1);
     EXPECT_TRUE(ContactData->HasChanges());
     form->SetSearchWindow(nullptr);
-    WSACleanup();
 }
 
 // Logging off during a sync waits for its next safe point, where it stops having sent nothing, then saves.

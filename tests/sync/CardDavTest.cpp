@@ -7,10 +7,10 @@
 #include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
 #include "tests/exchange/TrickyContacts.h"
+#include "tests/support/SilentListener.h"
 #include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
 #include <random>
-#include <winsock2.h>
 
 using namespace carddav;
 using exchange::Contact;
@@ -585,23 +585,10 @@ TEST(CardDavFaultTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
     Directory a;
     a.Add(kAda);
     // A port nobody listens on, and one that accepts connections but never answers.
-    WSADATA wsa;
-    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
-    SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(silent, 4), 0);
-    int length = sizeof address;
-    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string silentUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/user/b/";
-    SOCKET closed = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    address.sin_port = 0;
-    bind(closed, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(closed, reinterpret_cast<sockaddr*>(&address), &length);
-    closesocket(closed);
-    const std::string downUrl = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/user/b/";
+    SilentListener silent;
+    ASSERT_TRUE(silent.Listening());
+    const std::string silentUrl = silent.Url("/user/b/");
+    const std::string downUrl = silent.UrlNobodyListensOn("/user/b/");
 
     const std::pair<std::string, std::string> cases[] = {{downUrl, "cannot be reached"},
                                                          {silentUrl, "did not answer in time"}};
@@ -618,8 +605,6 @@ TEST(CardDavFaultTest, ServerDownOrSilentIsAClearMessageAndChangesNothing) {
         EXPECT_FALSE(platform::FileExists(SyncStatePath(a.data->FileName())));
         EXPECT_EQ(a.Contacts(), std::vector<Contact>{kAda});
     }
-    closesocket(silent);
-    WSACleanup();
 }
 
 TEST(CardDavDiscoveryTest, FindsTheAddressBookFromRadicaleAlone) {
