@@ -243,6 +243,8 @@ void TForm1::FormCreate() {
     FileDrag1.SetEnableDrop(true);
     PageControl1.SetActivePage(tab_List);
     app().SetHelpFile(HelpPath());
+    // The imports and the sync ask their questions in windows of their own.
+    UseQuestionWindows(QuestionBox, ChoiceListBox);
     if (const std::optional<user_options::WindowPlace> kept = user_options::MainWindowPlace())
         SetPlace({.normal = {kept->left, kept->top, kept->right, kept->bottom},
                   .maximized = kept->maximized});
