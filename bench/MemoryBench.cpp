@@ -154,14 +154,11 @@ int main(int argc, char** argv) {
     const std::vector<int> counts = ContactCounts(argc, argv, {1'000'000});
     QuietSeam quiet;
     winui::installSeam(&quiet);
-    QuietQuestions questions;
-    questions.answer = 1; // a contact already there: added as new, for the whole import
-    winui::installQuestions(&questions);
+    quiet.answer = 1; // a contact already there: added as new, for the whole import
     winui::app().Initialize();
     for (int contacts : counts)
         Run(contacts, quiet);
     DeleteFileA(TForm1::TablePath().c_str());
     winui::installSeam(nullptr);
-    winui::installQuestions(nullptr);
     return 0;
 }

@@ -191,8 +191,6 @@ int main(int argc, char** argv) {
     const std::vector<int> counts = ContactCounts(argc, argv, {0, 100'000, 1'000'000});
     QuietSeam quiet;
     winui::installSeam(&quiet);
-    QuietQuestions quietQuestions;
-    winui::installQuestions(&quietQuestions);
     winui::app().Initialize();
     for (int contacts : counts) {
         WriteGeneratedTable(contacts);
@@ -234,6 +232,5 @@ int main(int argc, char** argv) {
     }
     DeleteFileA(TForm1::TablePath().c_str());
     winui::installSeam(nullptr);
-    winui::installQuestions(nullptr);
     return 0;
 }

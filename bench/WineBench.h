@@ -3,7 +3,6 @@
 #include "ContactGen.h"
 #include "directory/shell/FRm_test.h"
 #include "winui/Application.h"
-#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +10,12 @@
 #include <string>
 #include <vector>
 
-// No boxes or help while measuring; a message would be a fault of the run.
+// No boxes or help while measuring; a message would be a fault of the run, and so would a question but for
+// one given an answer (the button's number, its check box ticked).
 class QuietSeam : public winui::Seam {
 public:
     std::string saveAs; // what a save dialog answers; nothing when empty
+    int answer = -1;
     void OpenDocument(const std::string&) override {}
     void ShowMessage(HWND, const std::string& text, const std::string&) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
@@ -26,24 +27,6 @@ public:
     winui::Answer AskYesNoCancel(HWND, const std::string&, const std::string&) override {
         return winui::Answer::No;
     }
-    std::optional<std::string> ChooseFile(HWND, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFileOfType(HWND, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseSaveFile(HWND, const std::string&, const std::string&, const std::string&,
-                                              int&) override {
-        return saveAs.empty() ? std::nullopt : std::optional<std::string>(saveAs);
-    }
-    void ShowHelp(HWND, const std::string&, unsigned long) override {}
-};
-
-// Questions are a fault of the run too, but for those given an answer (the button's number, its check box
-// ticked).
-class QuietQuestions : public winui::Questions {
-public:
-    int answer = -1;
     int Ask(HWND, const std::string& text, const std::string&, const std::vector<std::string>& buttons,
             const std::string&, bool& checked) override {
         if (answer >= 0) {
@@ -57,6 +40,17 @@ public:
                        const std::vector<std::string>&, std::vector<int>&) override {
         return false;
     }
+    std::optional<std::string> ChooseFile(HWND, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseFileOfType(HWND, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(HWND, const std::string&, const std::string&, const std::string&,
+                                              int&) override {
+        return saveAs.empty() ? std::nullopt : std::optional<std::string>(saveAs);
+    }
+    void ShowHelp(HWND, const std::string&, unsigned long) override {}
 };
 
 // The contact counts given on the command line, `otherwise` without.

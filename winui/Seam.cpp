@@ -32,6 +32,9 @@ std::optional<std::string> FileDialog(HWND owner, const std::string& title, cons
     return std::string(path.data());
 }
 
+decltype(&QuestionBox) askWindow = nullptr;
+decltype(&ChoiceListBox) chooseForEachWindow = nullptr;
+
 class RealSeam final : public Seam {
 public:
     void OpenDocument(const std::string& target) override {
@@ -56,6 +59,17 @@ public:
         default:
             return Answer::Cancel;
         }
+    }
+    int Ask(HWND owner, const std::string& text, const std::string& caption,
+            const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) override {
+        if (!askWindow)
+            return static_cast<int>(buttons.size()) - 1;
+        return askWindow(owner, text, caption, buttons, checkBox, checked);
+    }
+    bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
+                       const std::vector<std::string>& items, const std::vector<std::string>& choices,
+                       std::vector<int>& chosen) override {
+        return chooseForEachWindow && chooseForEachWindow(owner, caption, text, items, choices, chosen);
     }
     std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
                                           const std::string& folder) override {
@@ -99,6 +113,11 @@ Seam* installSeam(Seam* replacement) {
     Seam* previous = current;
     current = replacement ? replacement : &realSeam;
     return previous;
+}
+
+void UseQuestionWindows(decltype(&QuestionBox) ask, decltype(&ChoiceListBox) chooseForEach) {
+    askWindow = ask;
+    chooseForEachWindow = chooseForEach;
 }
 
 } // namespace winui

@@ -1,16 +1,19 @@
 #pragma once
 #include <windows.h>
 #include <optional>
+#include "winui/ChoiceListBox.h"
+#include "winui/QuestionBox.h"
 #include <string>
+#include <vector>
 
 namespace winui {
 
 enum class Answer { Yes, No, Cancel };
 
 // Everything that leaves the process or waits for a person goes through this one interface:
-// the shell "open" request, message and confirmation boxes, the file dialogs and help; and the
-// questions with choices of their own through Questions (winui/Questions.h). The real implementations
-// are the default; tests install a recording one that answers from a script.
+// the shell "open" request, message and confirmation boxes, questions with choices of their own, the file
+// dialogs and help. The real implementation is the default; tests install a recording one that answers from
+// a script.
 class Seam {
 public:
     virtual ~Seam() = default;
@@ -25,6 +28,15 @@ public:
     // Yes / No / Cancel, Yes the default button; Escape and the close box answer Cancel, and so does a box
     // that could not be shown.
     virtual Answer AskYesNoCancel(HWND owner, const std::string& text, const std::string& caption) = 0;
+    // A question with buttons of its own and a check box (none when `checkBox` is empty, its state in and out
+    // through `checked`): the index of the button chosen; closing the box chooses the last one.
+    virtual int Ask(HWND owner, const std::string& text, const std::string& caption,
+                    const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) = 0;
+    // A list of items, each given one of the choices (`chosen`: an index into `choices` per item, in and
+    // out). True for OK.
+    virtual bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
+                               const std::vector<std::string>& items, const std::vector<std::string>& choices,
+                               std::vector<int>& chosen) = 0;
     // The file-open dialog without a filter, opening in the folder; the chosen full path, or nothing
     // when cancelled.
     virtual std::optional<std::string> ChooseFile(HWND owner, const std::string& title,
@@ -46,5 +58,10 @@ public:
 Seam& seam();
 // Installs a seam (nullptr restores the real one) and returns the one it replaced.
 Seam* installSeam(Seam* replacement);
+
+// Gives the real seam the windows it asks Ask and ChooseForEach in, normally QuestionBox and ChoiceListBox.
+// Only a program that calls this links them: the card asks nothing and is sent around, so it stays without.
+// Until then the real seam answers as closing the window does: the last button, Cancel.
+void UseQuestionWindows(decltype(&QuestionBox) ask, decltype(&ChoiceListBox) chooseForEach);
 
 } // namespace winui

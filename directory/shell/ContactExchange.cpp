@@ -6,7 +6,6 @@
 #include "directory/shell/MemoryAdvice.h"
 #include "winui/Application.h"
 #include "winui/BackgroundWork.h"
-#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <algorithm>
 #include <memory>
@@ -63,7 +62,7 @@ std::optional<DuplicateAnswer> AskAboutRepeat(HWND owner, const std::string& exi
                              "\n\nThe file has:\n    " + incoming +
                              "\n\nUpdate the contact that is there with the values of the file, add the file's "
                              "as a new contact, or skip it?";
-    const int button = winui::questions().Ask(owner, text, kImportTitle,
+    const int button = winui::seam().Ask(owner, text, kImportTitle,
                                          {"&Update", "&Add as new", "&Skip", "Cancel import"},
                                          "Do the same for the &rest of this import", forAll);
     switch (button) {
@@ -111,7 +110,7 @@ bool ChooseColumns(HWND owner, ContactFileReader& reader, const std::string& pat
     for (std::size_t i = 0; i < columns.size() && i < first.size(); ++i)
         if (const std::string sample = first[i].substr(0, first[i].find('\r')); !sample.empty())
             columns[i] += "  (" + sample + ")";
-    if (!winui::questions().ChooseForEach(owner, kImportTitle, ColumnsText(reader, path), columns, choices, chosen))
+    if (!winui::seam().ChooseForEach(owner, kImportTitle, ColumnsText(reader, path), columns, choices, chosen))
         return false;
     for (std::size_t i = 0; i < chosen.size(); ++i)
         reader.Mapping()[i] =
@@ -163,7 +162,7 @@ DuplicateAnswer TForm1::AskAboutCardOwner(const Contact& owner) {
                              "\n\nUpdate the contact that is there with the values of the card, add the card's "
                              "as a new contact, or skip it?";
     bool unused = false;
-    switch (winui::questions().Ask(Handle(), text, "Add a card", {"&Update", "&Add as new", "&Skip"}, "", unused)) {
+    switch (winui::seam().Ask(Handle(), text, "Add a card", {"&Update", "&Add as new", "&Skip"}, "", unused)) {
     case 0: return import.MoveToRepeated() ? DuplicateAnswer::Update : DuplicateAnswer::AddNew;
     case 1: return DuplicateAnswer::AddNew;
     default: return DuplicateAnswer::Skip;

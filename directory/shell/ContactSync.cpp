@@ -10,7 +10,6 @@
 #include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
 #include "winui/BackgroundWork.h"
-#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <memory>
 
@@ -107,7 +106,7 @@ std::string TForm1::SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND own
         if (!worker.StopAsked())
             worker.OnWindowThread([&] {
                 bool unused = false;
-                answer = winui::questions().Ask(
+                answer = winui::seam().Ask(
                     owner,
                     "This contact was changed here and on the server since the last synchronization:\n    " +
                         exchange::ContactName(local) + "\n\n    (here   |   server)\n" +

@@ -1,11 +1,7 @@
 #include "directory/shell/FRm_test.h"
 #include "directory/settings/UserOptions.h"
 #include "directory/VNTRDirRes.h"
-#include "directory/shell/MemoryAdvice.h"
 #include "directory/version/Version.h"
-#include "platform/CountText.h"
-#include "platform/DateTime.h"
-#include "platform/WholeFile.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -14,12 +10,6 @@ using winui::db::DBEdit;
 using winui::db::NavButton;
 
 namespace {
-
-// The quick search's preparation folds records in slices of about a millisecond, for at most a few tens of
-// milliseconds in a tick, and gives way as soon as a key or a click comes.
-const unsigned kPreparationTickMs = 40;
-const std::size_t kPreparationSlice = 1000;
-const DWORD kPreparationTickWorkMs = 30;
 
 // The detail page: label and editor of each field, in the keyboard's tab order.
 struct DetailRow {
@@ -103,14 +93,7 @@ TForm1::TForm1()
     BuildMenu();
     BuildDetailPage();
     edt_quickSearch.OnSearch = [this](const std::string& text) { return edt_quickSearchSearch(text); };
-    quickSearchPreparation_.OnTick = [this] {
-        const DWORD start = GetTickCount();
-        while (!Application::InputWaiting() && GetTickCount() - start < kPreparationTickWorkMs)
-            if (!ContactData || !ContactData->DataSet().PrepareQuickSearch(kPreparationSlice)) {
-                quickSearchPreparation_.Stop();
-                return;
-            }
-    };
+    quickSearchPreparation_.OnTick = [this] { PrepareQuickSearch(); };
     // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
     // always did and the quick search is reached by Ctrl+F or Tab.
     SetWindowPos(Panel1.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -223,18 +206,6 @@ void TForm1::SetAboutWindow(Form* window) {
         window->SetOwner(this);
 }
 
-std::string TForm1::TablePath() {
-    return app().ExeFolder() + "Data.dat";
-}
-
-std::string TForm1::HelpPath() {
-    return app().ExeFolder() + "VantoroDirectory.hlp";
-}
-
-std::string TForm1::GuidePath() {
-    return app().ExeFolder() + "VantoroDirectory.html";
-}
-
 void TForm1::FormCreate() {
     TVersion version(app().ExeName());
     SetText(version.ProductName + " " + version.ProductVersion + " " + version.LegalCopyright);
@@ -243,42 +214,11 @@ void TForm1::FormCreate() {
     FileDrag1.SetEnableDrop(true);
     PageControl1.SetActivePage(tab_List);
     app().SetHelpFile(HelpPath());
+    // The imports and the sync ask their questions in windows of their own.
+    UseQuestionWindows(QuestionBox, ChoiceListBox);
     if (const std::optional<user_options::WindowPlace> kept = user_options::MainWindowPlace())
         SetPlace({.normal = {kept->left, kept->top, kept->right, kept->bottom},
                   .maximized = kept->maximized});
-}
-
-// A table file that cannot be used is kept aside by the table, which says so in its error; the
-// window then carries on with a new empty table. A file that could not be read at all stays where
-// it is, and no table is open until a reload succeeds, so that no save can replace it.
-void TForm1::OpenTable() {
-    const std::string path = TablePath();
-    try {
-        contactData_ = std::make_unique<TVNTRData>(path);
-    } catch (const platform::Exception& e) {
-        seam().ShowMessage(Handle(), e.Message(), app().Title());
-        if (!platform::FileExists(path))
-            contactData_ = std::make_unique<TVNTRData>(path);
-    }
-    ContactData = contactData_.get();
-    if (ContactData && !edt_quickSearch.Text().empty())
-        ContactData->DataSet().SetQuickSearch(edt_quickSearch.Text());
-    if (ContactData)
-        ContactData->DataSet().First(); // the grid opens at its top row
-    quickSearchPreparation_.Start(kPreparationTickMs);
-    DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
-    ShowSortArrow();
-}
-
-void TForm1::AddDataClick() {
-    if (RefusedWhileBusy(Handle()))
-        return;
-    PageControl1.SetActivePage(tab_detail);
-    if (!ContactData)
-        return;
-    ContactData->DataSet().Insert();
-    // The focus may have been on the page just hidden; the new contact starts with its name.
-    DBEdt_LastName->SetFocus();
 }
 
 void TForm1::Exit1Click() {
@@ -300,91 +240,7 @@ void TForm1::Paste1Click() {
     SendToFocused(WM_PASTE);
 }
 
-POINT TForm1::SearchWindowPlace(const Form& main, const Form& search) {
-    return {main.Left(), main.Top() + main.Height() - search.Height()};
-}
-
-void TForm1::Search1Click() {
-    if (!searchWindow_)
-        return;
-    POINT at = SearchWindowPlace(*this, *searchWindow_);
-    searchWindow_->SetPosition(at.x, at.y);
-    searchWindow_->Show();
-}
-
-void TForm1::QuickSearch1Click() {
-    edt_quickSearch.SetFocus();
-    edt_quickSearch.SelectAll();
-}
-
-// The rows the grid shows stay as they are while a sync, an import or an export runs (an export reads them a
-// slice at a time); the quick search catches up once it ends.
-bool TForm1::edt_quickSearchSearch(const std::string& text) {
-    return RunningWork() || ApplyQuickSearch(text, &Application::InputWaiting);
-}
-
-bool TForm1::ApplyQuickSearch(const std::string& text, const dataset::DataSet::StopCheck& stop) {
-    if (!ContactData)
-        return true;
-    try {
-        return ContactData->DataSet().SetQuickSearch(text, stop);
-    } catch (const dataset::EOutOfMemory&) {
-        seam().ShowMessage(Handle(),
-                           "Not enough memory for the quick search through " +
-                               platform::GroupedCount(static_cast<std::size_t>(ContactData->DataSet().RecordCount())) +
-                               " contacts. " + kCloseOthers,
-                           app().Title());
-        return true;
-    }
-}
-
-// Windows no longer ships a viewer for the help file's format, and no help file ships with the
-// program: one installed beside it is still shown; otherwise the user guide page opens in the browser.
-void TForm1::Contents1Click() {
-    if (platform::FileExists(HelpPath()))
-        app().HelpContext(0);
-    else if (platform::FileExists(GuidePath()))
-        seam().OpenDocument(GuidePath());
-    else
-        seam().ShowMessage(Handle(), "The user guide " + GuidePath() + " is missing.", app().Title());
-}
-
 void TForm1::About1Click() {
     if (aboutWindow_)
         aboutWindow_->ShowModal();
-}
-
-void TForm1::DBGrid1TitleClick(const std::string& fieldName) {
-    if (ContactData && !RefusedWhileBusy(Handle()))
-        ContactData->ToggleSort(fieldName);
-    ShowSortArrow();
-}
-
-void TForm1::ShowSortArrow() {
-    const TVNTRData::SortOrder order = ContactData ? ContactData->Sorting() : TVNTRData::SortOrder{};
-    using winui::ListGrid;
-    DBGrid1.SetSortArrow(DBGrid1.ColumnOf(order.field),
-                         order.descending ? ListGrid::SortArrow::Down : ListGrid::SortArrow::Up);
-}
-
-namespace {
-
-// There is a record whose date the editor would fill: one being edited, or a current one.
-bool hasRecord() {
-    if (!ContactData)
-        return false;
-    const dataset::DataSet& ds = ContactData->DataSet();
-    return ds.State() != dataset::DataSetState::Browse || !ds.IsEmpty();
-}
-
-} // namespace
-
-void TForm1::DBEdt_MeetingDateEnter() {
-    if (DBEdt_MeetingDate->Text().empty() && hasRecord())
-        DBEdt_MeetingDate->SetEditText(platform::DateToText(platform::Today()));
-}
-
-void TForm1::DBEdt_MeetingDateExit() {
-    if (!platform::TryTextToDateTime(DBEdt_MeetingDate->Text()) && hasRecord())
-        DBEdt_MeetingDate->SetEditText(platform::DateToText(platform::Today()));
 }

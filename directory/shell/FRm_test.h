@@ -34,24 +34,28 @@ public:
     void SetSearchWindow(winui::Form* window);
     void SetAboutWindow(winui::Form* window);
 
-    // Data.dat and the help file, in the program's folder.
+    // Data.dat, in the program's folder (TableFolder.cpp).
     static std::string TablePath();
+    // The help file, in the program's folder (Help.cpp).
     static std::string HelpPath();
     // The user guide page that ships beside the program, opened where there is no help file.
     static std::string GuidePath();
-    // Where Search puts the search window: left edges and bottom edges lined up.
+    // Where Search puts the search window: left edges and bottom edges lined up (SearchWindow.cpp).
     static POINT SearchWindowPlace(const winui::Form& main, const winui::Form& search);
 
     void FormCreate();
+    // Saving, reloading and closing (SaveTable.cpp).
     void FormClose(winui::CloseAction& action);
     void LoadDataClick();
     void SaveDataClick();
+    // A new contact on the detail page (ContactEditing.cpp).
     void AddDataClick();
     void Exit1Click();
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();
     void Search1Click();
+    // The quick search (QuickSearch.cpp).
     void QuickSearch1Click();
     // False when it gave way to input, to be made again.
     bool edt_quickSearchSearch(const std::string& text);
@@ -59,8 +63,10 @@ public:
     bool ApplyQuickSearch(const std::string& text, const dataset::DataSet::StopCheck& stop);
     void Contents1Click();
     void About1Click();
+    // The grid sorted by the column whose title is clicked (GridSorting.cpp).
     void DBGrid1TitleClick(const std::string& fieldName);
     void ShowSortArrow();
+    // An empty or unreadable meeting date becomes today's (ContactEditing.cpp).
     void DBEdt_MeetingDateEnter();
     void DBEdt_MeetingDateExit();
 
@@ -151,6 +157,10 @@ private:
     void BuildMenu();
     void BuildDetailPage();
     void OpenTable();
+    // The quick search typed carried to a table just opened, and its preparation started.
+    void StartQuickSearch();
+    // One tick of the preparation; it stops once the table is prepared.
+    void PrepareQuickSearch();
     // Ends the contact being typed or imported by the table's rule; a record the table refuses stays with
     // its text, and the user is told why. False then.
     bool EndCurrentRecord();

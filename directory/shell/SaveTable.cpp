@@ -1,6 +1,7 @@
 #include "directory/shell/FRm_test.h"
 #include "directory/shell/ImportRequest.h"
 #include "directory/settings/UserOptions.h"
+#include "platform/WholeFile.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
 
@@ -65,6 +66,26 @@ void TForm1::FormClose(CloseAction& action) {
     user_options::SetMainWindowPlace({.left = place.normal.left, .top = place.normal.top,
                                       .right = place.normal.right, .bottom = place.normal.bottom,
                                       .maximized = place.maximized});
+}
+
+// A table file that cannot be used is kept aside by the table, which says so in its error; the
+// window then carries on with a new empty table. A file that could not be read at all stays where
+// it is, and no table is open until a reload succeeds, so that no save can replace it.
+void TForm1::OpenTable() {
+    const std::string path = TablePath();
+    try {
+        contactData_ = std::make_unique<TVNTRData>(path);
+    } catch (const platform::Exception& e) {
+        seam().ShowMessage(Handle(), e.Message(), app().Title());
+        if (!platform::FileExists(path))
+            contactData_ = std::make_unique<TVNTRData>(path);
+    }
+    ContactData = contactData_.get();
+    StartQuickSearch();
+    if (ContactData)
+        ContactData->DataSet().First(); // the grid opens at its top row
+    DataSource1.SetDataSet(ContactData ? &ContactData->DataSet() : nullptr);
+    ShowSortArrow();
 }
 
 void TForm1::LoadDataClick() {

@@ -5,6 +5,10 @@
 #include "winui/Seam.h"
 #include "platform/Utf16.h"
 
+std::string TForm1::TablePath() {
+    return winui::app().ExeFolder() + "Data.dat";
+}
+
 // Data.dat lives beside the program. Started from a folder the user cannot write (a portable copy on a
 // read-only share, a folder of another user's), every save would fail; the user hears it once, at start,
 // with the folder named, rather than at the first save of work typed in.

@@ -4,10 +4,9 @@
 
 namespace winui {
 
-RecordingSeam::RecordingSeam() : previous_(installSeam(this)), previousQuestions_(installQuestions(this)) {}
+RecordingSeam::RecordingSeam() : previous_(installSeam(this)) {}
 
 RecordingSeam::~RecordingSeam() {
-    installQuestions(previousQuestions_);
     installSeam(previous_);
 }
 
@@ -105,7 +104,7 @@ bool RecordingSeam::ChooseForEach(HWND owner, const std::string& caption, const 
     const auto [changes, ok, shown] = choices_.front();
     choices_.pop_front();
     if (shown)
-        return previousQuestions_->ChooseForEach(owner, caption, text, items, choices, chosen);
+        return previous_->ChooseForEach(owner, caption, text, items, choices, chosen);
     for (const auto& [item, choice] : changes)
         chosen.at(static_cast<std::size_t>(item)) = choice;
     return ok;

@@ -1,5 +1,4 @@
 #pragma once
-#include "winui/Questions.h"
 #include "winui/Seam.h"
 #include <deque>
 #include <functional>
@@ -13,7 +12,7 @@ namespace winui {
 // answers questions from a script. A question without a scripted answer fails the test and is answered No /
 // cancelled (Cancel where there is one). Also "ChooseFileOfType: title", "ChooseSaveFile: title", "Ask: text [buttons]" and
 // "ChooseForEach: caption". Installed while it lives.
-class RecordingSeam : public Seam, public Questions {
+class RecordingSeam : public Seam {
 public:
     RecordingSeam();
     ~RecordingSeam() override;
@@ -61,7 +60,6 @@ public:
 
 private:
     Seam* previous_;
-    Questions* previousQuestions_;
     std::deque<bool> confirms_;
     std::deque<Answer> yesNoCancels_;
     std::deque<std::string> files_;
