@@ -315,9 +315,9 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         else
             // The card as read through XML, which makes every CR LF an LF: its lines end as a vCard's do again.
             body = exchange::NormalBreaks(exchange::UpdatedVCard(up.text, up.base, local[up.local], up.uid));
-        std::string etag = book.Put(up.href, body, up.ifMatch);
-        writes[up.href] = etag;
-        next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local], std::move(body)});
+        StoredCard stored = book.Put(up.href, body, up.ifMatch);
+        writes[up.href] = stored.etag;
+        next.cards.push_back({up.href, std::move(stored.etag), up.uid, local[up.local], std::move(stored.text)});
         steps.Done();
     }
     for (const RemoteDelete& gone : plan.remoteDeletes) {

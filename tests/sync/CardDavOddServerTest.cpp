@@ -116,3 +116,76 @@ TEST(CardDavOddServer, AnAnswerOverTheLimitStopsTheSyncWhileItIsRead) {
         ExpectStops(d, [&] { Synchronize(*d.data, book, {}); }, "The server's answer was over 1 MiB");
     }
 }
+
+// A server that stores each card as it renders it anew and answers a PUT without an ETag: the sync reads the
+// card back, so that it records the server's ETag and text, and the next syncs find nothing changed there.
+TEST(CardDavOddServer, APutAnsweredWithoutAnETagIsReadBackBeforeItIsRecorded) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    HttpClient http("user", "secret-password");
+    const ConflictChoice noConflict = [](const Contact&, const Contact&) {
+        ADD_FAILURE() << "an unexpected conflict";
+        return true;
+    };
+    const Contact bob = Person("Bob", "Builder", "bob@example.org");
+    const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+    struct Step {
+        const char* what;
+        std::function<void(Directory&)> change;
+        SyncCounts expected;
+    };
+    const auto counts = [](std::size_t up, std::size_t deletedThere) {
+        SyncCounts c;
+        c.uploaded = up;
+        c.deletedThere = deletedThere;
+        return c;
+    };
+    const Step steps[] = {
+        {"the first sync",
+         [&](Directory& d) {
+             d.Add(kAda);
+             d.Add(bob);
+         },
+         counts(2, 0)},
+        {"nothing changed", [](Directory&) {}, counts(0, 0)},
+        {"a change here", [&](Directory& d) { d.Change("ada@example.org", &adaMoved); }, counts(1, 0)},
+        {"nothing changed after it", [](Directory&) {}, counts(0, 0)},
+        {"a deletion here", [](Directory& d) { d.Change("bob@example.org", nullptr); }, counts(0, 1)},
+        {"nothing comes back", [](Directory&) {}, counts(0, 0)},
+    };
+    for (const bool kept : {false, true}) {
+        // Each pass in an address book of its own.
+        CardDavBook book(http, server + "/s/etagless-" + std::to_string(GetCurrentProcessId()) +
+                                   (kept ? "-kept/" : "-fresh/"));
+        Directory d;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (kept ? ", a session kept" : ", each sync afresh"));
+            step.change(d);
+            const SyncCounts done = Synchronize(*d.data, book, noConflict, {}, kept ? &d.session : nullptr);
+            EXPECT_EQ(done.uploaded, step.expected.uploaded);
+            EXPECT_EQ(done.downloaded, 0u);
+            EXPECT_EQ(done.deletedHere, 0u);
+            EXPECT_EQ(done.deletedThere, step.expected.deletedThere);
+            EXPECT_EQ(done.conflicts, 0u);
+            // What the state holds of each card is what the server has: its ETag and its text.
+            std::string token;
+            const ServerListing listing = book.List(token);
+            const SyncStateFile state = ReadSyncState(SyncStatePath(d.data->FileName()));
+            EXPECT_EQ(state.cards.size(), listing.size());
+            for (const auto& [href, text] : book.Fetch([&] {
+                     std::vector<std::string> hrefs;
+                     for (const auto& entry : listing)
+                         hrefs.push_back(entry.first);
+                     return hrefs;
+                 }())) {
+                const SyncedCard* card = state.cards.Find(href);
+                ASSERT_NE(card, nullptr) << href;
+                EXPECT_FALSE(card->etag.empty());
+                EXPECT_EQ(card->etag, listing.at(href));
+                EXPECT_EQ(card->text, text);
+                EXPECT_NE(card->text.find("PRODID:-//odd-dav//rendered anew//EN"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
+    }
+}

@@ -58,7 +58,7 @@ protected:
     // What another client does: a card written straight to the server.
     std::string PutCard(const std::string& name, const std::string& vcard, const std::string& ifMatch = {}) {
         CardDavBook book(http, url);
-        return book.Put(book.Path() + name, vcard, ifMatch);
+        return book.Put(book.Path() + name, vcard, ifMatch).etag;
     }
 
     std::vector<std::pair<std::string, std::string>> ServerCards() {
@@ -906,7 +906,7 @@ TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRight
                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
                               "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
                               {})
-                         .empty());
+                         .etag.empty());
     }
     refused();
     EXPECT_EQ(serverCards(), 2u);
