@@ -2,6 +2,7 @@
 #include "directory/sync/AddressBook.h"
 #include "platform/ComRef.h"
 #include "platform/Utf16.h"
+#include "platform/Utf8.h"
 #include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
@@ -113,9 +114,13 @@ struct Open {
 // The answer as the reader is given it: every CDATA section written as escaped text. Wine 8's XmlLite misses
 // the end of a CDATA section that the end of one of its reads of the input cuts (seen here: the section runs
 // on over the next response). An answer in UTF-16 (a byte order mark) is given as it is.
-std::string ReaderText(std::string_view xml) {
-    if (xml.starts_with("\xFF\xFE") || xml.starts_with("\xFE\xFF"))
-        return std::string(xml);
+std::string ReaderText(std::string_view answer) {
+    if (answer.starts_with("\xFF\xFE") || answer.starts_with("\xFE\xFF"))
+        return std::string(answer);
+    // A byte that is not UTF-8 becomes U+FFFD, which marks the card that holds it (ExactText in SyncPlan.h),
+    // rather than making the whole answer one the reader refuses.
+    const std::string valid = platform::IsValidUtf8(answer) ? std::string() : platform::ValidUtf8(answer);
+    const std::string_view xml = valid.empty() ? answer : std::string_view(valid);
     std::string text;
     text.reserve(xml.size() + xml.size() / 8);
     std::size_t at = 0;

@@ -273,7 +273,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         std::optional<Contact> contact = reader.Next();
         ServerCard& card = fetched[href];
         card.uid = reader.Uid();
-        card.readable = contact && Recognisable(*contact);
+        card.exact = ExactText(text);
+        card.readable = card.exact && contact && Recognisable(*contact);
         if (card.readable) {
             exchange::CutToFields(*contact, fields, cut);
             card.contact = std::move(*contact);
@@ -384,7 +385,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     counts.downloaded = plan.downloads.size();
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
-    counts.unreadable = std::move(plan.unreadable);
+    for (std::string& href : plan.unreadable)
+        (fetched.at(href).exact ? counts.unreadable : counts.inexact).push_back(std::move(href));
     if (!keep || !onlyOwnPosts) {
         session = SyncSession();
         return counts;

@@ -1,6 +1,7 @@
 // The client against a server of odd and hostile answers (tests/sync/odd-dav, started by the test fixture on
 // 127.0.0.1), through WinHTTP and XmlLite under Wine.
 #include "directory/sync/CardDavBook.h"
+#include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
 #include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
@@ -186,6 +187,56 @@ TEST(CardDavOddServer, APutAnsweredWithoutAnETagIsReadBackBeforeItIsRecorded) {
                 EXPECT_NE(card->text.find("PRODID:-//odd-dav//rendered anew//EN"), std::string::npos);
             }
         }
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
+    }
+}
+
+// Cards of another client whose text is not UTF-8 (Windows-1252 here): none is taken in, none counts as a
+// change on the server, no edit here is written into one, and each is named in the summary.
+TEST(CardDavOddServer, ACardWhoseTextIsNotUtf8IsLeftOutAndNamed) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    HttpClient http("user", "secret-password");
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a session kept" : "each sync afresh");
+        CardDavBook book(http, server + "/s/western-" + std::to_string(GetCurrentProcessId()) +
+                                   (kept ? "-kept/" : "-fresh/"));
+        const std::string western = book.Path() + "western.vcf", ada = book.Path() + "ada.vcf";
+        book.Put(western, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:western-1\r\nFN:Soci\xE9t\xE9\r\nN:;;;;\r\n"
+                          "ORG:Soci\xE9t\xE9\r\nEND:VCARD\r\n", {});
+        const std::string adaCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ada-1\r\nFN:Ada Lovelace\r\n"
+                                    "N:Lovelace;Ada;;;\r\nEMAIL:ada@example.org\r\nTEL:+44 1\r\nEND:VCARD\r\n";
+        const std::string adaEtag = book.Put(ada, adaCard, {}).etag;
+        Directory d;
+        const auto sync = [&] {
+            return Synchronize(*d.data, book, {}, {}, kept ? &d.session : nullptr);
+        };
+        const SyncCounts first = sync();
+        EXPECT_EQ(first.downloaded, 1u);
+        EXPECT_EQ(first.inexact, std::vector<std::string>{western});
+        EXPECT_TRUE(first.unreadable.empty());
+        EXPECT_NE(SyncSummary(first).find("1 card on the server could not be read: " + western +
+                                          ". Their text is not valid UTF-8"),
+                  std::string::npos)
+            << SyncSummary(first);
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+
+        // Another client writes Ada's card anew in Windows-1252: here it is no change.
+        std::string adaWestern = adaCard;
+        adaWestern.replace(adaWestern.find("TEL:+44 1"), 9, "TEL:+44 9\r\nNOTE:caf\xE9");
+        book.Put(ada, adaWestern, adaEtag);
+        const SyncCounts second = sync();
+        EXPECT_EQ(second.downloaded + second.uploaded + second.deletedHere + second.deletedThere, 0u);
+        EXPECT_EQ(second.inexact, (std::vector<std::string>{ada, western}));
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+
+        // An edit here is not written into that text.
+        const std::vector<std::pair<std::string, std::string>> before = book.Fetch({ada, western});
+        const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+        d.Change("ada@example.org", &adaMoved);
+        const SyncCounts third = sync();
+        EXPECT_EQ(third.uploaded + third.downloaded, 0u);
+        EXPECT_EQ(book.Fetch({ada, western}), before);
         EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
     }
 }

@@ -72,7 +72,7 @@ class AnyMethod(BaseHTTPRequestHandler):
 
 class Odd(AnyMethod):
     def send(self, status, body="", headers=()):
-        data = body.encode()
+        data = body.encode("utf-8", "surrogateescape")  # a card of bytes that are not UTF-8 stays so
         self.send_response(status)
         for name, value in headers:
             self.send_header(name, value)
@@ -96,8 +96,8 @@ class Odd(AnyMethod):
             if self.headers.get("If-None-Match") == "*" and old or \
                     "If-Match" in self.headers and (not old or old[0] != self.headers["If-Match"]):
                 return self.send(412)
-            text = rendered(body.decode())
-            cards[self.path] = ('"%s"' % hashlib.sha1(text.encode()).hexdigest(), text)
+            text = rendered(body.decode("utf-8", "surrogateescape"))
+            cards[self.path] = ('"%s"' % hashlib.sha1(text.encode("utf-8", "surrogateescape")).hexdigest(), text)
             self.send(204 if old else 201)
         elif self.command == "DELETE":
             old = cards.get(self.path)
