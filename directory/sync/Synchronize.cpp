@@ -349,20 +349,19 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     // The table last, in one save, where the table may be touched; from here on nothing stops the sync.
     bool onlyOwnPosts = false;
     atTable([&] {
-        {
-            // Downloads over their records, new ones appended, deletions.
-            exchange::StoredOrder all(table);
-            for (const Download& down : plan.downloads)
-                if (down.local) {
-                    table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
-                    table.Edit();
-                    exchange::ReplaceContact(table, fields, down.card.base);
-                    table.Post();
-                }
-            for (std::size_t l : plan.localDeletes) {
-                table.MoveTo(table.RowOfKey(sides.local.keys[l]));
-                table.Delete();
+        // Every record, whatever a quick search or a filter hides (a record they hide has no row), to the end:
+        // downloads over their records, deletions, new ones appended, then the records marked anew.
+        exchange::StoredOrder all(table);
+        for (const Download& down : plan.downloads)
+            if (down.local) {
+                table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
+                table.Edit();
+                exchange::ReplaceContact(table, fields, down.card.base);
+                table.Post();
             }
+        for (std::size_t l : plan.localDeletes) {
+            table.MoveTo(table.RowOfKey(sides.local.keys[l]));
+            table.Delete();
         }
         for (Download& down : plan.downloads) {
             if (!down.local) {

@@ -113,6 +113,39 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
     EXPECT_FALSE(ContactData->HasChanges()); // saved with the sync
 }
 
+// A filter and a quick search typed narrow the grid while a sync takes a card of another client in: the sync's
+// summary is all the user is told, and the grid stays as narrowed.
+TEST_F(ContactSyncTest, AQuickSearchAndAFilterNeverDisturbASyncThatTakesCardsIn) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PostContact({{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}});
+    PostContact({{"LastName", "Lamarr"}, {"FirstName", "Hedy"}, {"Mail", "hedy@example.org"}});
+    seam.Clear();
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 2 sent to the server, 0 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    carddav::CardDavBook b(http, book);
+    b.Put(b.Path() + "cy.vcf",
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
+          "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
+          {});
+    Table().SetFilter("LastName = 'L*'");
+    Table().SetFiltered(true);
+    form->edt_quickSearch.SetFocus();
+    for (const char c : std::string("ada"))
+        user::Keys({static_cast<WORD>(VkKeyScanA(c) & 0xFF)});
+    ASSERT_TRUE(user::SettleUntil([&] { return Table().QuickSearchText() == "ada"; }));
+    ASSERT_EQ(Table().RecordCount(), 1);
+    seam.Clear();
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 0 sent to the server, 1 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    EXPECT_EQ(Table().QuickSearchText(), "ada");
+    EXPECT_TRUE(Table().Filtered());
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_EQ(Value("LastName"), "Lovelace");
+    EXPECT_EQ(ServerCards().size(), 3u);
+}
+
 // The windows answer while a sync runs: a second Ctrl+Y meanwhile is refused, and says why.
 TEST_F(ContactSyncTest, ASecondSyncAskedForDuringOneIsRefused) {
     ASSERT_TRUE(Settle(server, user, "any"));

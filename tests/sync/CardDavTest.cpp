@@ -215,6 +215,37 @@ TEST_P(CardDavTest, AQuickSearchTypedHidesNoContactFromTheSync) {
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
 }
 
+// Cards coming in, changing and going while a quick search and a filter narrow the rows: the sync ends as it
+// would without them, and the rows the user had stay narrowed so.
+TEST_P(CardDavTest, CardsComeInWhileAQuickSearchAndAFilterNarrowTheRows) {
+    Directory a, other;
+    a.Add(kAda);
+    a.Add(kBob);
+    Sync(a);
+    Sync(other);
+    dataset::DataSet& table = a.data->DataSet();
+    table.SetFilter("LastName = 'L*'");
+    table.SetFiltered(true);
+    table.SetQuickSearch("Ada");
+    ASSERT_EQ(table.RecordCount(), 1);
+    const Contact bobMoved = Person("Bob", "Builder", "bob@example.org", "+1 2");
+    other.Add(kCy);
+    other.Change("bob@example.org", &bobMoved);
+    Sync(other);
+    const SyncCounts taken = Sync(a);
+    EXPECT_EQ(taken.downloaded, 2u);
+    EXPECT_EQ(table.RecordCount(), 1) << "the rows the user had";
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{bobMoved, kAda, kCy}));
+    other.Change("cy@example.org", nullptr);
+    Sync(other);
+    EXPECT_EQ(Sync(a).deletedHere, 1u);
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    EXPECT_EQ(table.QuickSearchText(), "Ada");
+    EXPECT_TRUE(table.Filtered());
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{bobMoved, kAda}));
+}
+
 TEST_P(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
     PutCard("other-1.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-client-1\r\nFN:Dora Explorer\r\n"
                            "N:Explorer;Dora;;;\r\nORG:Maps Inc.\r\nEMAIL;TYPE=INTERNET:dora@example.org\r\n"
