@@ -5,6 +5,7 @@
 #include "directory/sync/SyncAccount.h"
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/TableKeys.h"
+#include <algorithm>
 #include <winsock2.h>
 
 namespace {
@@ -83,6 +84,41 @@ TEST_F(ContactSyncTest, SettingsRefuseAPlainRemoteAddressUnlessConfirmedAndKeepT
     EXPECT_NE(GetWindowLongA(again.Edt_Password.Handle(), GWL_STYLE) & ES_PASSWORD, 0);
     ASSERT_TRUE(again.Apply());
     EXPECT_TRUE(carddav::LoadSyncAccount()->password == "s3cret-word");
+}
+
+// The settings window worked with keys as a user does: Alt and an underlined letter goes to the box of that
+// label, Enter presses OK (the settings are saved), Escape cancels (nothing is).
+TEST_F(ContactSyncTest, TheSettingsWindowTakesEnterEscapeAndItsUnderlinedLetters) {
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        RegDeleteTreeA(HKEY_CURRENT_USER, carddav::kSyncAccountKey);
+        TFrmSyncSettings settings(form->Handle());
+        settings.Edt_Url.SetText(server);
+        settings.Edt_User.SetText(user);
+        const std::pair<winui::Control*, const char*> boxes[] = {
+            {&settings.Edt_Url, "address"}, {&settings.Edt_User, "user name"}, {&settings.Edt_Password, "password"}};
+        std::vector<std::string> focused;
+        user::OnceTimer keys(
+            20, [&] { return IsWindowVisible(settings.Handle()) && GetForegroundWindow() == settings.Handle(); },
+            [&] {
+                for (const WORD letter : {'U', 'P', 'A'}) {
+                    user::Keys({VK_MENU, letter});
+                    const auto box = std::find_if(std::begin(boxes), std::end(boxes),
+                                                  [](const auto& b) { return b.first->Handle() == GetFocus(); });
+                    focused.push_back(box == std::end(boxes) ? "another window" : box->second);
+                }
+                user::Keys({static_cast<WORD>(enter ? VK_RETURN : VK_ESCAPE)});
+            });
+        user::HangGuard guard([&] { settings.EndModal(IDABORT); });
+        const int result = settings.ShowModal();
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_EQ(focused, (std::vector<std::string>{"user name", "password", "address"}));
+        EXPECT_EQ(result, enter ? IDOK : IDCANCEL);
+        const std::optional<carddav::SyncAccount> saved = carddav::LoadSyncAccount(carddav::kSyncAccountKey);
+        ASSERT_EQ(saved.has_value(), enter);
+        if (saved)
+            EXPECT_EQ(saved->url, server);
+    }
 }
 
 TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep) {
