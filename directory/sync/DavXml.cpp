@@ -111,9 +111,9 @@ struct Open {
     bool hasInner = false;
 };
 
-// The answer as the reader is given it: every CDATA section written as escaped text. Wine 8's XmlLite misses
-// the end of a CDATA section that the end of one of its reads of the input cuts (seen here: the section runs
-// on over the next response). An answer in UTF-16 (a byte order mark) is given as it is.
+// The answer as the reader is given it: valid UTF-8, every CDATA section written as escaped text. Wine 8's
+// XmlLite misses the end of a CDATA section that the end of one of its reads of the input cuts (seen here: the
+// section runs on over the next response). An answer in UTF-16 (a byte order mark) is given as it is.
 std::string ReaderText(std::string_view answer) {
     if (answer.starts_with("\xFF\xFE") || answer.starts_with("\xFE\xFF"))
         return std::string(answer);
@@ -154,12 +154,13 @@ std::string ReaderText(std::string_view answer) {
     return text;
 }
 
-// The reader's input, each read ending after an ASCII byte where the read holds one: Wine 8's XmlLite, reading
-// UTF-8, garbles a character that ends a read (seen here: "Soci\u00e9t\u00e9 1" read as "SociH\uFFFDt\u00e9 1").
-// `most`, when not 0, bounds every read further.
+// The reader's input, each read of UTF-8 ending after an ASCII byte where the read holds one, else between two
+// characters: Wine 8's XmlLite, reading UTF-8, garbles a character that ends a read (seen here: "Soci\u00e9t\u00e9
+// 1" read as "SociH\uFFFDt\u00e9 1"). `most`, when not 0, bounds every read further.
 class AsciiEndedStream : public ISequentialStream {
 public:
-    AsciiEndedStream(std::string_view text, std::size_t most) : text_(text), most_(most) {}
+    AsciiEndedStream(std::string_view text, std::size_t most)
+        : text_(text), most_(most), utf16_(text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {}
     virtual ~AsciiEndedStream() = default;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
         if (id != __uuidof(IUnknown) && id != __uuidof(ISequentialStream)) {
@@ -177,12 +178,12 @@ public:
         std::size_t n = std::min<std::size_t>(size, text_.size() - at_);
         if (most_ > 0)
             n = std::min(n, most_);
-        if (at_ + n < text_.size()) {
+        if (!utf16_ && at_ + n < text_.size()) {
             std::size_t ascii = n;
             while (ascii > 0 && static_cast<unsigned char>(text_[at_ + ascii - 1]) >= 0x80)
                 --ascii;
-            if (ascii > 0)
-                n = ascii;
+            const std::size_t between = platform::CharacterBoundaryAtOrBefore(text_.substr(at_), n);
+            n = ascii > 0 ? ascii : between > 0 ? between : n;
         }
         std::memcpy(into, text_.data() + at_, n);
         at_ += n;
@@ -195,6 +196,7 @@ public:
 private:
     std::string_view text_;
     std::size_t most_;
+    bool utf16_;
     std::size_t at_ = 0;
 };
 

@@ -41,6 +41,19 @@ std::string Card(const std::string& href, const std::string& inner) {
     return "<D:response><D:href>" + href + "</D:href>" + inner + "</D:response>";
 }
 
+// UTF-8 text as UTF-16 LE bytes with their byte order mark, for an answer of characters below U+0800.
+std::string Utf16Bytes(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        unsigned code = static_cast<unsigned char>(utf8[at]);
+        if (code >= 0xC0)
+            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++at]) & 0x3F);
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
 struct Case {
     const char* what;
     std::string xml;
@@ -137,6 +150,8 @@ TEST(DavXml, ReadsWhatItKnowsWhereItBelongsAndPassesOverTheRest) {
          Answer(Card("/b/a.vcf", "<D:sync-token>inner</D:sync-token>") + "<D:sync-token> outer </D:sync-token>"),
          {{"/b/a.vcf", 0, {}}},
          "outer"},
+        {"an answer in UTF-16, by its byte order mark", Utf16Bytes(Answer(Card("/b/\u00e9.vcf", ""))),
+         {{"/b/\u00e9.vcf", 0, {}}}},
         {"a huge card", Answer(Card("/b/a.vcf", Ok("<C:address-data>" + big + "</C:address-data>"))),
          {{"/b/a.vcf", 0, {{"address-data", big}}}}},
         {"many responses", Answer(many), manyResponses},
