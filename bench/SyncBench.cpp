@@ -83,7 +83,8 @@ public:
         }
         return cards;
     }
-    std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override {
+    carddav::StoredCard Put(const std::string& href, const std::string& vcard,
+                            const std::string& ifMatch) override {
         const Waiting waiting(serverMs_);
         return book_.Put(href, vcard, ifMatch);
     }

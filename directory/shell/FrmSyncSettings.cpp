@@ -13,20 +13,18 @@ TFrmSyncSettings::TFrmSyncSettings(HWND owner, std::string key)
                    .position = winui::FormPosition::ScreenCenter,
                    .border = winui::FormBorder::Dialog}),
       Label1(*this, {.bounds = {12, 14, 396, 13}, .caption = "&Address book or server (https://...):"}),
+      Edt_Url(*this, {.bounds = {12, 30, 396, 21}}),
       Label2(*this, {.bounds = {12, 62, 190, 13}, .caption = "&User name:"}),
+      Edt_User(*this, {.bounds = {12, 78, 190, 21}}),
       Label3(*this, {.bounds = {216, 62, 190, 13}, .caption = "&Password:"}),
+      Edt_Password(*this, {.bounds = {216, 78, 192, 21}}),
       Label4(*this, {.bounds = {12, 110, 396, 26},
                      .caption = "The password is kept encrypted for your Windows account only."}),
-      Edt_Url(*this, {.bounds = {12, 30, 396, 21}}),
-      Edt_User(*this, {.bounds = {12, 78, 190, 21}}),
-      Edt_Password(*this, {.bounds = {216, 78, 192, 21}}),
-      Btn_Ok(*this, {.bounds = {240, 150, 80, 25}, .caption = "OK", .isDefault = true,
-                     .onClick = [this] {
-                         if (Apply())
-                             EndModal(IDOK);
-                     }}),
+      Btn_Ok(*this, {.bounds = {240, 150, 80, 25}, .caption = "OK", .isDefault = true, .onClick = [this] { Ok(); }}),
       Btn_Cancel(*this, {.bounds = {328, 150, 80, 25}, .caption = "Cancel", .onClick = [this] { EndModal(IDCANCEL); }}),
       key_(std::move(key)) {
+    OnEnterKey = [this] { Ok(); };
+    OnEscapeKey = [this] { EndModal(IDCANCEL); };
     if (owner)
         SetWindowLongPtrA(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     if (std::optional<carddav::SyncAccount> saved = carddav::LoadSyncAccount(key_)) {
@@ -34,6 +32,11 @@ TFrmSyncSettings::TFrmSyncSettings(HWND owner, std::string key)
         Edt_User.SetText(saved->user);
         std::fill(saved->password.begin(), saved->password.end(), '\0');
     }
+}
+
+void TFrmSyncSettings::Ok() {
+    if (Apply())
+        EndModal(IDOK);
 }
 
 bool TFrmSyncSettings::Apply() {

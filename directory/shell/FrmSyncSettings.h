@@ -15,11 +15,20 @@ public:
     // settings; false, with a message, when they are not saved.
     bool Apply();
 
-    winui::Label Label1, Label2, Label3, Label4;
-    winui::Edit Edt_Url, Edt_User;
+    // Made in the order of the tab, each label just before its box: a label's underlined letter goes to the
+    // box after it.
+    winui::Label Label1;
+    winui::Edit Edt_Url;
+    winui::Label Label2;
+    winui::Edit Edt_User;
+    winui::Label Label3;
     winui::PasswordEdit Edt_Password;
+    winui::Label Label4;
     winui::Button Btn_Ok, Btn_Cancel;
 
 private:
+    // OK, by its button or Enter: the settings saved, the window closed.
+    void Ok();
+
     std::string key_;
 };

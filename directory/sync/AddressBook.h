@@ -14,6 +14,13 @@ public:
     using platform::Exception::Exception;
 };
 
+// A card as a server stored it: its ETag, and its text, which may differ from the text sent (a server may
+// store a card as it renders it anew).
+struct StoredCard {
+    std::string etag;
+    std::string text;
+};
+
 // One address book on a server, as a sync uses it. Every call raises SyncError when it fails.
 class AddressBook {
 public:
@@ -29,8 +36,8 @@ public:
     // The vCard text of each href asked for that the server still has, as (href, text).
     virtual std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) = 0;
     // Stores a card: over the version `ifMatch` when given (the server refuses when it has another), else
-    // only where the server has none. Returns the new ETag, empty when the server gave none.
-    virtual std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) = 0;
+    // only where the server has none. Returns the card as the server keeps it, its ETag never empty.
+    virtual StoredCard Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) = 0;
     // Deletes a card if the server still has the version `etag`.
     virtual void Delete(const std::string& href, const std::string& etag) = 0;
 };

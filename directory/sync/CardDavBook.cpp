@@ -108,21 +108,30 @@ bool CardDavBook::SyncReport(std::string& syncToken, ServerChanges& changes, boo
     return true;
 }
 
-std::vector<std::pair<std::string, std::string>> CardDavBook::Fetch(const std::vector<std::string>& hrefs) {
+std::vector<DavResponse> CardDavBook::Multiget(const std::vector<std::string>& hrefs) {
     XmlBody body;
     body.Open("C:addressbook-multiget").Open("D:prop").Empty("D:getetag").Empty("C:address-data").Close();
     for (const std::string& href : hrefs)
         body.Open("D:href").Text(href).Close();
     const HttpResponse answer = Send("REPORT", url_, body.Finish(), {{"Depth", "1"}});
     CheckStatus(answer, {207}, "reading contacts");
-    std::vector<std::pair<std::string, std::string>> cards;
+    std::vector<DavResponse> cards;
     for (DavResponse& r : ParseMultistatus(answer.body).responses)
-        if (const auto data = r.props.find("address-data"); data != r.props.end())
-            cards.emplace_back(HrefOf(r.href), std::move(data->second));
+        if (r.props.contains("address-data")) {
+            r.href = HrefOf(r.href);
+            cards.push_back(std::move(r));
+        }
     return cards;
 }
 
-std::string CardDavBook::Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) {
+std::vector<std::pair<std::string, std::string>> CardDavBook::Fetch(const std::vector<std::string>& hrefs) {
+    std::vector<std::pair<std::string, std::string>> cards;
+    for (DavResponse& r : Multiget(hrefs))
+        cards.emplace_back(std::move(r.href), std::move(r.props["address-data"]));
+    return cards;
+}
+
+StoredCard CardDavBook::Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) {
     std::vector<std::pair<std::string, std::string>> headers{{"Content-Type", "text/vcard; charset=utf-8"}};
     if (ifMatch.empty())
         headers.emplace_back("If-None-Match", "*");
@@ -130,7 +139,15 @@ std::string CardDavBook::Put(const std::string& href, const std::string& vcard, 
         headers.emplace_back("If-Match", ifMatch);
     const HttpResponse answer = http_.Send({"PUT", UrlOf(href), std::move(headers), vcard});
     CheckStatus(answer, {200, 201, 204}, "storing " + href);
-    return answer.etag;
+    if (!answer.etag.empty())
+        return {answer.etag, vcard};
+    // A server that stores a card otherwise than it was sent need not tell its ETag (RFC 6352 allows it):
+    // the card is read back, so that what is recorded is what the server keeps.
+    for (DavResponse& r : Multiget({href}))
+        if (r.href == href && !r.props["getetag"].empty())
+            return {std::move(r.props["getetag"]), std::move(r.props["address-data"])};
+    throw SyncError("The server stored " + href + " without telling its ETag, nor does it tell it when asked; "
+                    "the synchronization stopped.");
 }
 
 void CardDavBook::Delete(const std::string& href, const std::string& etag) {

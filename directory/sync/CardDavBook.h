@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/sync/AddressBook.h"
+#include "directory/sync/DavXml.h"
 #include "directory/sync/HttpClient.h"
 
 namespace carddav {
@@ -14,7 +15,7 @@ public:
     ServerListing List(std::string& syncToken) override;
     bool Changes(std::string& syncToken, ServerChanges& changes) override;
     std::vector<std::pair<std::string, std::string>> Fetch(const std::vector<std::string>& hrefs) override;
-    std::string Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override;
+    StoredCard Put(const std::string& href, const std::string& vcard, const std::string& ifMatch) override;
     void Delete(const std::string& href, const std::string& etag) override;
 
 private:
@@ -24,6 +25,8 @@ private:
     // how a sync keeps it; both raise SyncError for one on another origin.
     std::string UrlOf(const std::string& href) const;
     std::string HrefOf(const std::string& href) const;
+    // The addressbook-multiget of `hrefs`: the responses of the cards the server has.
+    std::vector<DavResponse> Multiget(const std::vector<std::string>& hrefs);
     // One sync-collection report from `syncToken` (empty: every card); false when the server cannot answer it
     // so.
     bool SyncReport(std::string& syncToken, ServerChanges& changes, bool initial);

@@ -2,12 +2,14 @@
 #include "directory/sync/AddressBook.h"
 #include "platform/ComRef.h"
 #include "platform/Utf16.h"
+#include "platform/Utf8.h"
 #include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
 #include <xmllite.h>
 #include <algorithm>
 #include <iterator>
+#include <cstring>
 
 namespace carddav {
 namespace {
@@ -109,19 +111,106 @@ struct Open {
     bool hasInner = false;
 };
 
+// The answer as the reader is given it: valid UTF-8, every CDATA section written as escaped text. Wine 8's
+// XmlLite misses the end of a CDATA section that the end of one of its reads of the input cuts (seen here: the
+// section runs on over the next response). An answer in UTF-16 (a byte order mark) is given as it is.
+std::string ReaderText(std::string_view answer) {
+    if (answer.starts_with("\xFF\xFE") || answer.starts_with("\xFE\xFF"))
+        return std::string(answer);
+    // A byte that is not UTF-8 becomes U+FFFD, which marks the card that holds it (ExactText in SyncPlan.h),
+    // rather than making the whole answer one the reader refuses.
+    const std::string valid = platform::IsValidUtf8(answer) ? std::string() : platform::ValidUtf8(answer);
+    const std::string_view xml = valid.empty() ? answer : std::string_view(valid);
+    std::string text;
+    text.reserve(xml.size() + xml.size() / 8);
+    std::size_t at = 0;
+    while (at < xml.size()) {
+        const std::size_t open = xml.find('<', at);
+        text.append(xml.substr(at, open - at));
+        if (open == std::string_view::npos)
+            break;
+        const std::string_view rest = xml.substr(open);
+        if (rest.starts_with("<![CDATA[")) {
+            const std::size_t end = xml.find("]]>", open + 9);
+            const std::string_view data = xml.substr(open + 9, end == std::string_view::npos ? end : end - open - 9);
+            for (const char c : data)
+                text += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+            if (end == std::string_view::npos)
+                break; // cut short: the reader finds the element left open
+            at = end + 3;
+            continue;
+        }
+        // A comment or a processing instruction may hold what looks like a CDATA section: it is copied whole.
+        const char* close = rest.starts_with("<!--") ? "-->" : rest.starts_with("<?") ? "?>" : nullptr;
+        const std::size_t end = close ? xml.find(close, open + 2) : open;
+        if (end == std::string_view::npos) {
+            text.append(rest);
+            break;
+        }
+        const std::size_t next = close ? end + std::char_traits<char>::length(close) : open + 1;
+        text.append(xml.substr(open, next - open));
+        at = next;
+    }
+    return text;
+}
+
+// The reader's input, each read of UTF-8 ending after an ASCII byte where the read holds one, else between two
+// characters: Wine 8's XmlLite, reading UTF-8, garbles a character that ends a read (seen here: "Soci\u00e9t\u00e9
+// 1" read as "SociH\uFFFDt\u00e9 1"). `most`, when not 0, bounds every read further.
+class AsciiEndedStream : public ISequentialStream {
+public:
+    AsciiEndedStream(std::string_view text, std::size_t most)
+        : text_(text), most_(most), utf16_(text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {}
+    virtual ~AsciiEndedStream() = default;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (id != __uuidof(IUnknown) && id != __uuidof(ISequentialStream)) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = static_cast<ISequentialStream*>(this);
+        AddRef();
+        return S_OK;
+    }
+    // Lives on the stack of the parse, which outlives the reader.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE Read(void* into, ULONG size, ULONG* read) override {
+        std::size_t n = std::min<std::size_t>(size, text_.size() - at_);
+        if (most_ > 0)
+            n = std::min(n, most_);
+        if (!utf16_ && at_ + n < text_.size()) {
+            std::size_t ascii = n;
+            while (ascii > 0 && static_cast<unsigned char>(text_[at_ + ascii - 1]) >= 0x80)
+                --ascii;
+            const std::size_t between = platform::CharacterBoundaryAtOrBefore(text_.substr(at_), n);
+            n = ascii > 0 ? ascii : between > 0 ? between : n;
+        }
+        std::memcpy(into, text_.data() + at_, n);
+        at_ += n;
+        if (read)
+            *read = static_cast<ULONG>(n);
+        return n > 0 ? S_OK : S_FALSE; // S_FALSE only at the end: a short read is no end
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+
+private:
+    std::string_view text_;
+    std::size_t most_;
+    bool utf16_;
+    std::size_t at_ = 0;
+};
+
 } // namespace
 
-Multistatus ParseMultistatus(std::string_view xml) {
-    ComRef<IStream> stream;
-    *stream.Out() = SHCreateMemStream(reinterpret_cast<const BYTE*>(xml.data()), static_cast<UINT>(xml.size()));
-    if (!stream.Get())
-        throw SyncError("Out of memory reading the server's answer.");
+Multistatus ParseMultistatus(std::string_view xml, std::size_t readSize) {
+    const std::string text = ReaderText(xml);
+    AsciiEndedStream stream(text, readSize);
     ComRef<IXmlReader> reader;
     Check(XmlLiteFunction<CreateReader>("CreateXmlReader")(__uuidof(IXmlReader),
                                                              reinterpret_cast<void**>(reader.Out()), nullptr),
           "reader");
     reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
-    Check(reader->SetInput(stream.Get()), "input");
+    Check(reader->SetInput(&stream), "input");
 
     Multistatus out;
     std::vector<Open> stack;

@@ -28,8 +28,10 @@ struct Multistatus {
     std::string syncToken;
 };
 
-// Raises SyncError for text that is no multistatus.
-Multistatus ParseMultistatus(std::string_view xml);
+// Raises SyncError for text that is no multistatus. `readSize`, when not 0, is the most bytes the reader is
+// handed at each of its reads of the text: tests hand it every size, so that a value is seen to come whole
+// wherever a read ends.
+Multistatus ParseMultistatus(std::string_view xml, std::size_t readSize = 0);
 
 // A request body: elements in the DAV: namespace ("D") or the CardDAV one ("C"), e.g. {"D:propfind", ...}.
 class XmlBody {

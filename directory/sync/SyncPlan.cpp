@@ -1,6 +1,7 @@
 #include "directory/sync/SyncPlan.h"
 #include "directory/exchange/DuplicateFinder.h"
 #include "contact/VCardWriter.h"
+#include "platform/Utf8.h"
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
@@ -34,6 +35,10 @@ void ApplyServerChanges(ServerListing& listing, ServerChanges changes) {
             listing[std::move(change.href)] = std::move(*change.etag);
         else
             listing.erase(change.href);
+}
+
+bool ExactText(std::string_view text) {
+    return platform::IsValidUtf8(text) && text.find("\xEF\xBF\xBD") == std::string_view::npos;
 }
 
 bool Recognisable(const Contact& c) {
@@ -116,7 +121,7 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, cons
         if (read && !read->readable) {
             // Neither taken in nor deleted: the contact here stays as it is, and only its edit goes there.
             plan.unreadable.push_back(was.href);
-            if (localChanged && serverHas)
+            if (localChanged && serverHas && read->exact)
                 plan.uploads.push_back({l, was.href, was.uid, onServer->second, read->text, was.base});
             continue;
         }

@@ -21,13 +21,20 @@ using ServerChanges = std::vector<ServerChange>;
 void ApplyServerChanges(ServerListing& listing, ServerChanges changes);
 
 // A card read from the server, its values already cut to the table's fields. One the reader could make no
-// recognisable contact of (Recognisable) is not readable: the plan leaves it as it is.
+// recognisable contact of (Recognisable), or whose text is not exact, is not readable: the plan leaves it as it
+// is, and writes no edit of its contact here into an inexact text.
 struct ServerCard {
     std::string uid;
     exchange::Contact contact;
     std::string text;
     bool readable = true;
+    bool exact = true; // false: the text is not valid UTF-8 or holds U+FFFD (ExactText)
 };
+
+// Whether a card's text can be read exactly: valid UTF-8 without U+FFFD, the mark a conversion leaves where it
+// could not read a character (the client's reading of the server's answers makes every byte that is not UTF-8
+// one).
+bool ExactText(std::string_view text);
 using FetchedCards = std::unordered_map<std::string, ServerCard>;
 
 // Cards of the last sync's state that a plan looks at (all of them, or those that may have changed).

@@ -3,7 +3,23 @@
 namespace carddav {
 namespace {
 
-constexpr std::size_t kNamed = 10; // unreadable cards named; the others counted
+constexpr std::size_t kNamed = 10; // cards named in a paragraph; the others counted
+
+// A paragraph naming the cards of `hrefs` that could not be read, and why.
+void AppendUnread(std::string& text, const std::vector<std::string>& hrefs, const char* why) {
+    if (hrefs.empty())
+        return;
+    const std::size_t n = hrefs.size();
+    text += "\n\n" + std::to_string(n) + (n == 1 ? " card on the server could not be read: " :
+                                                   " cards on the server could not be read: ");
+    for (std::size_t i = 0; i < n && i < kNamed; ++i)
+        text += (i ? ", " : "") + hrefs[i];
+    if (n > kNamed)
+        text += " and " + std::to_string(n - kNamed) + " more";
+    text += ". ";
+    text += why;
+    text += "; they stay on the server as they are.";
+}
 
 } // namespace
 
@@ -16,17 +32,10 @@ std::string SyncSummary(const SyncCounts& c) {
                std::to_string(c.downloaded) + " taken from it, " + std::to_string(c.deletedThere) +
                " deleted there, " + std::to_string(c.deletedHere) + " deleted here" +
                (c.conflicts ? ", " + std::to_string(c.conflicts) + " changed on both sides." : ".");
-    if (c.unreadable.empty())
-        return text;
-    const std::size_t n = c.unreadable.size();
-    text += "\n\n" + std::to_string(n) + (n == 1 ? " card on the server could not be read: " :
-                                                   " cards on the server could not be read: ");
-    for (std::size_t i = 0; i < n && i < kNamed; ++i)
-        text += (i ? ", " : "") + c.unreadable[i];
-    if (n > kNamed)
-        text += " and " + std::to_string(n - kNamed) + " more";
-    text += ". They have no name, company or mail address the directory could show; they stay on the server as "
-            "they are.";
+    AppendUnread(text, c.unreadable, "They have no name, company or mail address the directory could show");
+    AppendUnread(text, c.inexact,
+                 "Their text is not valid UTF-8 (or holds the replacement mark U+FFFD), so the directory cannot "
+                 "read their values exactly and takes nothing of them, nor writes into them");
     return text;
 }
 

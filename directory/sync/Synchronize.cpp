@@ -273,7 +273,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         std::optional<Contact> contact = reader.Next();
         ServerCard& card = fetched[href];
         card.uid = reader.Uid();
-        card.readable = contact && Recognisable(*contact);
+        card.exact = ExactText(text);
+        card.readable = card.exact && contact && Recognisable(*contact);
         if (card.readable) {
             exchange::CutToFields(*contact, fields, cut);
             card.contact = std::move(*contact);
@@ -315,9 +316,9 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
         else
             // The card as read through XML, which makes every CR LF an LF: its lines end as a vCard's do again.
             body = exchange::NormalBreaks(exchange::UpdatedVCard(up.text, up.base, local[up.local], up.uid));
-        std::string etag = book.Put(up.href, body, up.ifMatch);
-        writes[up.href] = etag;
-        next.cards.push_back({up.href, std::move(etag), up.uid, local[up.local], std::move(body)});
+        StoredCard stored = book.Put(up.href, body, up.ifMatch);
+        writes[up.href] = stored.etag;
+        next.cards.push_back({up.href, std::move(stored.etag), up.uid, local[up.local], std::move(stored.text)});
         steps.Done();
     }
     for (const RemoteDelete& gone : plan.remoteDeletes) {
@@ -348,20 +349,19 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     // The table last, in one save, where the table may be touched; from here on nothing stops the sync.
     bool onlyOwnPosts = false;
     atTable([&] {
-        {
-            // Downloads over their records, new ones appended, deletions.
-            exchange::StoredOrder all(table);
-            for (const Download& down : plan.downloads)
-                if (down.local) {
-                    table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
-                    table.Edit();
-                    exchange::ReplaceContact(table, fields, down.card.base);
-                    table.Post();
-                }
-            for (std::size_t l : plan.localDeletes) {
-                table.MoveTo(table.RowOfKey(sides.local.keys[l]));
-                table.Delete();
+        // Every record, whatever a quick search or a filter hides (a record they hide has no row), to the end:
+        // downloads over their records, deletions, new ones appended, then the records marked anew.
+        exchange::StoredOrder all(table);
+        for (const Download& down : plan.downloads)
+            if (down.local) {
+                table.MoveTo(table.RowOfKey(sides.local.keys[*down.local]));
+                table.Edit();
+                exchange::ReplaceContact(table, fields, down.card.base);
+                table.Post();
             }
+        for (std::size_t l : plan.localDeletes) {
+            table.MoveTo(table.RowOfKey(sides.local.keys[l]));
+            table.Delete();
         }
         for (Download& down : plan.downloads) {
             if (!down.local) {
@@ -384,7 +384,8 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     counts.downloaded = plan.downloads.size();
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
-    counts.unreadable = std::move(plan.unreadable);
+    for (std::string& href : plan.unreadable)
+        (fetched.at(href).exact ? counts.unreadable : counts.inexact).push_back(std::move(href));
     if (!keep || !onlyOwnPosts) {
         session = SyncSession();
         return counts;

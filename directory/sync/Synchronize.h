@@ -18,6 +18,7 @@ struct SyncCounts {
     std::size_t conflicts = 0;
     std::size_t compared = 0; // local contacts and cards of the last sync that the plan looked at
     std::vector<std::string> unreadable; // hrefs of the server's cards left as they are (SyncPlan.h)
+    std::vector<std::string> inexact;    // hrefs of those among them whose text is not exact (ExactText)
 };
 
 // A conflict's two versions: true keeps the local one, false takes the server's.

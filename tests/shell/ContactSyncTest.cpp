@@ -6,6 +6,7 @@
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/SilentListener.h"
 #include "tests/support/TableKeys.h"
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +86,41 @@ TEST_F(ContactSyncTest, SettingsRefuseAPlainRemoteAddressUnlessConfirmedAndKeepT
     EXPECT_TRUE(carddav::LoadSyncAccount()->password == "s3cret-word");
 }
 
+// The settings window worked with keys as a user does: Alt and an underlined letter goes to the box of that
+// label, Enter presses OK (the settings are saved), Escape cancels (nothing is).
+TEST_F(ContactSyncTest, TheSettingsWindowTakesEnterEscapeAndItsUnderlinedLetters) {
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        RegDeleteTreeA(HKEY_CURRENT_USER, carddav::kSyncAccountKey);
+        TFrmSyncSettings settings(form->Handle());
+        settings.Edt_Url.SetText(server);
+        settings.Edt_User.SetText(user);
+        const std::pair<winui::Control*, const char*> boxes[] = {
+            {&settings.Edt_Url, "address"}, {&settings.Edt_User, "user name"}, {&settings.Edt_Password, "password"}};
+        std::vector<std::string> focused;
+        user::OnceTimer keys(
+            20, [&] { return IsWindowVisible(settings.Handle()) && GetForegroundWindow() == settings.Handle(); },
+            [&] {
+                for (const WORD letter : {'U', 'P', 'A'}) {
+                    user::Keys({VK_MENU, letter});
+                    const auto box = std::find_if(std::begin(boxes), std::end(boxes),
+                                                  [](const auto& b) { return b.first->Handle() == GetFocus(); });
+                    focused.push_back(box == std::end(boxes) ? "another window" : box->second);
+                }
+                user::Keys({static_cast<WORD>(enter ? VK_RETURN : VK_ESCAPE)});
+            });
+        user::HangGuard guard([&] { settings.EndModal(IDABORT); });
+        const int result = settings.ShowModal();
+        EXPECT_FALSE(guard.Fired());
+        EXPECT_EQ(focused, (std::vector<std::string>{"user name", "password", "address"}));
+        EXPECT_EQ(result, enter ? IDOK : IDCANCEL);
+        const std::optional<carddav::SyncAccount> saved = carddav::LoadSyncAccount(carddav::kSyncAccountKey);
+        ASSERT_EQ(saved.has_value(), enter);
+        if (saved)
+            EXPECT_EQ(saved->url, server);
+    }
+}
+
 TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep) {
     ASSERT_TRUE(Settle(server, user, "any"));
     PostContact({{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}, {"Phone", "1"}});
@@ -111,6 +147,39 @@ TEST_F(ContactSyncTest, CtrlYSendsTheDirectoryAndAConflictAsksWhichVersionToKeep
                              "0 deleted here, 1 changed on both sides.");
     EXPECT_EQ(Value("Phone"), "2");
     EXPECT_FALSE(ContactData->HasChanges()); // saved with the sync
+}
+
+// A filter and a quick search typed narrow the grid while a sync takes a card of another client in: the sync's
+// summary is all the user is told, and the grid stays as narrowed.
+TEST_F(ContactSyncTest, AQuickSearchAndAFilterNeverDisturbASyncThatTakesCardsIn) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PostContact({{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}});
+    PostContact({{"LastName", "Lamarr"}, {"FirstName", "Hedy"}, {"Mail", "hedy@example.org"}});
+    seam.Clear();
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 2 sent to the server, 0 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    carddav::CardDavBook b(http, book);
+    b.Put(b.Path() + "cy.vcf",
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
+          "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
+          {});
+    Table().SetFilter("LastName = 'L*'");
+    Table().SetFiltered(true);
+    form->edt_quickSearch.SetFocus();
+    for (const char c : std::string("ada"))
+        user::Keys({static_cast<WORD>(VkKeyScanA(c) & 0xFF)});
+    ASSERT_TRUE(user::SettleUntil([&] { return Table().QuickSearchText() == "ada"; }));
+    ASSERT_EQ(Table().RecordCount(), 1);
+    seam.Clear();
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 0 sent to the server, 1 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    EXPECT_EQ(Table().QuickSearchText(), "ada");
+    EXPECT_TRUE(Table().Filtered());
+    EXPECT_EQ(Table().RecordCount(), 1);
+    EXPECT_EQ(Value("LastName"), "Lovelace");
+    EXPECT_EQ(ServerCards().size(), 3u);
 }
 
 // The windows answer while a sync runs: a second Ctrl+Y meanwhile is refused, and says why.

@@ -1,6 +1,7 @@
 // The client against a server of odd and hostile answers (tests/sync/odd-dav, started by the test fixture on
 // 127.0.0.1), through WinHTTP and XmlLite under Wine.
 #include "directory/sync/CardDavBook.h"
+#include "directory/sync/SyncSummary.h"
 #include "directory/sync/Synchronize.h"
 #include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
@@ -114,5 +115,128 @@ TEST(CardDavOddServer, AnAnswerOverTheLimitStopsTheSyncWhileItIsRead) {
         HttpClient http("user", "secret-password", 30000, limit);
         CardDavBook book(http, server + "/" + kind + "/" + std::to_string(limit + 1) + "/");
         ExpectStops(d, [&] { Synchronize(*d.data, book, {}); }, "The server's answer was over 1 MiB");
+    }
+}
+
+// A server that stores each card as it renders it anew and answers a PUT without an ETag: the sync reads the
+// card back, so that it records the server's ETag and text, and the next syncs find nothing changed there.
+TEST(CardDavOddServer, APutAnsweredWithoutAnETagIsReadBackBeforeItIsRecorded) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    HttpClient http("user", "secret-password");
+    const ConflictChoice noConflict = [](const Contact&, const Contact&) {
+        ADD_FAILURE() << "an unexpected conflict";
+        return true;
+    };
+    const Contact bob = Person("Bob", "Builder", "bob@example.org");
+    const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+    struct Step {
+        const char* what;
+        std::function<void(Directory&)> change;
+        SyncCounts expected;
+    };
+    const auto counts = [](std::size_t up, std::size_t deletedThere) {
+        SyncCounts c;
+        c.uploaded = up;
+        c.deletedThere = deletedThere;
+        return c;
+    };
+    const Step steps[] = {
+        {"the first sync",
+         [&](Directory& d) {
+             d.Add(kAda);
+             d.Add(bob);
+         },
+         counts(2, 0)},
+        {"nothing changed", [](Directory&) {}, counts(0, 0)},
+        {"a change here", [&](Directory& d) { d.Change("ada@example.org", &adaMoved); }, counts(1, 0)},
+        {"nothing changed after it", [](Directory&) {}, counts(0, 0)},
+        {"a deletion here", [](Directory& d) { d.Change("bob@example.org", nullptr); }, counts(0, 1)},
+        {"nothing comes back", [](Directory&) {}, counts(0, 0)},
+    };
+    for (const bool kept : {false, true}) {
+        // Each pass in an address book of its own.
+        CardDavBook book(http, server + "/s/etagless-" + std::to_string(GetCurrentProcessId()) +
+                                   (kept ? "-kept/" : "-fresh/"));
+        Directory d;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (kept ? ", a session kept" : ", each sync afresh"));
+            step.change(d);
+            const SyncCounts done = Synchronize(*d.data, book, noConflict, {}, kept ? &d.session : nullptr);
+            EXPECT_EQ(done.uploaded, step.expected.uploaded);
+            EXPECT_EQ(done.downloaded, 0u);
+            EXPECT_EQ(done.deletedHere, 0u);
+            EXPECT_EQ(done.deletedThere, step.expected.deletedThere);
+            EXPECT_EQ(done.conflicts, 0u);
+            // What the state holds of each card is what the server has: its ETag and its text.
+            std::string token;
+            const ServerListing listing = book.List(token);
+            const SyncStateFile state = ReadSyncState(SyncStatePath(d.data->FileName()));
+            EXPECT_EQ(state.cards.size(), listing.size());
+            for (const auto& [href, text] : book.Fetch([&] {
+                     std::vector<std::string> hrefs;
+                     for (const auto& entry : listing)
+                         hrefs.push_back(entry.first);
+                     return hrefs;
+                 }())) {
+                const SyncedCard* card = state.cards.Find(href);
+                ASSERT_NE(card, nullptr) << href;
+                EXPECT_FALSE(card->etag.empty());
+                EXPECT_EQ(card->etag, listing.at(href));
+                EXPECT_EQ(card->text, text);
+                EXPECT_NE(card->text.find("PRODID:-//odd-dav//rendered anew//EN"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
+    }
+}
+
+// Cards of another client whose text is not UTF-8 (Windows-1252 here): none is taken in, none counts as a
+// change on the server, no edit here is written into one, and each is named in the summary.
+TEST(CardDavOddServer, ACardWhoseTextIsNotUtf8IsLeftOutAndNamed) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    HttpClient http("user", "secret-password");
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "a session kept" : "each sync afresh");
+        CardDavBook book(http, server + "/s/western-" + std::to_string(GetCurrentProcessId()) +
+                                   (kept ? "-kept/" : "-fresh/"));
+        const std::string western = book.Path() + "western.vcf", ada = book.Path() + "ada.vcf";
+        book.Put(western, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:western-1\r\nFN:Soci\xE9t\xE9\r\nN:;;;;\r\n"
+                          "ORG:Soci\xE9t\xE9\r\nEND:VCARD\r\n", {});
+        const std::string adaCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ada-1\r\nFN:Ada Lovelace\r\n"
+                                    "N:Lovelace;Ada;;;\r\nEMAIL:ada@example.org\r\nTEL:+44 1\r\nEND:VCARD\r\n";
+        const std::string adaEtag = book.Put(ada, adaCard, {}).etag;
+        Directory d;
+        const auto sync = [&] {
+            return Synchronize(*d.data, book, {}, {}, kept ? &d.session : nullptr);
+        };
+        const SyncCounts first = sync();
+        EXPECT_EQ(first.downloaded, 1u);
+        EXPECT_EQ(first.inexact, std::vector<std::string>{western});
+        EXPECT_TRUE(first.unreadable.empty());
+        EXPECT_NE(SyncSummary(first).find("1 card on the server could not be read: " + western +
+                                          ". Their text is not valid UTF-8"),
+                  std::string::npos)
+            << SyncSummary(first);
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+
+        // Another client writes Ada's card anew in Windows-1252: here it is no change.
+        std::string adaWestern = adaCard;
+        adaWestern.replace(adaWestern.find("TEL:+44 1"), 9, "TEL:+44 9\r\nNOTE:caf\xE9");
+        book.Put(ada, adaWestern, adaEtag);
+        const SyncCounts second = sync();
+        EXPECT_EQ(second.downloaded + second.uploaded + second.deletedHere + second.deletedThere, 0u);
+        EXPECT_EQ(second.inexact, (std::vector<std::string>{ada, western}));
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+
+        // An edit here is not written into that text.
+        const std::vector<std::pair<std::string, std::string>> before = book.Fetch({ada, western});
+        const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+        d.Change("ada@example.org", &adaMoved);
+        const SyncCounts third = sync();
+        EXPECT_EQ(third.uploaded + third.downloaded, 0u);
+        EXPECT_EQ(book.Fetch({ada, western}), before);
+        EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
     }
 }

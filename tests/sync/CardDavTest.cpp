@@ -58,7 +58,7 @@ protected:
     // What another client does: a card written straight to the server.
     std::string PutCard(const std::string& name, const std::string& vcard, const std::string& ifMatch = {}) {
         CardDavBook book(http, url);
-        return book.Put(book.Path() + name, vcard, ifMatch);
+        return book.Put(book.Path() + name, vcard, ifMatch).etag;
     }
 
     std::vector<std::pair<std::string, std::string>> ServerCards() {
@@ -213,6 +213,37 @@ TEST_P(CardDavTest, AQuickSearchTypedHidesNoContactFromTheSync) {
     EXPECT_EQ(table.RecordCount(), 1) << "the rows the user had";
     EXPECT_EQ(ServerCards().size(), 3u);
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{kBob, kAda, kCy}));
+}
+
+// Cards coming in, changing and going while a quick search and a filter narrow the rows: the sync ends as it
+// would without them, and the rows the user had stay narrowed so.
+TEST_P(CardDavTest, CardsComeInWhileAQuickSearchAndAFilterNarrowTheRows) {
+    Directory a, other;
+    a.Add(kAda);
+    a.Add(kBob);
+    Sync(a);
+    Sync(other);
+    dataset::DataSet& table = a.data->DataSet();
+    table.SetFilter("LastName = 'L*'");
+    table.SetFiltered(true);
+    table.SetQuickSearch("Ada");
+    ASSERT_EQ(table.RecordCount(), 1);
+    const Contact bobMoved = Person("Bob", "Builder", "bob@example.org", "+1 2");
+    other.Add(kCy);
+    other.Change("bob@example.org", &bobMoved);
+    Sync(other);
+    const SyncCounts taken = Sync(a);
+    EXPECT_EQ(taken.downloaded, 2u);
+    EXPECT_EQ(table.RecordCount(), 1) << "the rows the user had";
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{bobMoved, kAda, kCy}));
+    other.Change("cy@example.org", nullptr);
+    Sync(other);
+    EXPECT_EQ(Sync(a).deletedHere, 1u);
+    const SyncCounts idle = Sync(a);
+    EXPECT_EQ(idle.uploaded + idle.downloaded + idle.deletedHere + idle.deletedThere, 0u);
+    EXPECT_EQ(table.QuickSearchText(), "Ada");
+    EXPECT_TRUE(table.Filtered());
+    EXPECT_EQ(a.Contacts(), (std::vector<Contact>{bobMoved, kAda}));
 }
 
 TEST_P(CardDavTest, ACardOfAnotherClientShowsUpAndKeepsItsUid) {
@@ -891,7 +922,7 @@ TEST(CardDavPasswordTest, AWrongPasswordIsAClearMessageChangesNothingAndTheRight
                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:cy-1\r\nFN:Cy Twombly\r\nN:Twombly;Cy;;;\r\n"
                               "EMAIL:cy@example.org\r\nEND:VCARD\r\n",
                               {})
-                         .empty());
+                         .etag.empty());
     }
     refused();
     EXPECT_EQ(serverCards(), 2u);

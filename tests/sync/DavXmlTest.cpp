@@ -1,6 +1,7 @@
 // The multistatus reader (XmlLite, under Wine) on odd and hostile answers.
 #include "directory/sync/AddressBook.h"
 #include "directory/sync/DavXml.h"
+#include "platform/WholeFile.h"
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -38,6 +39,19 @@ std::string Ok(const std::string& props) {
 
 std::string Card(const std::string& href, const std::string& inner) {
     return "<D:response><D:href>" + href + "</D:href>" + inner + "</D:response>";
+}
+
+// UTF-8 text as UTF-16 LE bytes with their byte order mark, for an answer of characters below U+0800.
+std::string Utf16Bytes(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        unsigned code = static_cast<unsigned char>(utf8[at]);
+        if (code >= 0xC0)
+            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++at]) & 0x3F);
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
 }
 
 struct Case {
@@ -136,6 +150,8 @@ TEST(DavXml, ReadsWhatItKnowsWhereItBelongsAndPassesOverTheRest) {
          Answer(Card("/b/a.vcf", "<D:sync-token>inner</D:sync-token>") + "<D:sync-token> outer </D:sync-token>"),
          {{"/b/a.vcf", 0, {}}},
          "outer"},
+        {"an answer in UTF-16, by its byte order mark", Utf16Bytes(Answer(Card("/b/\u00e9.vcf", ""))),
+         {{"/b/\u00e9.vcf", 0, {}}}},
         {"a huge card", Answer(Card("/b/a.vcf", Ok("<C:address-data>" + big + "</C:address-data>"))),
          {{"/b/a.vcf", 0, {{"address-data", big}}}}},
         {"many responses", Answer(many), manyResponses},
@@ -173,4 +189,62 @@ TEST(DavXml, RefusesWhatIsNoMultistatus) {
     };
     for (const auto& [what, xml] : cases)
         EXPECT_THROW(ParseMultistatus(xml), SyncError) << what;
+}
+
+namespace {
+
+// What a text holds between `open` and `close`, each time, read with plain string search.
+std::vector<std::string> Between(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> out;
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        const std::size_t end = text.find(close, at);
+        out.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+std::string FixtureText(const std::string& name) {
+    const platform::FileBytes bytes = platform::ReadWholeFile(VNTR_CARDDAV_FIXTURES + name);
+    return std::string(bytes.data.get(), bytes.size);
+}
+
+} // namespace
+
+// Real answers of a server that sends each card inside a CDATA section (tests/fixtures/carddav): every card
+// comes out, its text as the server wrote it (with LF for CR LF, as XML reads it).
+TEST(DavXml, ReadsEveryCardOfARealAnswerExactly) {
+    for (const char* name : {"multistatus-cdata-200.xml", "multistatus-cdata-accents.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string xml = FixtureText(name);
+        const std::vector<std::string> hrefs = Between(xml, "<D:href>", "</D:href>");
+        const std::vector<std::string> etags = Between(xml, "<D:getetag>", "</D:getetag>");
+        std::vector<std::string> cards = Between(xml, "<![CDATA[", "]]>");
+        ASSERT_EQ(hrefs.size(), 200u);
+        ASSERT_EQ(etags.size(), 200u);
+        ASSERT_EQ(cards.size(), 200u);
+        std::vector<DavResponse> expected;
+        for (std::size_t i = 0; i < hrefs.size(); ++i) {
+            std::string card;
+            for (std::size_t at = 0; at < cards[i].size(); ++at)
+                if (!(cards[i][at] == '\r' && at + 1 < cards[i].size() && cards[i][at + 1] == '\n'))
+                    card += cards[i][at];
+            expected.push_back({hrefs[i], 0, {{"getetag", etags[i]}, {"address-data", card}}});
+        }
+        // As the reader asks for it, and in every size of read up to past the length of a response, so that a
+        // read ends at every place of a card, and in a few longer ones. Wine's reader needs its first read to
+        // hold the four bytes that tell the encoding.
+        std::vector<std::size_t> readSizes{0};
+        for (std::size_t size = 64; size <= 700; ++size)
+            readSizes.push_back(size);
+        readSizes.insert(readSizes.end(), {1021, 2048, 4093, 4096, 8191, 65536});
+        for (const std::size_t readSize : readSizes) {
+            SCOPED_TRACE("reads of " + std::to_string(readSize) + " bytes");
+            const Multistatus read = ParseMultistatus(xml, readSize);
+            ASSERT_EQ(read.responses.size(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                ASSERT_EQ(read.responses[i], expected[i]) << i;
+        }
+    }
 }

@@ -10,6 +10,11 @@
 #   /l/<href>/        REPORT: a listing of one card, <href>
 #   /big/<n>/         an answer of <n> bytes without a length, then the connection held open
 #   /declared/<n>/    an answer that declares <n> bytes and sends none, the connection held open
+#   /s/<book>/        an address book kept in memory that, as some servers do, stores each card as it renders it
+#                     anew (a PRODID of its own after VERSION) and answers a PUT without an ETag; it lists by
+#                     PROPFIND only (no sync-collection report) and reads cards by addressbook-multiget
+import hashlib
+import re
 import sys
 import threading
 import urllib.parse
@@ -39,6 +44,20 @@ def decoded(part):
     return urllib.parse.unquote(part).replace("{elsewhere}", elsewhere_host)
 
 
+books = {}  # "/s/<book>/" -> {href: (etag, text)}
+books_lock = threading.Lock()
+
+
+def rendered(vcard):
+    lines = vcard.replace("\r\n", "\n").rstrip("\n").split("\n")
+    at = next((i + 1 for i, line in enumerate(lines) if line.upper().startswith("VERSION:")), 1)
+    return "\r\n".join(lines[:at] + ["PRODID:-//odd-dav//rendered anew//EN"] + lines[at:]) + "\r\n"
+
+
+def escaped(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
 class AnyMethod(BaseHTTPRequestHandler):
     """Every method goes to answer(); nothing is logged to the console."""
 
@@ -53,7 +72,7 @@ class AnyMethod(BaseHTTPRequestHandler):
 
 class Odd(AnyMethod):
     def send(self, status, body="", headers=()):
-        data = body.encode()
+        data = body.encode("utf-8", "surrogateescape")  # a card of bytes that are not UTF-8 stays so
         self.send_response(status)
         for name, value in headers:
             self.send_header(name, value)
@@ -68,10 +87,53 @@ class Odd(AnyMethod):
         self.rfile.read()
         self.close_connection = True
 
+    def store(self, book, body):
+        # One request at a time on a book, as a server's own locking would have it.
+        cards = books.setdefault(book, {})
+        name = self.path[len(book):]
+        if self.command == "PUT":
+            old = cards.get(self.path)
+            if self.headers.get("If-None-Match") == "*" and old or \
+                    "If-Match" in self.headers and (not old or old[0] != self.headers["If-Match"]):
+                return self.send(412)
+            text = rendered(body.decode("utf-8", "surrogateescape"))
+            cards[self.path] = ('"%s"' % hashlib.sha1(text.encode("utf-8", "surrogateescape")).hexdigest(), text)
+            self.send(204 if old else 201)
+        elif self.command == "DELETE":
+            old = cards.get(self.path)
+            if not old:
+                return self.send(404)
+            if "If-Match" in self.headers and old[0] != self.headers["If-Match"]:
+                return self.send(412)
+            del cards[self.path]
+            self.send(204)
+        elif self.command == "GET" and name:
+            if self.path not in cards:
+                return self.send(404)
+            etag, text = cards[self.path]
+            self.send(200, text, [("ETag", etag)])
+        elif self.command == "PROPFIND" and not name:
+            listed = [response(book, collection("<C:addressbook/>"))]
+            if self.headers.get("Depth") == "1":
+                listed += [response(href, "<D:getetag>%s</D:getetag>" % escaped(etag))
+                           for href, (etag, _) in sorted(cards.items())]
+            self.send(207, multistatus(*listed))
+        elif self.command == "REPORT" and b"addressbook-multiget" in body:
+            hrefs = re.findall(r"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", body.decode())
+            self.send(207, multistatus(*[
+                response(href, "<D:getetag>%s</D:getetag><C:address-data>%s</C:address-data>" %
+                         (escaped(cards[href][0]), escaped(cards[href][1])))
+                for href in hrefs if href in cards]))
+        else:
+            self.send(501)
+
     def answer(self):
-        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
         path = self.path
         parts = path.strip("/").split("/")
+        if parts[0] == "s" and len(parts) >= 2:
+            with books_lock:
+                return self.store("/s/%s/" % parts[1], body)
         if path == "/":
             self.send(200)
         elif path == "/d/":
