@@ -1,7 +1,5 @@
 #include "winui/CheckList.h"
-#include "platform/Utf16.h"
 #include <algorithm>
-#include <cwchar>
 
 namespace winui {
 
@@ -22,17 +20,7 @@ CheckList::CheckList(Control& parent, const Args& args) : checkBoxes_(args.check
 }
 
 void CheckList::SetColumns(const std::vector<Column>& columns) {
-    while (SendMessageW(Handle(), LVM_DELETECOLUMN, 0, 0)) {
-    }
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        std::wstring title = platform::Utf16FromUtf8(columns[i].title);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = title.data();
-        column.cx = columns[i].width;
-        column.iSubItem = static_cast<int>(i);
-        SendMessageW(Handle(), LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
+    SetListColumns(Handle(), columns);
 }
 
 void CheckList::SetRowCount(int rows) {
@@ -72,15 +60,8 @@ RECT CheckList::CheckBoxRect(int row) const {
 }
 
 void CheckList::FillCell(NMLVDISPINFOW& info) {
-    if ((info.item.mask & LVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0) {
-        const std::wstring text = platform::Utf16FromUtf8(CellText ? CellText(info.item.iItem, info.item.iSubItem) : "");
-        const std::size_t room = static_cast<std::size_t>(info.item.cchTextMax) - 1;
-        std::size_t length = std::min(text.size(), room);
-        if (length < text.size() && length > 0 && text[length - 1] >= 0xD800 && text[length - 1] < 0xDC00)
-            --length; // never half a surrogate pair
-        std::wmemcpy(info.item.pszText, text.data(), length);
-        info.item.pszText[length] = L'\0';
-    }
+    if ((info.item.mask & LVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0)
+        PutCellText(info, CellText ? CellText(info.item.iItem, info.item.iSubItem) : "");
     if (checkBoxes_ && (info.item.mask & LVIF_STATE) && info.item.iSubItem == 0) {
         const bool checked = Checked && Checked(info.item.iItem);
         info.item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
-#include <cwchar>
 
 namespace winui {
 
@@ -16,17 +15,7 @@ ListGrid::ListGrid(Control& parent, const Args& args) {
 }
 
 void ListGrid::SetColumns(const std::vector<Column>& columns) {
-    while (SendMessageA(Handle(), LVM_DELETECOLUMN, 0, 0)) {
-    }
-    for (size_t i = 0; i < columns.size(); ++i) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        std::wstring title = platform::Utf16FromUtf8(columns[i].title);
-        column.pszText = title.data();
-        column.cx = columns[i].width;
-        column.iSubItem = static_cast<int>(i);
-        SendMessageA(Handle(), LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
+    SetListColumns(Handle(), columns);
 }
 
 int ListGrid::ColumnCount() const {
@@ -121,13 +110,7 @@ int ListGrid::VisibleRows() const {
 void ListGrid::FillCell(NMLVDISPINFOW& info) {
     if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0)
         return;
-    const std::wstring text = platform::Utf16FromUtf8(CellTextOf(info.item.iItem, info.item.iSubItem));
-    // The room is in UTF-16 units; a text longer than that is cut before a character, never inside a pair.
-    std::size_t shown = std::min(text.size(), static_cast<std::size_t>(info.item.cchTextMax) - 1);
-    if (shown > 0 && shown < text.size() && IS_HIGH_SURROGATE(text[shown - 1]))
-        --shown;
-    std::wmemcpy(info.item.pszText, text.data(), shown);
-    info.item.pszText[shown] = L'\0';
+    PutCellText(info, CellTextOf(info.item.iItem, info.item.iSubItem));
 }
 
 std::string ListGrid::CellTextOf(int row, int column) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "winui/Control.h"
+#include "winui/ListViewCells.h"
 #include <commctrl.h>
 #include <vector>
 
@@ -12,10 +13,7 @@ namespace winui {
 // letters find the next row that begins with them, as in list views; a pause of a second starts afresh.
 class ListGrid : public Control {
 public:
-    struct Column {
-        std::string title{};
-        int width{}; // pixels
-    };
+    using Column = ListColumn;
     struct Args {
         Bounds bounds{};
         Align align = Align::None;
