@@ -191,6 +191,14 @@ focus() {
   until_ok 5 "window $1 with the keyboard" has_keyboard "$1"
 }
 
+# click_into <window> <x> <y>: gives the window the keyboard as a user does, with a click on a spot
+# that changes nothing: activation through the window manager alone may reach Wine after the keys
+# that follow it.
+click_into() {
+  click "$1" "$2" "$3"
+  until_ok 5 "window $1 with the keyboard" has_keyboard "$1"
+}
+
 clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r'; }
 
 # copied <command...>: runs the command, waits until the clipboard holds something new and prints
