@@ -31,11 +31,13 @@ DBEdit& EditorOfField(TForm1& form, std::string_view field) {
     throw platform::Exception("No detail editor shows the field " + std::string(field) + ".");
 }
 
-// The card's owner as its strings give it. The card file is closed again before this returns, so that the
+// The card's owner as its fields resource or its strings give it. The card file is closed again before this returns, so that the
 // user may move or delete it while asked whether the owner is already there.
 exchange::Contact OwnerOfCard(const std::string& path) {
     TVCGResource card(path);
-    exchange::Contact owner = exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); });
+    const std::optional<std::string> fields = card.Fields();
+    exchange::Contact owner =
+        exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); }, fields);
     owner[exchange::ContactField::ExeName] = path;
     return owner;
 }
