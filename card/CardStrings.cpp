@@ -1,7 +1,6 @@
 #include "card/CardStrings.h"
 #include "card/LightCrypt.h"
 #include "card/TextsResource.h"
-#include "platform/Utf8.h"
 
 namespace exchange {
 
@@ -13,7 +12,7 @@ Contact CardOwner(const EncipheredCardStrings& enciphered, std::optional<std::st
     for (std::size_t i = 0; i < CardStringId.size(); ++i) {
         std::string text;
         if (i < held) {
-            text = platform::ValidUtf8(typed[i]);
+            text = std::move(typed[i]);
         } else {
             text = crypt.Decrypt(enciphered[i]);
             if (const std::size_t zero = text.find('\0'); zero != std::string::npos)

@@ -46,7 +46,8 @@ using EncipheredCardStrings = std::array<std::string, CardStringId.size()>;
 // The card's owner as the directory imports them and the card hands them out: the fields as typed from the
 // fields resource (card/ResourceIds.h) when the card has one, each of the fourteen card strings deciphered,
 // up to its first character the cipher cannot carry, otherwise, and for a field that resource does not
-// hold. Bytes of the resource that are not UTF-8 become U+FFFD. The other five fields stay empty.
+// hold. The resource's bytes are taken as they are: the directory's reader makes them valid UTF-8 (the card
+// program, which reads its own, links no more code for it). The other five fields stay empty.
 Contact CardOwner(const EncipheredCardStrings& enciphered, std::optional<std::string_view> fields = std::nullopt);
 
 // The same with the strings as `enciphered(id)` gives them by their ids.

@@ -98,20 +98,14 @@ bool StartsWithLetter(const Unit& unit) {
 
 std::vector<Unit> UnitsOf(std::string_view utf8) {
     std::vector<Unit> units;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::optional<platform::Utf8Char> c = platform::Utf8CharAt(utf8, at);
-        if (!c) {
-            ++at;
-            continue;
-        }
-        at += c->spelling.size();
+    platform::ForEachUtf8Char(utf8, [&](const platform::Utf8Char& c) {
         Unit unit;
-        const std::string folded = dataset::FoldCase(c->spelling);
-        unit.capital = IsCapital(c->code, folded);
-        unit.pairs = !HasDialytika(c->code);
-        unit.base = c->code < 0x80 || SpellingOf(folded) ? folded : dataset::SearchFold(c->spelling);
+        const std::string folded = dataset::FoldCase(c.spelling);
+        unit.capital = IsCapital(c.code, folded);
+        unit.pairs = !HasDialytika(c.code);
+        unit.base = c.code < 0x80 || SpellingOf(folded) ? folded : dataset::SearchFold(c.spelling);
         units.push_back(std::move(unit));
-    }
+    });
     return units;
 }
 
@@ -131,21 +125,17 @@ std::string_view Spelt(const Spelling& spelling, const Unit* next) {
     return spelling.to;
 }
 
-// A unit's base in the cipher's characters, character by character; what has no spelling is left out.
+// A unit's base in the cipher's characters, character by character; what has no spelling is left out. A base
+// of a letter whose spelling depends on the next one is that letter alone.
 void AppendSpelt(std::string& out, std::string_view base, const Unit* next) {
-    for (std::size_t at = 0; at < base.size();) {
-        const std::optional<platform::Utf8Char> c = platform::Utf8CharAt(base, at);
-        if (!c)
-            return;
-        at += c->spelling.size();
-        if (c->code < 0x80 && IsPlain(static_cast<char>(c->code))) {
-            out += static_cast<char>(c->code);
-        } else if (const Spelling* spelling = SpellingOf(c->spelling)) {
-            out += Spelt(*spelling, at == base.size() ? next : nullptr);
-        } else if (c->code == '\t') {
+    platform::ForEachUtf8Char(base, [&](const platform::Utf8Char& c) {
+        if (c.code < 0x80 && IsPlain(static_cast<char>(c.code)))
+            out += static_cast<char>(c.code);
+        else if (const Spelling* spelling = SpellingOf(c.spelling))
+            out += Spelt(*spelling, next);
+        else if (c.code == '\t')
             out += ' ';
-        }
-    }
+    });
 }
 
 void Capitalize(std::string& text, bool allOfIt) {

@@ -2,6 +2,7 @@
 #include "directory/cards/ResourceItem.h"
 #include "directory/cards/ResourceList.h"
 #include "card/ResourceIds.h"
+#include "platform/Utf8.h"
 
 TVCGResource::TVCGResource(const std::string& path) : reader_(path) {}
 
@@ -25,7 +26,9 @@ std::optional<std::string> TVCGResource::Fields() {
         for (TResourceItem* name : type->SubList().CollectItems())
             if (name->Identifier() == cardfile::CardFieldsResource && !name->HasSubList()) {
                 const std::uint8_t* data = name->DataPointer();
-                return data ? std::string(reinterpret_cast<const char*>(data), name->DataLength()) : std::string();
+                if (!data)
+                    return std::string();
+                return platform::ValidUtf8({reinterpret_cast<const char*>(data), name->DataLength()});
             }
     }
     return std::nullopt;

@@ -1,7 +1,6 @@
 #include "directory/exchange/UpdateRule.h"
 #include "dataset/SearchFold.h"
 #include "platform/Utf8.h"
-#include <optional>
 
 namespace exchange {
 namespace {
@@ -25,20 +24,14 @@ bool IsSmallLetter(char32_t code, std::string_view spelling) {
 
 Forms FormsOf(std::string_view text) {
     Forms forms;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::optional<platform::Utf8Char> c = platform::Utf8CharAt(text, at);
-        if (!c) {
-            ++at;
-            continue;
-        }
-        at += c->spelling.size();
-        if (c->code >= 0x80)
+    platform::ForEachUtf8Char(text, [&](const platform::Utf8Char& c) {
+        if (c.code >= 0x80)
             ++forms.beyondAscii;
-        if (dataset::FoldCase(c->spelling) != c->spelling)
+        if (dataset::FoldCase(c.spelling) != c.spelling)
             forms.capitals = true;
-        else if (IsSmallLetter(c->code, c->spelling))
+        else if (IsSmallLetter(c.code, c.spelling))
             forms.smallLetters = true;
-    }
+    });
     return forms;
 }
 

@@ -85,11 +85,11 @@ TEST(CardResources, TheFieldsAreCarriedAsTypedAndInTheCipherAsTransliterated) {
     const exchange::Contact owner = exchange::CardOwner(strings, resources.Fields);
     for (std::size_t i = 0; i < CardStringId.size(); ++i)
         EXPECT_EQ(owner[*exchange::FieldNamed(CardStringId[i].Field)], card.Fields[i]) << CardStringId[i].Field;
-    // A fields resource cut short: what it does not hold comes from the string table; bytes that are no UTF-8
-    // become U+FFFD.
-    const exchange::Contact cut = exchange::CardOwner(strings, std::string_view("Fabryka \xC5", 9));
-    EXPECT_EQ(cut[F::Company], "Fabryka \xEF\xBF\xBD");
-    EXPECT_EQ(cut[F::FirstName], "Lukasz");
+    // A fields resource cut short: what it does not hold comes from the string table.
+    const exchange::Contact cut = exchange::CardOwner(strings, std::string_view("Fabryka Ł\0Łuk", 15));
+    EXPECT_EQ(cut[F::Company], "Fabryka Ł");
+    EXPECT_EQ(cut[F::FirstName], "Łuk");
+    EXPECT_EQ(cut[F::LastName], "");
     EXPECT_EQ(cut[F::HomePage], "http://example.com/");
 }
 
