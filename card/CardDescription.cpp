@@ -1,6 +1,6 @@
 #include "card/CardDescription.h"
-#include "card/LightCrypt.h"
 #include "card/CardStrings.h"
+#include "card/Transliteration.h"
 #include "platform/Utf8.h"
 #include <algorithm>
 #include <cstdio>
@@ -73,13 +73,22 @@ template <class Refused> std::string FirstRefused(std::string_view text, Refused
 } // namespace
 
 std::string CardFieldRefusal(std::string_view value) {
-    return FirstRefused(
-        value,
-        [](char32_t code) {
-            return code >= 0x80 ||
-                   TLightCrypt::PlainAlphabet.find(static_cast<char>(code)) == std::string_view::npos;
-        },
-        "a card cannot carry ");
+    return FirstRefused(value, IsControl, "a card cannot carry ");
+}
+
+std::string TransliterationNote(const CardDescription& card) {
+    std::string fields;
+    for (std::size_t i = 0; i < card.Fields.size(); ++i) {
+        const std::string plain = CipherTransliteration(card.Fields[i]);
+        if (plain == card.Fields[i])
+            continue;
+        fields += (fields.empty() ? "" : ", ") + std::string(CardStringId[i].Field) + " " +
+                  (plain.empty() ? std::string("left empty") : Quoted(plain));
+    }
+    if (fields.empty())
+        return {};
+    return "Directories older than this one read the card's fields in plain letters only; for them it carries " +
+           fields + ".";
 }
 
 std::string CardTextRefusal(std::string_view value) {

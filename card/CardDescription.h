@@ -26,15 +26,18 @@ struct CardDescription {
 
 // Reads a description: UTF-8 text (a byte order mark allowed), one "Name = text" per line, with a
 // card field's name or a card text's; blank lines and lines starting with '#' are ignored, and
-// blanks around the name and the text are dropped. Every character of a field must be one the
-// cipher can carry; a card text may hold any character but control characters, and is kept in
-// UTF-8, the card program's code page. A refusal names the line, the field and the character as typed.
+// blanks around the name and the text are dropped. Fields and card texts may hold any character but
+// control characters, and are kept in UTF-8, the card program's code page. A refusal names the line,
+// the field and the character as typed.
 // source names the input in messages.
 CardDescription ParseCardDescription(std::istream& in, std::string_view source);
 
-// Why a card cannot carry value as one of its fields: the first character the cipher lacks, as typed
-// and by its number (a card cannot carry "ü" (U+00FC)); empty when it can.
+// Why a card cannot carry value as one of its fields: its first control character, by its number; empty
+// when it can.
 std::string CardFieldRefusal(std::string_view value);
+// The one sentence a card maker tells of the fields that readers of the string table alone (directories
+// older than the fields resource) get in other letters than typed, with what they get; empty when none.
+std::string TransliterationNote(const CardDescription& card);
 // Why a card cannot show value as one of its texts: its first control character; empty when it can.
 std::string CardTextRefusal(std::string_view value);
 // Refuses a card that a field or a text of cannot be carried, naming the field or text and the character.

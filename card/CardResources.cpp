@@ -4,6 +4,7 @@
 #include "card/ResourceIds.h"
 #include "card/TextsResource.h"
 #include "card/PictureResource.h"
+#include "card/Transliteration.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::string CardStringBlock(const CardDescription& card) {
     const TLightCrypt crypt;
     std::array<std::string, 16> strings;
     for (std::size_t i = 0; i < CardStringId.size(); ++i)
-        strings[static_cast<std::size_t>(CardStringId[i].Id % 16)] = crypt.Encrypt(card.Fields[i]);
+        strings[static_cast<std::size_t>(CardStringId[i].Id % 16)] = crypt.Encrypt(CipherTransliteration(card.Fields[i]));
     std::string block;
     for (const std::string& text : strings) {
         PutWord(block, text.size());
@@ -30,7 +31,8 @@ std::string CardStringBlock(const CardDescription& card) {
 }
 
 CardResources MakeCardResources(const CardDescription& card, const std::vector<std::int32_t>& table) {
-    return {CardStringBlock(card), cardfile::CardTextsBytes(card.Texts), cardfile::CardPictureBytes(table)};
+    return {CardStringBlock(card), cardfile::CardTextsBytes(card.Texts), cardfile::CardPictureBytes(table),
+            cardfile::ZeroEndedBytes(card.Fields)};
 }
 
 std::string ScriptLiteral(std::string_view text) {
@@ -53,15 +55,16 @@ std::string ScriptLiteral(std::string_view text) {
     return literal + "\"";
 }
 
-std::string CardResourceScript(const std::string& stringsFile, const std::string& textsFile,
-                               const std::string& pictureFile) {
+std::string CardResourceScript(const CardResourceFiles& files) {
     std::string script = "// Made by cardgen: the card's data, as the card program reads it.\n"
-                         "LANGUAGE 0, 0\n" +
-                         std::to_string(cardfile::CardStringBlock) + " 6 " + ScriptLiteral(stringsFile) + "\n";
-    if (!textsFile.empty())
-        script += std::to_string(cardfile::CardTextsResource) + " RCDATA " + ScriptLiteral(textsFile) + "\n";
-    if (!pictureFile.empty())
-        script +=
-            std::to_string(cardfile::CardPictureResource) + " RCDATA " + ScriptLiteral(pictureFile) + "\n";
+                         "LANGUAGE 0, 0\n";
+    auto add = [&](int id, const char* type, const std::string& file) {
+        if (!file.empty())
+            script += std::to_string(id) + " " + type + " " + ScriptLiteral(file) + "\n";
+    };
+    add(cardfile::CardStringBlock, "6", files.Strings);
+    add(cardfile::CardTextsResource, "RCDATA", files.Texts);
+    add(cardfile::CardPictureResource, "RCDATA", files.Picture);
+    add(cardfile::CardFieldsResource, "RCDATA", files.Fields);
     return script;
 }

@@ -2,6 +2,7 @@
 #include "contact/Contact.h"
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,16 +43,20 @@ namespace exchange {
 // The fourteen card strings enciphered, in the order of CardStringId.
 using EncipheredCardStrings = std::array<std::string, CardStringId.size()>;
 
-// The card's owner as the directory imports them and the card hands them out: each of the fourteen card
-// strings deciphered, up to its first character the cipher cannot carry. The other five fields stay empty.
-Contact CardOwner(const EncipheredCardStrings& enciphered);
+// The card's owner as the directory imports them and the card hands them out: the fields as typed from the
+// fields resource (card/ResourceIds.h) when the card has one, each of the fourteen card strings deciphered,
+// up to its first character the cipher cannot carry, otherwise, and for a field that resource does not
+// hold. The resource's bytes are taken as they are: the directory's reader makes them valid UTF-8 (the card
+// program, which reads its own, links no more code for it). The other five fields stay empty.
+Contact CardOwner(const EncipheredCardStrings& enciphered, std::optional<std::string_view> fields = std::nullopt);
 
 // The same with the strings as `enciphered(id)` gives them by their ids.
-template <typename Enciphered> Contact CardOwner(const Enciphered& enciphered) {
+template <typename Enciphered>
+Contact CardOwner(const Enciphered& enciphered, std::optional<std::string_view> fields = std::nullopt) {
     EncipheredCardStrings strings;
     for (std::size_t i = 0; i < strings.size(); ++i)
         strings[i] = enciphered(CardStringId[i].Id);
-    return CardOwner(strings);
+    return CardOwner(strings, fields);
 }
 
 } // namespace exchange

@@ -1,7 +1,7 @@
-// libFuzzer target: a card file from a stranger, read the way the import reads it and then
-// walked the whole way. Only EExeError may come out; everything else is a finding.
+// libFuzzer target: a card file from a stranger, read the way the import reads it (its fields resource and its
+// strings) and then walked the whole way. Only EExeError may come out; everything else is a finding.
 #include "directory/cards/ExeImage.h"
-#include "card/LightCrypt.h"
+#include "card/CardStrings.h"
 #include "directory/cards/VCGResource.h"
 #include "tests/support/ResourceWalk.h"
 #include <cstdio>
@@ -26,9 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         TVCGResource card(InputPath());
-        const TLightCrypt crypt;
-        for (const TCardString& s : CardStringId)
-            crypt.Decrypt(card.GetString(s.Id));
+        const std::optional<std::string> fields = card.Fields();
+        exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); }, fields);
     } catch (const EExeError&) {
     }
     try {

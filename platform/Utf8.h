@@ -37,6 +37,19 @@ struct Utf8Char {
 // The character that starts at text[at], or nothing when the bytes there start no valid sequence.
 std::optional<Utf8Char> Utf8CharAt(std::string_view text, std::size_t at);
 
+// Calls each(Utf8Char) for the characters of a text in order, skipping every byte that starts no valid sequence.
+template <class Each> void ForEachUtf8Char(std::string_view text, Each&& each) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<Utf8Char> c = Utf8CharAt(text, at);
+        if (!c) {
+            ++at;
+            continue;
+        }
+        at += c->spelling.size();
+        each(*c);
+    }
+}
+
 // Appends one code point; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
 void AppendUtf8(std::string& out, char32_t code);
 

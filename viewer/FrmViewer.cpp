@@ -167,7 +167,7 @@ void TFrm_Visit::SaveVCard1Click() {
         Handle(), "Save as vCard", "vCard files (*.vcf)|*.vcf|All files (*.*)|*.*", "vcf", type);
     if (!path)
         return;
-    const exchange::Contact owner = exchange::CardOwner(OwnString);
+    const exchange::Contact owner = exchange::CardOwner(OwnString, CardFields);
     std::string text;
     exchange::AppendVCard(text, owner, exchange::ContactUid(owner, 0));
     platform::ReplacingFile file(*path);

@@ -21,7 +21,8 @@ public:
     void Cop1Click();
     void Mailto1Click();
     void Visit1Click();
-    // The owner's fields, deciphered from the card's own string table, as a vCard file the user names.
+    // The owner's fields as typed (or, on a card made before those, deciphered from the card's own string
+    // table), as a vCard file the user names.
     void SaveVCard1Click();
     void Label5Click();
     void Label2Click();

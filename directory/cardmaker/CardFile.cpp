@@ -109,7 +109,8 @@ void WriteCardFile(const std::string& templatePath, const std::string& target, c
         ResourceUpdate update(copy.Path());
         if (!update.Valid() || !update.Replace(StringTable, cardfile::CardStringBlock, card.Strings) ||
             !update.Replace(RcData, cardfile::CardTextsResource, card.Texts) ||
-            !update.Replace(RcData, cardfile::CardPictureResource, card.Picture) || !update.Commit())
+            !update.Replace(RcData, cardfile::CardPictureResource, card.Picture) ||
+            !update.Replace(RcData, cardfile::CardFieldsResource, card.Fields) || !update.Commit())
             CannotWrite(target);
     }
     if (!MoveFileExW(copy.Path().c_str(), targetPath.c_str(),

@@ -2,6 +2,7 @@
 #include "card/CardStrings.h"
 #include "directory/cards/ExeImage.h"
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TResourceItem;
@@ -17,6 +18,10 @@ public:
     // types yield one, the last decides. Raises EExeError "No resources in this file." for an
     // executable without resources, and the walk's errors for a damaged one.
     std::string GetString(std::int32_t id);
+    // The card's fields resource (card/ResourceIds.h), the fields as typed, each byte that starts no UTF-8
+    // character as U+FFFD; nothing when the card has none, as no card made before that resource has. Raises
+    // the walk's errors for a damaged file.
+    std::optional<std::string> Fields();
     // Searches item and everything below it for id; a non-empty hit replaces LastHit.
     void SearchItem(TResourceItem& item, std::int32_t id);
 

@@ -1,4 +1,5 @@
 #include "directory/exchange/ContactImport.h"
+#include "directory/exchange/UpdateRule.h"
 
 namespace exchange {
 
@@ -76,6 +77,7 @@ void ContactImport::Answer(DuplicateAnswer answer) {
         }
         std::unique_ptr<char[]>& packed = added_[offeredRepeats_ - records_];
         Contact added = packer_.Unpack(packed.get());
+        counts_.kept += DropPoorerForms(offered, added);
         for (std::size_t i = 0; i < kFieldCount; ++i)
             if (!offered.fields[i].empty())
                 added.fields[i] = std::move(offered.fields[i]);
@@ -112,7 +114,8 @@ ImportCounts ContactImport::Apply(const std::function<void(std::size_t, std::siz
     if (!updates_.empty()) {
         StoredOrder all(table_);
         std::size_t done = 0;
-        for (const auto& [row, contact] : updates_) {
+        for (auto& [row, contact] : updates_) {
+            counts.kept += DropPoorerForms(contact, ContactOfRow(table_, fields_, static_cast<int>(row)));
             table_.MoveTo(static_cast<int>(row));
             table_.Edit();
             WriteContact(table_, fields_, contact);

@@ -18,6 +18,8 @@ struct ImportCounts {
     std::size_t added = 0;
     std::size_t updated = 0;
     std::size_t skipped = 0;
+    // Values an update left as they were, the incoming ones being poorer forms of them (UpdateRule.h).
+    std::size_t kept = 0;
     // Values cut to their field's size, by field name.
     std::map<std::string, std::size_t> cut;
 };
@@ -40,7 +42,8 @@ public:
     std::string RepeatedName();
     // The offered contact, named the same way.
     std::string OfferedName() const;
-    // Update writes the values the offered contact has over those of the one it repeats; AddNew adds it as
+    // Update writes the values the offered contact has over those of the one it repeats, but for poorer forms of
+    // them (UpdateRule.h); AddNew adds it as
     // another contact; Skip leaves it out.
     void Answer(DuplicateAnswer answer);
     // Makes the record of the table that the offered contact repeats the current record (a record being

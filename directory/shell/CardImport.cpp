@@ -1,5 +1,6 @@
 #include "directory/cards/VCGResource.h"
 #include "directory/exchange/ContactFile.h"
+#include "directory/exchange/UpdateRule.h"
 #include "directory/settings/UserOptions.h"
 #include "directory/shell/FRm_test.h"
 #include "platform/DateTime.h"
@@ -31,11 +32,13 @@ DBEdit& EditorOfField(TForm1& form, std::string_view field) {
     throw platform::Exception("No detail editor shows the field " + std::string(field) + ".");
 }
 
-// The card's owner as its strings give it. The card file is closed again before this returns, so that the
+// The card's owner as its fields resource or its strings give it. The card file is closed again before this returns, so that the
 // user may move or delete it while asked whether the owner is already there.
 exchange::Contact OwnerOfCard(const std::string& path) {
     TVCGResource card(path);
-    exchange::Contact owner = exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); });
+    const std::optional<std::string> fields = card.Fields();
+    exchange::Contact owner =
+        exchange::CardOwner([&card](std::int32_t id) { return card.GetString(id); }, fields);
     owner[exchange::ContactField::ExeName] = path;
     return owner;
 }
@@ -60,7 +63,8 @@ void TForm1::ImportCard(const std::string& path) {
             FocusAfterImport();
             return;
         }
-        // An update writes what the card has over the contact and keeps the rest; the record stays in edit
+        // An update writes what the card has over the contact and keeps the rest, and a value of which the card
+        // has only a poorer form (without its accents or capitals, UpdateRule.h); the record stays in edit
         // state for the user to validate, as a new card's record stays in insert state. A new record keeps an
         // empty meeting date: the day a card is imported is not the day its owner was met.
         const bool update = answer == exchange::DuplicateAnswer::Update;
@@ -69,9 +73,12 @@ void TForm1::ImportCard(const std::string& path) {
         else
             ContactData->DataSet().Insert();
         started = true;
-        for (const TCardString& cardString : CardStringId)
-            if (const std::string& text = owner[*exchange::FieldNamed(cardString.Field)]; !update || !text.empty())
-                EditorOfField(*this, cardString.Field).SetEditText(text);
+        for (const TCardString& cardString : CardStringId) {
+            const std::string& text = owner[*exchange::FieldNamed(cardString.Field)];
+            DBEdit& editor = EditorOfField(*this, cardString.Field);
+            if (!update || !(text.empty() || exchange::IsPoorerForm(text, editor.Text())))
+                editor.SetEditText(text);
+        }
         DBEdt_ExeName->SetEditText(path);
         if (!update) {
             DBEdt_MeetingLocal->SetEditText("");

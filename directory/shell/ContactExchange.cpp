@@ -41,6 +41,9 @@ std::string Summary(const std::string& path, const ImportCounts& counts, const R
     std::string text = "Import of '" + FileName(path) + "':\n\n" + Counted(counts.added, "contact", "contacts") +
                        " added, " + std::to_string(counts.updated) + " updated, " +
                        std::to_string(counts.skipped) + " skipped (already in the directory).";
+    if (counts.kept)
+        text += "\n\n" + Counted(counts.kept, "value", "values") +
+                " kept as the directory has them: the file has them without their accents or capitals.";
     if (report.refusedCount) {
         text += "\n\n" + Counted(report.refusedCount, "card or row", "cards or rows") + " refused:";
         for (const std::string& why : report.refusals)

@@ -125,7 +125,8 @@ void TFrm_MakeCard::btn_saveClick() {
     }
     try {
         // Everything a card needs is checked before the user is asked where to put it.
-        const CardResources card = cardmaker::CardContents(Card(), *picture_, pictureFile_);
+        const CardDescription description = Card();
+        const CardResources card = cardmaker::CardContents(description, *picture_, pictureFile_);
         cardmaker::CheckCardTemplate(templatePath_);
         int type = 1;
         const std::optional<std::string> target = winui::seam().ChooseSaveFile(
@@ -134,7 +135,10 @@ void TFrm_MakeCard::btn_saveClick() {
             return;
         cardmaker::WriteCardFile(templatePath_, *target, card);
         savedCard_ = *target;
-        winui::seam().ShowInformation(Handle(), "The card \"" + *target + "\" is made.", winui::app().Title());
+        // What older directories read in other letters is told once, with the card made.
+        const std::string note = TransliterationNote(description);
+        winui::seam().ShowInformation(Handle(), "The card \"" + *target + "\" is made." + (note.empty() ? "" : "\n\n" + note),
+                                      winui::app().Title());
     } catch (const platform::Exception& error) {
         Tell(error.Message());
     }

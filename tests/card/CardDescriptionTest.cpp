@@ -35,10 +35,26 @@ TEST(CardDescription, RefusesWhatACardCannotCarry) {
               "me.card:2: \"Nickname\" is not a card field or card text");
     EXPECT_EQ(Refusal("Company = A\nCompany = B\n"), "me.card:2: Company is given twice");
     EXPECT_EQ(Refusal("Company Zezado\n"), "me.card:1: expected Field = text");
-    // Characters as typed, UTF-8 in the description and in the message.
-    EXPECT_EQ(Refusal("City = Montréal\n"), "me.card:1: City: a card cannot carry \"é\" (U+00E9)");
-    EXPECT_EQ(Refusal("Title = a|b\n"), "me.card:1: Title: a card cannot carry \"|\" (U+007C)");
     EXPECT_EQ(Refusal("Title = a\tb\n"), "me.card:1: Title: a card cannot carry U+0009, a control character");
+}
+
+TEST(CardDescription, FieldsKeepEveryScriptAsTyped) {
+    for (const char* typed : {"Montréal {QC} a|b", "Łukasz Wróblewski", "Сергей Жуков", "山田太郎"})
+        EXPECT_EQ(Parse(std::string("City = ") + typed + "\n").Fields[10], typed);
+}
+
+TEST(CardDescription, TheNoteNamesTheFieldsOlderReadersGetInOtherLettersOnce) {
+    CardDescription card;
+    card.Fields[0] = "Fabryka Łódź";
+    card.Fields[1] = "王";
+    card.Fields[2] = "Wroblewski";
+    card.Texts[0] = "Łukasz Wróblewski";
+    EXPECT_EQ(TransliterationNote(card),
+              "Directories older than this one read the card's fields in plain letters only; for them it carries "
+              "Company \"Fabryka Lodz\", FirstName left empty.");
+    card.Fields[0] = "Fabryka";
+    card.Fields[1] = "";
+    EXPECT_EQ(TransliterationNote(card), "");
 }
 
 TEST(CardDescription, ReadsTheCardTextsApartFromTheFields) {

@@ -1,3 +1,4 @@
+#include "card/CardStrings.h"
 #include "card/LightCrypt.h"
 #include "card/CardResources.h"
 #include "card/ResourceIds.h"
@@ -47,6 +48,49 @@ TEST(CardResources, TextsAndPictureReadBackAsTheyWereWritten) {
     EXPECT_EQ(cardfile::ParseCardTexts(resources.Texts), card.Texts);
     EXPECT_EQ(resources.Picture, cardfile::CardPictureBytes(table));
     EXPECT_EQ(cardfile::ParseCardPicture(resources.Picture), table);
+}
+
+// The string table of a block as CardOwner takes it: the fourteen strings by their ids.
+exchange::EncipheredCardStrings StringsOf(const std::string& block) {
+    exchange::EncipheredCardStrings strings;
+    std::size_t at = 0;
+    for (int index = 0; index < 16; ++index) {
+        const std::size_t length = static_cast<unsigned char>(block[at]) | static_cast<unsigned char>(block[at + 1]) << 8;
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += block[at + 2 + 2 * i];
+        if (index >= 1 && index <= 14)
+            strings[static_cast<std::size_t>(index - 1)] = text;
+        at += 2 + 2 * length;
+    }
+    return strings;
+}
+
+TEST(CardResources, TheFieldsAreCarriedAsTypedAndInTheCipherAsTransliterated) {
+    CardDescription card;
+    card.Fields[0] = "Fabryka Łódź";
+    card.Fields[1] = "Łukasz";
+    card.Fields[2] = "王";
+    card.Fields[13] = "http://example.com/";
+    const CardResources resources = MakeCardResources(card, {});
+    const exchange::EncipheredCardStrings strings = StringsOf(resources.Strings);
+    using F = exchange::ContactField;
+    // A reader of the string table alone, as every directory before the fields resource.
+    const exchange::Contact older = exchange::CardOwner(strings);
+    EXPECT_EQ(older[F::Company], "Fabryka Lodz");
+    EXPECT_EQ(older[F::FirstName], "Lukasz");
+    EXPECT_EQ(older[F::LastName], "");
+    EXPECT_EQ(older[F::HomePage], "http://example.com/");
+    // A reader of both takes the fields as typed.
+    const exchange::Contact owner = exchange::CardOwner(strings, resources.Fields);
+    for (std::size_t i = 0; i < CardStringId.size(); ++i)
+        EXPECT_EQ(owner[*exchange::FieldNamed(CardStringId[i].Field)], card.Fields[i]) << CardStringId[i].Field;
+    // A fields resource cut short: what it does not hold comes from the string table.
+    const exchange::Contact cut = exchange::CardOwner(strings, std::string_view("Fabryka Ł\0Łuk", 15));
+    EXPECT_EQ(cut[F::Company], "Fabryka Ł");
+    EXPECT_EQ(cut[F::FirstName], "Łuk");
+    EXPECT_EQ(cut[F::LastName], "");
+    EXPECT_EQ(cut[F::HomePage], "http://example.com/");
 }
 
 TEST(CardResources, ShortTextsResourcesReadAsEmptyTexts) {

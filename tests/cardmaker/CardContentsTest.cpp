@@ -38,15 +38,13 @@ TEST(CardContents, EmptyPartsLeaveNoSeparatorBehind) {
     }
 }
 
-TEST(CardContents, RefusesWhatACardCannotCarryByNameAndCharacterAsTyped) {
+TEST(CardContents, RefusesOnlyControlCharactersByNameAndNumber) {
     const CardBitmap picture{394, 173, std::vector<std::uint32_t>(394 * 173, 0xFFFFFF)};
     struct Case {
         std::size_t field; // < 14 a field, else a text
         std::string value, message;
     };
     const Case cases[] = {
-        {2, "M\xC3\xBCller", "LastName: a card cannot carry \"\xC3\xBC\" (U+00FC)"},
-        {13, "http://x/{id}", "HomePage: a card cannot carry \"{\" (U+007B)"},
         {6, "12\t34", "Phone: a card cannot carry U+0009, a control character"},
         {14 + 0, "Hel\x01na", "CardOwner: a card text cannot hold U+0001, a control character"},
     };
@@ -63,9 +61,12 @@ TEST(CardContents, RefusesWhatACardCannotCarryByNameAndCharacterAsTyped) {
     CardDescription fine;
     fine.Fields = kHelenasFields;
     fine.Texts = cardmaker::SuggestedTexts(fine.Fields);
-    fine.Texts[0] = "Hel\xC3\xA9na \xD0\x9C"; // any script in a text
+    fine.Texts[0] = "Hel\xC3\xA9na \xD0\x9C"; // any script in a text and in a field
+    fine.Fields[2] = "M\xC3\xBCller {QC}";
     const CardResources resources = cardmaker::CardContents(fine, picture, "p.bmp");
     EXPECT_EQ(cardfile::ParseCardTexts(resources.Texts), fine.Texts);
+    EXPECT_EQ(exchange::CardOwner(exchange::EncipheredCardStrings{}, resources.Fields)[exchange::ContactField::LastName],
+              fine.Fields[2]);
     EXPECT_EQ(cardfile::ParseCardPicture(resources.Picture), (std::vector<std::int32_t>{394 * 173, 0xFFFFFF}));
 }
 

@@ -111,6 +111,9 @@ TEST_F(CardMakerTest, MakesTheCardACardBuildMakesFromTheSameDescription) {
     EXPECT_EQ(cardfile::ParseCardTexts(ResourceOf(made, 10, cardfile::CardTextsResource)), card.Texts);
     EXPECT_EQ(ResourceOf(made, 10, cardfile::CardTextsResource),
               ResourceOf(built, 10, cardfile::CardTextsResource));
+    EXPECT_EQ(ResourceOf(made, 10, cardfile::CardFieldsResource),
+              ResourceOf(built, 10, cardfile::CardFieldsResource));
+    EXPECT_FALSE(ResourceOf(made, 10, cardfile::CardFieldsResource).empty());
     const std::vector<std::uint32_t> painted = PaintedPicture(made);
     EXPECT_TRUE(painted == PaintedPicture(built));
     EXPECT_TRUE(painted == Corner(sample));

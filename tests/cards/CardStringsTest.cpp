@@ -26,6 +26,22 @@ TEST(CardStrings, EveryCarriableCharacterSurvivesTheMakerAndTheReader) {
     EXPECT_EQ(ImportedFields("fixtures/card.exe"), card.Fields);
 }
 
+// A card's fields resource from someone else: a byte that is no UTF-8 is read as U+FFFD, and the fields it does not
+// hold come from the string table. A card made before the resource has none.
+TEST(CardStrings, TheFieldsResourceIsReadAsValidUtf8AndWhatItLacksFromTheStrings) {
+    TVCGResource stray("fixtures/stray-fields.exe");
+    const std::optional<std::string> fields = stray.Fields();
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(*fields, std::string("Fabryka \xEF\xBF\xBD \0\xC5\x81ukasz", 20));
+    const exchange::Contact owner =
+        exchange::CardOwner([&](std::int32_t id) { return stray.GetString(id); }, fields);
+    using F = exchange::ContactField;
+    EXPECT_EQ(owner[F::Company], "Fabryka \xEF\xBF\xBD ");
+    EXPECT_EQ(owner[F::FirstName], "\xC5\x81ukasz");
+    EXPECT_EQ(owner[F::LastName], "Nowak");
+    EXPECT_FALSE(TVCGResource("fixtures/sample-card.exe").Fields());
+}
+
 // File names are UTF-8 like every text of the program; on Windows the A calls take them in the code page
 // the manifest declares, so the name on the disk is the one the user sees.
 TEST(CardStrings, ACardUnderANameInAnyScriptIsRead) {

@@ -98,6 +98,27 @@ TEST_F(ContactImportTest, AnUpdateKeepsTheContactsCardPath) {
     }
 }
 
+// A file that has a contact without its accents, as a program of plain letters wrote it: the update takes its new
+// values and keeps the accented ones, for a record of the table and for a contact taken earlier in the import.
+TEST_F(ContactImportTest, AnUpdateKeepsTheValuesTheFileHasOnlyInPoorerForms) {
+    Contact lukasz = Person("Łukasz", "Wróblewski", "Fabryka Łódź", "l.wroblewski@fabryka.example");
+    lukasz[F::City] = "Łódź";
+    ImportAll(table, {lukasz}, DuplicateAnswer::AddNew);
+    Contact plain = Person("Lukasz", "WROBLEWSKI", "Fabryka Lodz", "l.wroblewski@fabryka.example");
+    plain[F::City] = "Lodz";
+    plain[F::Phone] = "+48 42 123 45 67";
+    Contact zoe = Person("Ζωή", "Παπαδοπούλου", "", "zoe@example.gr");
+    Contact zoePlain = Person("ζωη", "Papadopoulou", "", "zoe@example.gr");
+    const ImportCounts counts = ImportAll(table, {plain, zoe, zoePlain}, DuplicateAnswer::Update);
+    EXPECT_EQ(counts.updated, 2u);
+    EXPECT_EQ(counts.added, 1u);
+    EXPECT_EQ(counts.kept, 5u);
+    Contact updated = lukasz;
+    updated[F::Phone] = "+48 42 123 45 67";
+    zoe[F::LastName] = "Papadopoulou"; // another alphabet is another value
+    EXPECT_EQ(Shown(table), (std::vector<Contact>{zoe, updated}));
+}
+
 TEST_F(ContactImportTest, AContactAlreadyThereIsFoundIgnoringCaseAndAccents) {
     ImportAll(table, {Person("Jürgen", "Müller", "Bäckerei", "jm@example.de"), Person("Ann", "Lee", "", "ann@x.org")},
               DuplicateAnswer::AddNew);

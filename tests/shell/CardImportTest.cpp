@@ -14,9 +14,13 @@ using Log = std::vector<std::string>;
 
 const std::string kNotACard = "Message: This Card you dropped is a demo version or was not a Card.";
 
+CardDescription DescriptionAt(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ParseCardDescription(in, path);
+}
+
 CardDescription Description(const std::string& file) {
-    std::ifstream in(MainWindowTest::Fixture(file));
-    return ParseCardDescription(in, file);
+    return DescriptionAt(MainWindowTest::Fixture(file));
 }
 
 class CardImportTest : public StartedMainWindowTest {
@@ -62,6 +66,51 @@ TEST_F(CardImportTest, ACardFillsANewRecordThatStaysInInsertState) {
     ExpectCard(sample, path);
     for (const char* missing : {"Phone", "Fax", "Paget"})
         EXPECT_EQ(Value(missing), "") << missing;
+}
+
+// Cards made before the fields resource import their string tables exactly as before: the sample's, every
+// character's, and a card of the previous release, whose texts have the accents its fields could not.
+TEST_F(CardImportTest, CardsMadeBeforeTheFieldsResourceImportTheirStringTablesAsBefore) {
+    const std::pair<std::string, CardDescription> cards[] = {
+        {Fixture("import-sample.exe"), Description("sample.card")},
+        {Fixture("import-full.exe"), Description("every-character.card")},
+        {VNTR_OLD_RELEASE_CARD, DescriptionAt(VNTR_OLD_RELEASE_DESCRIPTION)},
+    };
+    for (const auto& [path, card] : cards) {
+        Drop({path});
+        EXPECT_TRUE(seam.Log().empty()) << seam.Log().front();
+        Table().Post();
+        ExpectCard(card, path);
+    }
+    EXPECT_EQ(Value("LastName"), "Wroblewski");
+    EXPECT_EQ(Table().RecordCount(), 3);
+}
+
+// The card of six scripts, into a fresh directory: every field as typed. Then the card of the previous release,
+// the same owner in plain letters, with Update: the values it has only without their accents stay as they were,
+// its other values are taken.
+TEST_F(CardImportTest, ACardOfSixScriptsImportsAsTypedAndAnUpdateInPlainLettersKeepsTheAccents) {
+    Drop({VNTR_SIX_SCRIPTS_CARD});
+    EXPECT_TRUE(seam.Log().empty()) << seam.Log().front();
+    Table().Post();
+    ExpectCard(DescriptionAt(VNTR_SIX_SCRIPTS_DESCRIPTION), VNTR_SIX_SCRIPTS_CARD);
+
+    seam.AnswerAsk(0); // Update
+    Drop({VNTR_OLD_RELEASE_CARD});
+    ASSERT_EQ(seam.Log().size(), 1u);
+    EXPECT_TRUE(seam.Log()[0].starts_with("Ask: The owner of this card is already in the directory:\n    "
+                                          "Łukasz Wróblewski, Fabryka Łódź <l.wroblewski@fabryka.example>"))
+        << seam.Log()[0];
+    Table().Post();
+    ASSERT_EQ(Table().RecordCount(), 1);
+    std::array<std::string, 14> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = Value(std::string(CardStringId[i].Field).c_str());
+    EXPECT_EQ(fields, (std::array<std::string, 14>{"Fabryka Łódź", "Łukasz", "Wróblewski", "Kierownik sprzedazy",
+                                                   "l.wroblewski@fabryka.example", "ul. Piotrkowska 12",
+                                                   "+48 42 123 45 67", "", "", "90-001", "Łódź", "lodzkie", "Polska",
+                                                   "http://fabryka.example/"}));
+    EXPECT_EQ(Value("ExeName"), VNTR_OLD_RELEASE_CARD);
 }
 
 TEST_F(CardImportTest, TheWindowTakesTheKeyboardFromTheWindowTheCardCameFrom) {

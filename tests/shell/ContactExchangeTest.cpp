@@ -83,11 +83,13 @@ TEST_F(ContactExchangeTest, ImportAsksAboutAContactAlreadyThereAndSumsUp) {
     EXPECT_EQ(seam.Log()[0], "ChooseFileOfType: Import contacts");
     EXPECT_EQ(seam.Log()[1], AskText("Jürgen Müller, Bäckerei", "Jurgen MULLER, Backerei"));
     EXPECT_EQ(seam.Log()[2], "Message: Import of 'friends.vcf':\n\n1 contact added, 1 updated, 0 skipped (already "
-                             "in the directory).\n\n1 card or row refused:\n  line 12: a card that has no "
-                             "END:VCARD\n\nLeft out, as the directory does not import them: PHOTO 1.");
+                             "in the directory).\n\n3 values kept as the directory has them: the file has them "
+                             "without their accents or capitals.\n\n1 card or row refused:\n  line 12: a card that "
+                             "has no END:VCARD\n\nLeft out, as the directory does not import them: PHOTO 1.");
     EXPECT_EQ(Table().RecordCount(), 2);
-    Table().First(); // by last name: MULLER (updated), Neu
-    EXPECT_EQ(Value("LastName"), "MULLER");
+    Table().First(); // by last name: Müller (updated, its names and company kept with their accents), Neu
+    EXPECT_EQ(Value("LastName"), "Müller");
+    EXPECT_EQ(Value("FirstName"), "Jürgen");
     EXPECT_EQ(Value("City"), "Köln");
     EXPECT_TRUE(form->PageControl1.ActivePage() == &form->tab_List);
 }

@@ -3,6 +3,7 @@
 #include "directory/shell/FrmMakeCard.h"
 #include "tests/support/CardFields.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/WhenShown.h"
 #include "card/ResourceIds.h"
 #include "card/TextsResource.h"
@@ -164,9 +165,64 @@ TEST_F(MakeCardTest, MadeAgainFromTheEditedContactTheCardCarriesTheEditedFields)
         << "the template is left as it was";
 }
 
+// Names in six scripts typed into the window: the card's texts follow them as typed, the card is made with one
+// message that tells what directories before the fields resource read, and the cards imported into a fresh
+// directory give every name back exactly.
+TEST_F(MakeCardTest, NamesInSixScriptsAreCarriedAsTypedAndWhatOlderDirectoriesReadIsToldOnce) {
+    struct Name {
+        std::string first, last, note;
+    };
+    const std::string older = "Directories older than this one read the card's fields in plain letters only; for them "
+                              "it carries ";
+    const Name names[] = {
+        {"Łukasz", "Wróblewski", older + "FirstName \"Lukasz\", LastName \"Wroblewski\"."},
+        {"Сергей", "Жуков", older + "FirstName \"Sergej\", LastName \"Zhukov\"."},
+        {"Ζωή", "Παπαδοπούλου", older + "FirstName \"Zoi\", LastName \"Papadopoulou\"."},
+        {"太郎", "山田", older + "FirstName left empty, LastName left empty."},
+        {"محمد", "العلي", older + "FirstName left empty, LastName left empty."},
+        {"נועה", "כהן", older + "FirstName left empty, LastName left empty."},
+    };
+    std::vector<std::pair<std::string, Fields>> made;
+    for (std::size_t n = 0; n < std::size(names); ++n) {
+        Fields fields = kHelenasFields;
+        fields[4] = "card" + std::to_string(n) + "@example.org";
+        TFrm_MakeCard window(fields, VNTR_TEMPLATE);
+        window.Show();
+        SetForegroundWindow(window.Handle());
+        for (const auto& [field, typed] : {std::pair{1, names[n].first}, {2, names[n].last}}) {
+            window.edt_fields[field]->SetFocus();
+            PressKeys({VK_HOME});
+            PressKeys({VK_SHIFT, VK_END});
+            user::TypeText(typed);
+            EXPECT_EQ(window.edt_fields[field]->Text(), typed);
+        }
+        EXPECT_EQ(window.edt_texts[0]->Text(), names[n].first + " " + names[n].last);
+        const std::string card = folder.File("card" + std::to_string(n) + ".exe");
+        seam.Clear();
+        ChoosePictureAndSave(window, card);
+        EXPECT_EQ(seam.Log(), (std::vector<std::string>{"ChooseFileOfType: The card's picture",
+                                                        "ChooseSaveFile: Save card as",
+                                                        "Information: The card \"" + card + "\" is made.\n\n" +
+                                                            names[n].note}));
+        fields[1] = names[n].first;
+        fields[2] = names[n].last;
+        made.emplace_back(card, fields);
+    }
+    RemoveTableFiles();
+    seam.Clear();
+    Restart();
+    for (const auto& [card, fields] : made) {
+        form->ImportCard(card);
+        EXPECT_TRUE(seam.Log().empty()) << seam.Log().front();
+        Table().Post();
+        EXPECT_EQ(CurrentFields(), fields);
+    }
+    EXPECT_EQ(Table().RecordCount(), 6);
+}
+
 TEST_F(MakeCardTest, WhatTheCardCannotCarryIsToldAndNoCardIsWritten) {
     Fields fields = kHelenasFields;
-    fields[2] = "M\xC3\xBCller";
+    fields[2] = "M\x01ller";
     TFrm_MakeCard window(fields, VNTR_TEMPLATE);
     const std::string card = folder.File("card.exe");
     SendMessageA(window.btn_save.Handle(), BM_CLICK, 0, 0);
@@ -182,7 +238,7 @@ TEST_F(MakeCardTest, WhatTheCardCannotCarryIsToldAndNoCardIsWritten) {
     EXPECT_EQ(seam.Log(),
               (std::vector<std::string>{
                   "Message: Choose the card's picture first.", "ChooseFileOfType: The card's picture",
-                  "Message: LastName: a card cannot carry \"\xC3\xBC\" (U+00FC)",
+                  "Message: LastName: a card cannot carry U+0001, a control character",
                   "ChooseFileOfType: The card's picture",
                   "Message: The picture \"" + folder.File("notes.bmp") +
                       "\" cannot be read: it is not a BMP or PNG picture the system can open.",

@@ -1,5 +1,5 @@
 #pragma once
-#include "card/LightCrypt.h"
+#include "card/CardStrings.h"
 #include "directory/cards/VCGResource.h"
 #include "card/CardDescription.h"
 #include <array>
@@ -11,13 +11,16 @@ inline CardDescription Description(const std::string& path) {
     return ParseCardDescription(in, path);
 }
 
-// The fields as the directory imports them from a card file: each card string, deciphered.
+// The fields as the directory imports them from a card file: its fields resource, or each card string
+// deciphered on a card without one.
 inline std::array<std::string, 14> ImportedFields(const std::string& card) {
     TVCGResource reader(card);
-    const TLightCrypt crypt;
+    const std::optional<std::string> typed = reader.Fields();
+    const exchange::Contact owner =
+        exchange::CardOwner([&reader](std::int32_t id) { return reader.GetString(id); }, typed);
     std::array<std::string, 14> fields;
     for (std::size_t i = 0; i < CardStringId.size(); ++i)
-        fields[i] = crypt.Decrypt(reader.GetString(CardStringId[i].Id));
+        fields[i] = owner[*exchange::FieldNamed(CardStringId[i].Field)];
     return fields;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Utf16.h"
 #include "tests/support/WhenShown.h"
 #include "winui/Application.h"
 #include <windows.h>
@@ -140,6 +141,22 @@ inline void SendKeys(std::initializer_list<WORD> chord) {
 }
 inline void Keys(std::initializer_list<WORD> chord) {
     SendKeys(chord);
+    Settle();
+}
+
+// UTF-8 text in any script typed into the window with the focus as an input method types it: each UTF-16 unit
+// a key of its own (VK_PACKET), which the window gets as WM_CHAR.
+inline void TypeText(const std::string& utf8) {
+    std::vector<INPUT> keys;
+    for (const wchar_t unit : platform::Utf16FromUtf8(utf8))
+        for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT key{};
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = static_cast<WORD>(unit);
+            key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(key);
+        }
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
     Settle();
 }
 

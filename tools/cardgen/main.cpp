@@ -1,6 +1,7 @@
 // cardgen <description> <card.rc> [<picture.bmp>]
 // Writes a card's data as the card program carries it: the resource script card.rc and, beside it,
-// the resource files it names (card.strings, and with a picture card.texts and card.picture).
+// the resource files it names (card.strings, and with a picture card.texts, card.picture and card.fields).
+// Says once which fields older readers get in other letters than typed.
 #include "card/CardBitmap.h"
 #include "card/CardDescription.h"
 #include "card/CardResources.h"
@@ -46,13 +47,19 @@ int main(int argc, char** argv) {
             return std::filesystem::path(script).replace_extension(extension);
         };
         WriteWhole(beside(".strings"), resources.Strings);
+        CardResourceFiles files;
+        files.Strings = beside(".strings").generic_string();
         if (withPicture) {
             WriteWhole(beside(".texts"), resources.Texts);
             WriteWhole(beside(".picture"), resources.Picture);
+            WriteWhole(beside(".fields"), resources.Fields);
+            files.Texts = beside(".texts").generic_string();
+            files.Picture = beside(".picture").generic_string();
+            files.Fields = beside(".fields").generic_string();
         }
-        WriteWhole(script, CardResourceScript(beside(".strings").generic_string(),
-                                              withPicture ? beside(".texts").generic_string() : "",
-                                              withPicture ? beside(".picture").generic_string() : ""));
+        WriteWhole(script, CardResourceScript(files));
+        if (const std::string note = TransliterationNote(card); !note.empty())
+            std::cout << argv[1] << ": " << note << "\n";
     } catch (const std::exception& error) {
         std::cerr << "cardgen: " << error.what() << "\n";
         return 1;
