@@ -52,17 +52,28 @@ private:
     SyncStep step_{SyncStage::Listing, 0, 0, 0, 2 * kUnknown};
 };
 
-// The cards of `hrefs` the server still has, `take(href, text)` for each, kFetchBatch to a request; at most
-// `rest` steps follow.
-template <typename Take>
+// The cards of `hrefs` the server still has, kFetchBatch to a request, each batch asked for twice, one request
+// after the other: `take(href, text)` for each card that came the same both times, `unsteady(href)` for each
+// that did not (a server, or the reading of its answers, that garbles a card now and then, or a card written
+// meanwhile), which the sync cannot take as what the server holds. At most `rest` steps follow.
+template <typename Take, typename Unsteady>
 void FetchInBatches(AddressBook& book, const std::vector<std::string>& hrefs, std::size_t rest, Steps& steps,
-                    const Take& take) {
+                    const Take& take, const Unsteady& unsteady) {
     steps.Begin(SyncStage::Fetching, hrefs.size(), rest);
     for (std::size_t at = 0; at < hrefs.size(); at += kFetchBatch) {
         const std::vector<std::string> batch(hrefs.begin() + at,
                                              hrefs.begin() + std::min(at + kFetchBatch, hrefs.size()));
+        std::vector<std::pair<std::string, std::string>> first = book.Fetch(batch);
+        std::unordered_map<std::string, std::string> again;
         for (auto& [href, text] : book.Fetch(batch))
-            take(href, text);
+            again.emplace(std::move(href), std::move(text));
+        for (auto& [href, text] : first) {
+            const auto second = again.find(href);
+            if (second != again.end() && second->second == text)
+                take(href, text);
+            else
+                unsteady(href);
+        }
         steps.Done(batch.size());
     }
 }
@@ -288,6 +299,10 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
             card.contact = std::move(*contact);
         }
         card.text = std::move(text);
+    }, [&](const std::string& href) {
+        ServerCard& card = fetched[href];
+        card.steady = false;
+        card.readable = false;
     });
     for (const std::string& href : toFetch)
         if (!fetched.contains(href))
@@ -313,7 +328,13 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
                    [&](std::string& href, std::string& text) {
                        if (const auto it = uploadOf.find(href); it != uploadOf.end())
                            it->second->text = std::move(text);
-                   });
+                   },
+                   [&](const std::string& href) { uploadOf.erase(href); });
+    // An edit whose card did not read the same twice waits here for a later sync: written as the export
+    // writes it, it would lose what the server's card has beyond the directory's fields.
+    std::erase_if(plan.uploads, [&](const Upload& up) {
+        return !up.ifMatch.empty() && up.text.empty() && !uploadOf.contains(up.href);
+    });
 
     SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
     steps.Begin(SyncStage::Sending, plan.uploads.size() + plan.remoteDeletes.size(), 0);
@@ -394,7 +415,10 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
     for (std::string& href : plan.unreadable)
-        (fetched.at(href).exact ? counts.unreadable : counts.inexact).push_back(std::move(href));
+        if (const ServerCard& card = fetched.at(href); !card.steady)
+            counts.unsteady.push_back(std::move(href));
+        else
+            (card.exact ? counts.unreadable : counts.inexact).push_back(std::move(href));
     if (!keep || !onlyOwnPosts) {
         session = SyncSession();
         return counts;

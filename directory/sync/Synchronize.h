@@ -19,6 +19,7 @@ struct SyncCounts {
     std::size_t compared = 0; // local contacts and cards of the last sync that the plan looked at
     std::vector<std::string> unreadable; // hrefs of the server's cards left as they are (SyncPlan.h)
     std::vector<std::string> inexact;    // hrefs of those among them whose text is not exact (ExactText)
+    std::vector<std::string> unsteady;   // hrefs of those among them that were not the same at two reads
 };
 
 // A conflict's two versions: true keeps the local one, false takes the server's.

@@ -191,6 +191,51 @@ TEST(CardDavOddServer, APutAnsweredWithoutAnETagIsReadBackBeforeItIsRecorded) {
     }
 }
 
+// Cards that the server gives otherwise at two reads one after the other (here one read in two garbles each
+// "é"; a reader that garbles some reads does the same): none is taken in, none counts as a change on the
+// server, and each is named in the summary.
+TEST(CardDavOddServer, ACardThatReadsOtherwiseAtTwoReadsIsLeftOutAndNamed) {
+    const std::string server = ServerUrl();
+    ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
+    HttpClient http("user", "secret-password");
+    CardDavBook book(http, server + "/u/unsteady-" + std::to_string(GetCurrentProcessId()) + "/");
+    const std::string societe = book.Path() + "societe.vcf", ada = book.Path() + "ada.vcf";
+    book.Put(societe, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:societe-1\r\nFN:Soci\u00e9t\u00e9 1\r\nN:;;;;\r\n"
+                      "ORG:Soci\u00e9t\u00e9 1\r\nX-UNSTEADY:1\r\nEND:VCARD\r\n", {});
+    const std::string adaCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ada-1\r\nFN:Ada Lovelace\r\n"
+                                "N:Lovelace;Ada;;;\r\nEMAIL:ada@example.org\r\nTEL:+44 1\r\nEND:VCARD\r\n";
+    const std::string adaEtag = book.Put(ada, adaCard, {}).etag;
+    Directory d;
+    const SyncCounts first = Synchronize(*d.data, book, {});
+    EXPECT_EQ(first.downloaded, 1u);
+    EXPECT_EQ(first.unsteady, std::vector<std::string>{societe});
+    EXPECT_TRUE(first.unreadable.empty() && first.inexact.empty());
+    EXPECT_NE(SyncSummary(first).find("1 card on the server could not be read: " + societe +
+                                      ". The server gave them otherwise at each of two reads"),
+              std::string::npos)
+        << SyncSummary(first);
+    EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+
+    // Another client changes Ada's card into one that reads otherwise each time: here it is no change.
+    std::string adaUnsteady = adaCard;
+    adaUnsteady.replace(adaUnsteady.find("TEL:+44 1"), 9, "TEL:+44 9\r\nORG:Soci\u00e9t\u00e9 2\r\nX-UNSTEADY:1");
+    book.Put(ada, adaUnsteady, adaEtag);
+    const SyncCounts second = Synchronize(*d.data, book, {});
+    EXPECT_EQ(second.downloaded + second.uploaded + second.deletedHere + second.deletedThere + second.conflicts, 0u);
+    EXPECT_EQ(second.unsteady, (std::vector<std::string>{ada, societe}));
+    EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+
+    // An edit here is not written into it.
+    std::string token;
+    const std::string adaEtagNow = book.List(token).at(ada);
+    const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+    d.Change("ada@example.org", &adaMoved);
+    const SyncCounts third = Synchronize(*d.data, book, {});
+    EXPECT_EQ(third.uploaded + third.downloaded, 0u);
+    EXPECT_EQ(book.List(token).at(ada), adaEtagNow);
+    EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
+}
+
 // Cards of another client whose text is not UTF-8 (Windows-1252 here): none is taken in, none counts as a
 // change on the server, no edit here is written into one, and each is named in the summary.
 TEST(CardDavOddServer, ACardWhoseTextIsNotUtf8IsLeftOutAndNamed) {
