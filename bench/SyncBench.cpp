@@ -16,13 +16,19 @@
 //                                             written from (<card folder>\<name of the href>) instead of asked
 //                                             for, so that a first sync of an address book whose server reads
 //                                             cards slowly takes minutes, not hours
+//   bench_sync.exe window <book URL>        one sync of the Data.dat beside the program in the main window, as
+//                                             the user's File > Synchronize runs it (the account saved in the
+//                                             registry first), timed from the command to its summary
 //
 // sync prints one line of JSON: the time of the sync (from the first request to Data.sync written, Data.dat
 // saved), the part of it spent waiting for the server, the time the table took to load before it (as the
 // program had it loaded already), what a save of the whole table takes (the sync saves Data.dat when something
 // came in), the counts, with the contacts and cards the plan compared, and the process's private memory (its
-// commit charge) after the sync (with a session, what it keeps for the next one included).
-#include "ContactGen.h"
+// commit charge) after the sync (with a session, what it keeps for the next one included). window prints one
+// line of JSON too: the time, the summary the window showed and the contacts in the table after it.
+#include "WineBench.h"
+#include "directory/sync/SyncAccount.h"
+#include "winui/BackgroundWork.h"
 #include "directory/exchange/ContactTable.h"
 #include "directory/store/VNTRData.h"
 #include "directory/sync/CardDavBook.h"
@@ -48,7 +54,7 @@ double MsSince(Clock::time_point start) {
 int Usage() {
     std::fprintf(stderr, "usage: bench_sync.exe make <folder> <count> | edit <folder> <count> | "
                          "session <book URL> <folder> <count> | sync <book URL> <folder> [<timeout ms>] "
-                         "[<card folder>]\n");
+                         "[<card folder>] | window <book URL>\n");
     return 2;
 }
 
@@ -207,11 +213,55 @@ int Session(const std::string& url, const std::string& folder, std::size_t count
     return 0;
 }
 
+// Remembers the summary the window shows at the end of the sync.
+class SummarySeam : public QuietSeam {
+public:
+    std::string summary;
+    void ShowMessage(HWND, const std::string& text, const std::string&) override { summary = text; }
+};
+
+std::string JsonText(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    return out;
+}
+
+int Window(const std::string& url) {
+    SummarySeam seam;
+    winui::installSeam(&seam);
+    winui::app().Initialize();
+    carddav::SaveSyncAccount({url, "bench", "any"});
+    TForm1 form;
+    winui::app().SetMainForm(&form);
+    form.Show();
+    winui::app().ProcessMessages();
+    const Clock::time_point start = Clock::now();
+    form.SynchronizeClick();
+    while (winui::RunningWork()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+        winui::app().ProcessMessages();
+    }
+    const double ms = MsSince(start);
+    std::printf("{\"window_ms\": %.1f, \"contacts\": %d, \"summary\": \"%s\"}\n", ms,
+                ContactData->DataSet().RecordCount(), JsonText(seam.summary).c_str());
+    std::fflush(stdout);
+    winui::app().SetMainForm(nullptr);
+    winui::installSeam(nullptr);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (!(argc == 4 || (argc == 5 && command == "session") || (argc >= 5 && argc <= 6 && command == "sync")))
+    if (!((argc == 3 && command == "window") || argc == 4 || (argc == 5 && command == "session") ||
+          (argc >= 5 && argc <= 6 && command == "sync")))
         return Usage();
     const std::string what = argv[1];
     try {
@@ -221,6 +271,8 @@ int main(int argc, char** argv) {
             return Edit(argv[2], std::strtoul(argv[3], nullptr, 10));
         if (what == "session")
             return Session(argv[2], argv[3], std::strtoul(argv[4], nullptr, 10));
+        if (what == "window")
+            return Window(argv[2]);
         if (what == "sync")
             return Sync(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 0, argc == 6 ? argv[5] : "");
     } catch (const std::exception& e) {

@@ -150,8 +150,10 @@ StoredOrder::~StoredOrder() {
             table_.SetFiltered(true);
         if (!quickSearch_.empty())
             table_.SetQuickSearch(quickSearch_);
-        if (row_ >= 0)
-            table_.MoveTo(row_);
+        if (row_ >= 0) {
+            const int row = table_.RowOfKey(key_);
+            table_.MoveTo(row >= 0 ? row : row_);
+        }
     } catch (...) {
         // Only a table closed or an index dropped in the scope, or no memory, gets here; the records are whole.
     }

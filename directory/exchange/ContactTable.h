@@ -72,13 +72,17 @@ void ReplaceContact(dataset::DataSet& table, const TableFields& fields, const Co
 
 // Shows every record in the order stored, so that row numbers stay those of the same records while contacts are
 // appended and edited, a quick search typed in the grid included; puts the order, the filter, the quick search
-// and the current row back afterwards (as far as it can: a table it cannot put back stays in the stored order).
+// and the current record back afterwards, or its row when it went (as far as it can: a table it cannot put
+// back stays in the stored order).
 class StoredOrder {
 public:
     explicit StoredOrder(dataset::DataSet& table)
         : table_(table), index_(table.IndexName()), filtered_(table.Filtered()),
-          quickSearch_(table.QuickSearchText()), row_(table.CurrentRow()) {
+          quickSearch_(table.QuickSearchText()) {
         table_.EndRecord();
+        row_ = table_.CurrentRow();
+        if (row_ >= 0)
+            key_ = table_.KeyOfRow(row_);
         if (!quickSearch_.empty())
             table_.SetQuickSearch("");
         if (filtered_)
@@ -96,7 +100,8 @@ private:
     std::string index_;
     bool filtered_;
     std::string quickSearch_;
-    int row_;
+    int row_ = -1;
+    dataset::DataSet::RecordKey key_ = 0;
 };
 
 } // namespace exchange

@@ -286,17 +286,12 @@ void TForm1::ImportContactFile(const std::string& path) {
 }
 
 ImportCounts TForm1::ApplyImport(ContactImport& import) {
-    dataset::DataSet& table = ContactData->DataSet();
-    // The grid hears of the table again once, at the end, instead of at every post.
-    DataSource1.SetDataSet(nullptr);
     ImportCounts counts;
-    try {
+    {
+        // The grid and the editors hear of the table once, at the end, instead of at every post.
+        const winui::db::DataSource::Hold hold(DataSource1);
         counts = import.Apply();
-    } catch (...) {
-        DataSource1.SetDataSet(&table);
-        throw;
     }
-    DataSource1.SetDataSet(&table);
     PageControl1.SetActivePage(tab_List);
     return counts;
 }

@@ -118,14 +118,22 @@ std::string TForm1::SyncOnWorker(winui::BackgroundWork::Worker& worker, HWND own
         return answer == 0;
     };
     std::optional<carddav::SyncStage> shown;
-    const auto step = [&](carddav::SyncStage stage, std::size_t done, std::size_t total) {
-        if (stage != shown) {
-            shown = stage;
-            worker.SetText(StageText(stage, total, book.Url()));
+    // One bar for the whole sync, rising through its stages.
+    const auto step = [&](const carddav::SyncStep& done) {
+        if (done.stage != shown) {
+            shown = done.stage;
+            worker.SetText(StageText(done.stage, done.total, book.Url()));
         }
-        return worker.Progress(done, total);
+        return worker.Progress(done.doneInAll, done.inAll);
     };
     return carddav::SyncSummary(
         carddav::Synchronize(data, book, choose, step, &syncSession_,
-                             [&](const std::function<void()>& piece) { worker.OnWindowThread(piece); }));
+                             [&](const std::function<void()>& piece) {
+                                 worker.OnWindowThread([&] {
+                                     // The controls hear of the table once a piece has ended, not at every
+                                     // card it takes in.
+                                     const winui::db::DataSource::Hold hold(DataSource1);
+                                     piece();
+                                 });
+                             }));
 }

@@ -121,7 +121,7 @@ SyncPlan PlanSync(const std::vector<Contact>& local, const LastCards& last, cons
         if (read && !read->readable) {
             // Neither taken in nor deleted: the contact here stays as it is, and only its edit goes there.
             plan.unreadable.push_back(was.href);
-            if (localChanged && serverHas && read->exact)
+            if (localChanged && serverHas && read->exact && read->steady)
                 plan.uploads.push_back({l, was.href, was.uid, onServer->second, read->text, was.base});
             continue;
         }

@@ -21,14 +21,16 @@ using ServerChanges = std::vector<ServerChange>;
 void ApplyServerChanges(ServerListing& listing, ServerChanges changes);
 
 // A card read from the server, its values already cut to the table's fields. One the reader could make no
-// recognisable contact of (Recognisable), or whose text is not exact, is not readable: the plan leaves it as it
-// is, and writes no edit of its contact here into an inexact text.
+// recognisable contact of (Recognisable), whose text is not exact, or that was not the same at two reads, is not
+// readable: the plan leaves it as it is, and writes no edit of its contact here into a text that is not exact or
+// not steady.
 struct ServerCard {
     std::string uid;
     exchange::Contact contact;
     std::string text;
     bool readable = true;
-    bool exact = true; // false: the text is not valid UTF-8 or holds U+FFFD (ExactText)
+    bool exact = true;  // false: the text is not valid UTF-8 or holds U+FFFD (ExactText)
+    bool steady = true; // false: two reads of it, one after the other, gave different texts
 };
 
 // Whether a card's text can be read exactly: valid UTF-8 without U+FFFD, the mark a conversion leaves where it

@@ -36,6 +36,9 @@ std::string SyncSummary(const SyncCounts& c) {
     AppendUnread(text, c.inexact,
                  "Their text is not valid UTF-8 (or holds the replacement mark U+FFFD), so the directory cannot "
                  "read their values exactly and takes nothing of them, nor writes into them");
+    AppendUnread(text, c.unsteady,
+                 "The server gave them otherwise at each of two reads one after the other, so the directory "
+                 "cannot tell what they hold and takes nothing of them, nor writes into them");
     return text;
 }
 

@@ -5,7 +5,9 @@
 #include "directory/exchange/VCardUpdate.h"
 #include "contact/VCardWriter.h"
 #include "directory/store/VNTRData.h"
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -26,38 +28,52 @@ const char* const kStopped =
 // be stopped.
 class Steps {
 public:
+    // More steps than any sync has: what follows a stage before it is known.
+    static constexpr std::size_t kUnknown = std::numeric_limits<std::size_t>::max() / 4;
+
     explicit Steps(const SyncProgress& progress) : progress_(progress) {}
-    void Begin(SyncStage stage, std::size_t total) {
-        stage_ = stage;
-        total_ = total;
-        done_ = 0;
+    // A stage of `total` steps, with at most `rest` steps after it.
+    void Begin(SyncStage stage, std::size_t total, std::size_t rest) {
+        step_.stage = stage;
+        step_.total = total;
+        step_.done = 0;
+        const std::size_t least = step_.doneInAll + total;
+        step_.inAll = std::max(least, std::min(step_.inAll, least + std::min(rest, kUnknown)));
     }
     void Done(std::size_t n = 1) {
-        done_ += n;
-        Report();
-    }
-
-private:
-    void Report() {
-        if (progress_ && !progress_(stage_, done_, total_))
+        step_.done += n;
+        step_.doneInAll += n;
+        if (progress_ && !progress_(step_))
             throw SyncError(kStopped);
     }
 
+private:
     const SyncProgress& progress_;
-    SyncStage stage_ = SyncStage::Listing;
-    std::size_t total_ = 0;
-    std::size_t done_ = 0;
+    SyncStep step_{SyncStage::Listing, 0, 0, 0, 2 * kUnknown};
 };
 
-// The cards of `hrefs` the server still has, `take(href, text)` for each, kFetchBatch to a request.
-template <typename Take>
-void FetchInBatches(AddressBook& book, const std::vector<std::string>& hrefs, Steps& steps, const Take& take) {
-    steps.Begin(SyncStage::Fetching, hrefs.size());
+// The cards of `hrefs` the server still has, kFetchBatch to a request, each batch asked for twice, one request
+// after the other: `take(href, text)` for each card that came the same both times, `unsteady(href)` for each
+// that did not (a server, or the reading of its answers, that garbles a card now and then, or a card written
+// meanwhile), which the sync cannot take as what the server holds. At most `rest` steps follow.
+template <typename Take, typename Unsteady>
+void FetchInBatches(AddressBook& book, const std::vector<std::string>& hrefs, std::size_t rest, Steps& steps,
+                    const Take& take, const Unsteady& unsteady) {
+    steps.Begin(SyncStage::Fetching, hrefs.size(), rest);
     for (std::size_t at = 0; at < hrefs.size(); at += kFetchBatch) {
         const std::vector<std::string> batch(hrefs.begin() + at,
                                              hrefs.begin() + std::min(at + kFetchBatch, hrefs.size()));
+        std::vector<std::pair<std::string, std::string>> first = book.Fetch(batch);
+        std::unordered_map<std::string, std::string> again;
         for (auto& [href, text] : book.Fetch(batch))
-            take(href, text);
+            again.emplace(std::move(href), std::move(text));
+        for (auto& [href, text] : first) {
+            const auto second = again.find(href);
+            if (second != again.end() && second->second == text)
+                take(href, text);
+            else
+                unsteady(href);
+        }
         steps.Done(batch.size());
     }
 }
@@ -229,7 +245,7 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     SyncStateFile& stored = session.state;
 
     Steps steps(progress);
-    steps.Begin(SyncStage::Listing, 1);
+    steps.Begin(SyncStage::Listing, 1, Steps::kUnknown);
     // The changes since the last sync when the server can tell them, else the whole listing.
     std::string syncToken = stored.syncToken;
     ServerChanges serverChanges;
@@ -268,7 +284,10 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     FetchedCards fetched;
     fetched.reserve(toFetch.size());
     std::map<std::string, std::size_t> cut;
-    FetchInBatches(book, toFetch, steps, [&](std::string& href, std::string& text) {
+    // What may follow: an upload of each local contact, a deletion of each card of the last sync, and a read
+    // of each upload's card that the last sync kept no text of.
+    const std::size_t mostAfter = 2 * local.size() + sides.last.size();
+    FetchInBatches(book, toFetch, mostAfter, steps, [&](std::string& href, std::string& text) {
         exchange::VCardReader reader(text);
         std::optional<Contact> contact = reader.Next();
         ServerCard& card = fetched[href];
@@ -280,6 +299,10 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
             card.contact = std::move(*contact);
         }
         card.text = std::move(text);
+    }, [&](const std::string& href) {
+        ServerCard& card = fetched[href];
+        card.steady = false;
+        card.readable = false;
     });
     for (const std::string& href : toFetch)
         if (!fetched.contains(href))
@@ -301,13 +324,20 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
             textless.push_back(up.href);
             uploadOf[up.href] = &up;
         }
-    FetchInBatches(book, textless, steps, [&](std::string& href, std::string& text) {
-        if (const auto it = uploadOf.find(href); it != uploadOf.end())
-            it->second->text = std::move(text);
+    FetchInBatches(book, textless, plan.uploads.size() + plan.remoteDeletes.size(), steps,
+                   [&](std::string& href, std::string& text) {
+                       if (const auto it = uploadOf.find(href); it != uploadOf.end())
+                           it->second->text = std::move(text);
+                   },
+                   [&](const std::string& href) { uploadOf.erase(href); });
+    // An edit whose card did not read the same twice waits here for a later sync: written as the export
+    // writes it, it would lose what the server's card has beyond the directory's fields.
+    std::erase_if(plan.uploads, [&](const Upload& up) {
+        return !up.ifMatch.empty() && up.text.empty() && !uploadOf.contains(up.href);
     });
 
     SyncChanges next{syncToken, std::move(plan.settled), std::move(plan.forgotten)};
-    steps.Begin(SyncStage::Sending, plan.uploads.size() + plan.remoteDeletes.size());
+    steps.Begin(SyncStage::Sending, plan.uploads.size() + plan.remoteDeletes.size(), 0);
     std::unordered_map<std::string, std::optional<std::string>> writes; // href -> its ETag after them
     for (const Upload& up : plan.uploads) {
         std::string body;
@@ -385,7 +415,10 @@ SyncCounts Run(TVNTRData& data, AddressBook& book, const ConflictChoice& choose,
     counts.deletedHere = plan.localDeletes.size();
     counts.deletedThere = plan.remoteDeletes.size();
     for (std::string& href : plan.unreadable)
-        (fetched.at(href).exact ? counts.unreadable : counts.inexact).push_back(std::move(href));
+        if (const ServerCard& card = fetched.at(href); !card.steady)
+            counts.unsteady.push_back(std::move(href));
+        else
+            (card.exact ? counts.unreadable : counts.inexact).push_back(std::move(href));
     if (!keep || !onlyOwnPosts) {
         session = SyncSession();
         return counts;

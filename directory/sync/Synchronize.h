@@ -19,15 +19,26 @@ struct SyncCounts {
     std::size_t compared = 0; // local contacts and cards of the last sync that the plan looked at
     std::vector<std::string> unreadable; // hrefs of the server's cards left as they are (SyncPlan.h)
     std::vector<std::string> inexact;    // hrefs of those among them whose text is not exact (ExactText)
+    std::vector<std::string> unsteady;   // hrefs of those among them that were not the same at two reads
 };
 
 // A conflict's two versions: true keeps the local one, false takes the server's.
 using ConflictChoice = std::function<bool(const exchange::Contact& local, const exchange::Contact& server)>;
 // A sync's stages, in order, each with its own steps.
 enum class SyncStage { Listing, Fetching, Sending };
-// The stage, its steps done and in all. Each call is a safe point: false stops the sync there with a SyncError,
-// the table and the state as they were; what the server got by then is recognised by the next sync.
-using SyncProgress = std::function<bool(SyncStage stage, std::size_t done, std::size_t total)>;
+// A step done: the stage with its steps done and in all, and the steps of the whole sync done and in all as far
+// as they are known. What is sent is known only once the server's cards are read, so until then `inAll` counts
+// the most there could be, and `doneInAll` of `inAll` only ever grows.
+struct SyncStep {
+    SyncStage stage;
+    std::size_t done;
+    std::size_t total;
+    std::size_t doneInAll;
+    std::size_t inAll;
+};
+// Each call is a safe point: false stops the sync there with a SyncError, the table and the state as they were;
+// what the server got by then is recognised by the next sync.
+using SyncProgress = std::function<bool(const SyncStep& step)>;
 // Runs a piece of the sync that reads or writes the table (or saves it) where the table may be touched, the
 // windows' thread, and returns once it ended, raising what it raised. None: the piece runs where the sync does.
 using TableAccess = std::function<void(const std::function<void()>& piece)>;

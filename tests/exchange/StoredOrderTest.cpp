@@ -67,4 +67,20 @@ TEST_F(StoredOrderTest, ARecordLeftUnpostableIsDroppedWhenItEnds) {
     ExpectTheViewBack();
 }
 
+// Records taken in ahead of the current one in the view (a sync's downloads) leave the same record current.
+TEST_F(StoredOrderTest, TheCurrentRecordStaysCurrentWhenRecordsComeInBeforeIt) {
+    {
+        exchange::StoredOrder all(table);
+        for (const char* city : {"Berlin", "Bergen"}) {
+            table.Append();
+            table.FieldByName("LastName").SetText(city);
+            table.FieldByName("City").SetText(city);
+            table.Post();
+        }
+    }
+    ASSERT_EQ(table.RecordCount(), 4);
+    EXPECT_EQ(table.CurrentRow(), 3);
+    EXPECT_EQ(table.FieldByName("LastName").Text(), "Brown");
+}
+
 } // namespace

@@ -3,14 +3,61 @@
 #include "directory/shell/FrmSyncSettings.h"
 #include "directory/sync/CardDavBook.h"
 #include "directory/sync/SyncAccount.h"
+#include "tests/support/ListViewText.h"
 #include "tests/support/RadicaleServer.h"
 #include "tests/support/SilentListener.h"
 #include "tests/support/TableKeys.h"
+#include <commctrl.h>
 #include <algorithm>
+#include <map>
 
 namespace {
 
 using Log = std::vector<std::string>;
+
+// What this thread's windows are sent while it lives, seen by a hook before each window handles it: how many
+// of a message each window got, and the positions the progress bar was set to, each with the text its box
+// showed then.
+class SentMessages {
+public:
+    SentMessages() {
+        seeing = this;
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, Called, nullptr, GetCurrentThreadId());
+    }
+    ~SentMessages() {
+        UnhookWindowsHookEx(hook_);
+        seeing = nullptr;
+    }
+    SentMessages(const SentMessages&) = delete;
+    SentMessages& operator=(const SentMessages&) = delete;
+
+    int Count(HWND window, UINT msg) const {
+        const auto it = counts_.find({window, msg});
+        return it == counts_.end() ? 0 : it->second;
+    }
+    std::vector<std::pair<int, std::string>> barPositions;
+
+private:
+    static LRESULT CALLBACK Called(int code, WPARAM fromThisThread, LPARAM lParam) {
+        if (code == HC_ACTION && seeing)
+            seeing->Seen(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+        return CallNextHookEx(nullptr, code, fromThisThread, lParam);
+    }
+    void Seen(const CWPSTRUCT& sent) {
+        ++counts_[{sent.hwnd, sent.message}];
+        char type[32] = "";
+        if (sent.message == PBM_SETPOS && GetClassNameA(sent.hwnd, type, sizeof type) &&
+            std::string(type) == PROGRESS_CLASSA) {
+            char text[256] = "";
+            GetWindowTextA(FindWindowExA(GetParent(sent.hwnd), nullptr, "winui.Label", nullptr), text, sizeof text);
+            barPositions.emplace_back(static_cast<int>(sent.wParam), text);
+        }
+    }
+
+    static inline SentMessages* seeing = nullptr;
+    std::map<std::pair<HWND, UINT>, int> counts_;
+    HHOOK hook_ = nullptr;
+};
 
 class ContactSyncTest : public StartedMainWindowTest {
 protected:
@@ -54,6 +101,16 @@ protected:
         Table().Edit();
         Table().FieldByName("Phone").SetText("3");
         Table().Post();
+    }
+
+    // The address book made anew with `count` cards of another client ("Adams 0" ...), in one request.
+    void PutManyCards(int count) {
+        std::string cards;
+        for (int i = 0; i < count; ++i)
+            cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:many-" + std::to_string(i) + "\r\nFN:Ann Adams " +
+                     std::to_string(i) + "\r\nN:Adams " + std::to_string(i) + ";Ann;;;\r\nEMAIL:ann" +
+                     std::to_string(i) + "@example.org\r\nEND:VCARD\r\n";
+        ASSERT_EQ(http.Send({"PUT", book, {{"Content-Type", "text/vcard"}}, cards}).status, 201);
     }
 
     static inline int counter = 0;
@@ -180,6 +237,66 @@ TEST_F(ContactSyncTest, AQuickSearchAndAFilterNeverDisturbASyncThatTakesCardsIn)
     EXPECT_EQ(Table().RecordCount(), 1);
     EXPECT_EQ(Value("LastName"), "Lovelace");
     EXPECT_EQ(ServerCards().size(), 3u);
+}
+
+// A sync that takes 600 cards in: the grid and the detail page follow the table once for each of the sync's
+// three pieces of table work, not at every card, and show after it the contact that was current before; what
+// the user had typed into the detail page and not yet ended is kept and sent.
+TEST_F(ContactSyncTest, ManyCardsComingInLeaveTheControlsOnTheContactThatWasCurrent) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PutManyCards(600);
+    PostContact({{"LastName", "Lovelace"}, {"FirstName", "Ada"}, {"Mail", "ada@example.org"}});
+    Type(*form->DBEdt_Phone, "555 0101");
+    seam.Clear();
+    SentMessages sent;
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 1 sent to the server, 600 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    const HWND grid = form->DBGrid1.Handle();
+    EXPECT_LE(sent.Count(grid, LVM_SETITEMCOUNT), 3);
+    EXPECT_LE(sent.Count(form->DBEdt_LastName->Handle(), WM_SETTEXT), 3);
+    ASSERT_EQ(Table().RecordCount(), 601);
+    EXPECT_EQ(Value("LastName"), "Lovelace");
+    EXPECT_EQ(Value("Phone"), "555 0101");
+    EXPECT_EQ(ListView_GetItemCount(grid), 601);
+    const int selected = ListView_GetNextItem(grid, -1, LVNI_SELECTED);
+    EXPECT_EQ(selected, Table().CurrentRow());
+    EXPECT_EQ(ListViewText(grid, selected, form->DBGrid1.ColumnOf("LastName")), "Lovelace");
+    EXPECT_EQ(form->DBEdt_LastName->Text(), "Lovelace");
+    EXPECT_EQ(form->DBEdt_Phone->Text(), "555 0101");
+    const auto cards = ServerCards();
+    EXPECT_EQ(std::count_if(cards.begin(), cards.end(),
+                            [](const auto& card) { return card.second.find("555 0101") != std::string::npos; }),
+              1);
+}
+
+// The progress bar rises through the whole sync, and while the cards are read it moves with each request of
+// them: never back, and full at the end.
+TEST_F(ContactSyncTest, TheProgressBarRisesWithTheCardsRead) {
+    ASSERT_TRUE(Settle(server, user, "any"));
+    PutManyCards(600);
+    form->progressDelayMs = 0;
+    seam.Clear();
+    SentMessages sent;
+    Command(*form->SynchronizeNow1);
+    EXPECT_EQ(seam.Log(), (Log{"Message: Synchronized: 0 sent to the server, 600 taken from it, 0 deleted there, "
+                                "0 deleted here."}));
+    const std::vector<std::pair<int, std::string>>& bar = sent.barPositions;
+    ASSERT_FALSE(bar.empty());
+    std::vector<int> whileTaking;
+    for (std::size_t i = 0; i < bar.size(); ++i) {
+        SCOPED_TRACE("position " + std::to_string(i) + " of the bar, at '" + bar[i].second + "'");
+        if (i > 0)
+            EXPECT_GE(bar[i].first, bar[i - 1].first);
+        if (bar[i].second == "Taking 600 cards from the server...")
+            whileTaking.push_back(bar[i].first);
+    }
+    // Three requests of 200 cards, each moving the bar on.
+    ASSERT_EQ(whileTaking.size(), 3u);
+    EXPECT_GT(whileTaking[0], 0);
+    EXPECT_LT(whileTaking[0], whileTaking[1]);
+    EXPECT_LT(whileTaking[1], whileTaking[2]);
+    EXPECT_EQ(bar.back().first, winui::ProgressBox::kBarRange);
 }
 
 // The windows answer while a sync runs: a second Ctrl+Y meanwhile is refused, and says why.

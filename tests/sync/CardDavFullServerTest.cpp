@@ -101,7 +101,7 @@ TEST(CardDavFullServerTest, AFullServerIsToldChangesNothingAndTheSyncAfterFreein
         const std::string table = Bytes(a.data->FileName()), state = Bytes(statePath);
         bool full = false;
         try {
-            sync(a, [&](SyncStage, std::size_t, std::size_t) {
+            sync(a, [&](const SyncStep&) {
                 std::string token;
                 if (!full && CardDavBook(http, url).List(token).size() == fits) {
                     FillStore(ballast);

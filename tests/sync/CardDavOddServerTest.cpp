@@ -191,52 +191,70 @@ TEST(CardDavOddServer, APutAnsweredWithoutAnETagIsReadBackBeforeItIsRecorded) {
     }
 }
 
-// Cards of another client whose text is not UTF-8 (Windows-1252 here): none is taken in, none counts as a
-// change on the server, no edit here is written into one, and each is named in the summary.
-TEST(CardDavOddServer, ACardWhoseTextIsNotUtf8IsLeftOutAndNamed) {
+// Cards of another client that the directory cannot read exactly: none is taken in, none counts as a change on
+// the server, no edit here is written into one, and each is named in the summary. Their text is not UTF-8
+// (Windows-1252 here), or the server gives them otherwise at two reads one after the other (one read in two
+// garbles each "é", as a reader that garbles some reads would).
+TEST(CardDavOddServer, ACardThatCannotBeReadExactlyIsLeftOutAndNamed) {
     const std::string server = ServerUrl();
     ASSERT_FALSE(server.empty()) << "no odd-dav: its fixture did not start it";
     HttpClient http("user", "secret-password");
-    for (const bool kept : {false, true}) {
-        SCOPED_TRACE(kept ? "a session kept" : "each sync afresh");
-        CardDavBook book(http, server + "/s/western-" + std::to_string(GetCurrentProcessId()) +
-                                   (kept ? "-kept/" : "-fresh/"));
-        const std::string western = book.Path() + "western.vcf", ada = book.Path() + "ada.vcf";
-        book.Put(western, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:western-1\r\nFN:Soci\xE9t\xE9\r\nN:;;;;\r\n"
-                          "ORG:Soci\xE9t\xE9\r\nEND:VCARD\r\n", {});
-        const std::string adaCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ada-1\r\nFN:Ada Lovelace\r\n"
-                                    "N:Lovelace;Ada;;;\r\nEMAIL:ada@example.org\r\nTEL:+44 1\r\nEND:VCARD\r\n";
-        const std::string adaEtag = book.Put(ada, adaCard, {}).etag;
-        Directory d;
-        const auto sync = [&] {
-            return Synchronize(*d.data, book, {}, {}, kept ? &d.session : nullptr);
-        };
-        const SyncCounts first = sync();
-        EXPECT_EQ(first.downloaded, 1u);
-        EXPECT_EQ(first.inexact, std::vector<std::string>{western});
-        EXPECT_TRUE(first.unreadable.empty());
-        EXPECT_NE(SyncSummary(first).find("1 card on the server could not be read: " + western +
-                                          ". Their text is not valid UTF-8"),
-                  std::string::npos)
-            << SyncSummary(first);
-        EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+    struct Case {
+        const char* name;
+        const char* books;   // odd-dav's address books that read so
+        const char* company; // the other card's, and the line it has that Ada's card gets too
+        const char* odd;
+        std::vector<std::string> SyncCounts::*named;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not UTF-8", "/s/", "ORG:Soci\xE9t\xE9", "NOTE:caf\xE9", &SyncCounts::inexact,
+         "Their text is not valid UTF-8"},
+        {"otherwise at two reads", "/u/", "ORG:Soci\u00e9t\u00e9", "X-UNSTEADY:1", &SyncCounts::unsteady,
+         "The server gave them otherwise at each of two reads"},
+    };
+    for (const Case& c : cases)
+        for (const bool kept : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (kept ? ", a session kept" : ", each sync afresh"));
+            CardDavBook book(http, server + c.books + "odd-" + std::to_string(GetCurrentProcessId()) +
+                                       (kept ? "-kept/" : "-fresh/"));
+            const std::string other = book.Path() + "other.vcf", ada = book.Path() + "ada.vcf";
+            book.Put(other, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-1\r\nFN:Soci\u00e9t\u00e9\r\nN:;;;;\r\n" +
+                                std::string(c.company) + "\r\n" + c.odd + "\r\nEND:VCARD\r\n",
+                     {});
+            const std::string adaCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ada-1\r\nFN:Ada Lovelace\r\n"
+                                        "N:Lovelace;Ada;;;\r\nEMAIL:ada@example.org\r\nTEL:+44 1\r\nEND:VCARD\r\n";
+            const std::string adaEtag = book.Put(ada, adaCard, {}).etag;
+            Directory d;
+            const auto sync = [&] { return Synchronize(*d.data, book, {}, {}, kept ? &d.session : nullptr); };
+            const SyncCounts first = sync();
+            EXPECT_EQ(first.downloaded, 1u);
+            EXPECT_EQ(first.*c.named, std::vector<std::string>{other});
+            EXPECT_EQ(first.unreadable.size() + first.inexact.size() + first.unsteady.size(), 1u);
+            EXPECT_NE(SyncSummary(first).find("1 card on the server could not be read: " + other + ". " + c.why),
+                      std::string::npos)
+                << SyncSummary(first);
+            EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
 
-        // Another client writes Ada's card anew in Windows-1252: here it is no change.
-        std::string adaWestern = adaCard;
-        adaWestern.replace(adaWestern.find("TEL:+44 1"), 9, "TEL:+44 9\r\nNOTE:caf\xE9");
-        book.Put(ada, adaWestern, adaEtag);
-        const SyncCounts second = sync();
-        EXPECT_EQ(second.downloaded + second.uploaded + second.deletedHere + second.deletedThere, 0u);
-        EXPECT_EQ(second.inexact, (std::vector<std::string>{ada, western}));
-        EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
+            // Another client writes Ada's card anew with a new phone, in the same way: here it is no change.
+            std::string adaOdd = adaCard;
+            adaOdd.replace(adaOdd.find("TEL:+44 1"), 9, "TEL:+44 9\r\n" + std::string(c.company) + "\r\n" + c.odd);
+            book.Put(ada, adaOdd, adaEtag);
+            const SyncCounts second = sync();
+            EXPECT_EQ(second.downloaded + second.uploaded + second.deletedHere + second.deletedThere +
+                          second.conflicts,
+                      0u);
+            EXPECT_EQ(second.*c.named, (std::vector<std::string>{ada, other}));
+            EXPECT_EQ(d.Contacts(), std::vector<Contact>{kAda});
 
-        // An edit here is not written into that text.
-        const std::vector<std::pair<std::string, std::string>> before = book.Fetch({ada, western});
-        const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
-        d.Change("ada@example.org", &adaMoved);
-        const SyncCounts third = sync();
-        EXPECT_EQ(third.uploaded + third.downloaded, 0u);
-        EXPECT_EQ(book.Fetch({ada, western}), before);
-        EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
-    }
+            // An edit here is not written into that text.
+            std::string token;
+            const ServerListing listed = book.List(token);
+            const Contact adaMoved = Person("Ada", "Lovelace", "ada@example.org", "+44 2");
+            d.Change("ada@example.org", &adaMoved);
+            const SyncCounts third = sync();
+            EXPECT_EQ(third.uploaded + third.downloaded, 0u);
+            EXPECT_EQ(book.List(token), listed);
+            EXPECT_EQ(d.Contacts(), std::vector<Contact>{adaMoved});
+        }
 }

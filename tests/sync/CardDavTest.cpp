@@ -479,7 +479,7 @@ TEST_P(CardDavTest, AChangeOnTheServerDuringASyncStopsItAndTheNextSyncAsks) {
     try {
         Synchronize(
             *a.data, book, [](const Contact&, const Contact&) { return true; },
-            [&](SyncStage, std::size_t, std::size_t) {
+            [&](const SyncStep&) {
                 if (!written) {
                     written = true;
                     std::string card = before[0].second;
@@ -524,9 +524,7 @@ TEST_P(CardDavTest, ASyncStoppedWhileSendingChangesNothingHereAndTheNextOneFinis
     CardDavBook book(http, url);
     EXPECT_THROW(Synchronize(
                      *a.data, book, [](const Contact&, const Contact&) { return true; },
-                     [](SyncStage stage, std::size_t done, std::size_t) {
-                         return !(stage == SyncStage::Sending && done == 1);
-                     },
+                     [](const SyncStep& step) { return !(step.stage == SyncStage::Sending && step.done == 1); },
                      Session(a)),
                  SyncError);
     EXPECT_EQ(ServerCards().size(), 1u);
@@ -557,7 +555,7 @@ TEST_P(CardDavTest, AContactPostedHereDuringASyncGoesWithTheNextOne) {
     bool posted = false;
     const SyncCounts during = Synchronize(
         *a.data, book, [](const Contact&, const Contact&) { return true; },
-        [&](SyncStage, std::size_t, std::size_t) {
+        [&](const SyncStep&) {
             if (!posted) {
                 posted = true;
                 dataset::DataSet& table = a.data->DataSet();
@@ -592,7 +590,7 @@ TEST_P(CardDavTest, ACardAnotherClientWritesDuringASyncComesWithTheNextOne) {
     bool written = false;
     const SyncCounts first = Synchronize(
         *a.data, book, [](const Contact&, const Contact&) { return true; },
-        [&](SyncStage, std::size_t, std::size_t) {
+        [&](const SyncStep&) {
             if (!written) { // after the listing, before the uploads
                 written = true;
                 EXPECT_NO_THROW(PutCard("cy.vcf",

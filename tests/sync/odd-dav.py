@@ -13,6 +13,8 @@
 #   /s/<book>/        an address book kept in memory that, as some servers do, stores each card as it renders it
 #                     anew (a PRODID of its own after VERSION) and answers a PUT without an ETag; it lists by
 #                     PROPFIND only (no sync-collection report) and reads cards by addressbook-multiget
+#   /u/<book>/        the same, but a card that holds an X-UNSTEADY line comes garbled at every other read of it
+#                     by a multiget: each "é" as the two characters a wrong decoding makes of it ("Ã©")
 import hashlib
 import re
 import sys
@@ -44,7 +46,8 @@ def decoded(part):
     return urllib.parse.unquote(part).replace("{elsewhere}", elsewhere_host)
 
 
-books = {}  # "/s/<book>/" -> {href: (etag, text)}
+books = {}  # "/s/<book>/" or "/u/<book>/" -> {href: (etag, text)}
+reads = {}  # href -> how often a multiget of a /u/ book read it
 books_lock = threading.Lock()
 
 
@@ -122,18 +125,24 @@ class Odd(AnyMethod):
             hrefs = re.findall(r"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", body.decode())
             self.send(207, multistatus(*[
                 response(href, "<D:getetag>%s</D:getetag><C:address-data>%s</C:address-data>" %
-                         (escaped(cards[href][0]), escaped(cards[href][1])))
+                         (escaped(cards[href][0]), escaped(self.read(book, href, cards[href][1]))))
                 for href in hrefs if href in cards]))
         else:
             self.send(501)
+
+    def read(self, book, href, text):
+        if not book.startswith("/u/") or "\nX-UNSTEADY" not in text:
+            return text
+        reads[href] = reads.get(href, 0) + 1
+        return text.replace("\u00e9", "\u00c3\u00a9") if reads[href] % 2 else text
 
     def answer(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
         path = self.path
         parts = path.strip("/").split("/")
-        if parts[0] == "s" and len(parts) >= 2:
+        if parts[0] in ("s", "u") and len(parts) >= 2:
             with books_lock:
-                return self.store("/s/%s/" % parts[1], body)
+                return self.store("/%s/%s/" % (parts[0], parts[1]), body)
         if path == "/":
             self.send(200)
         elif path == "/d/":

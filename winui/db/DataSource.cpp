@@ -1,5 +1,6 @@
 #include "winui/db/DataSource.h"
 #include <algorithm>
+#include <utility>
 
 namespace winui::db {
 
@@ -55,8 +56,25 @@ template <typename Call> void DataSource::Notify(Call call) {
             call(*link);
 }
 
+DataSource::Hold::Hold(DataSource& source) : source_(source) {
+    ++source_.holds_;
+}
+
+DataSource::Hold::~Hold() {
+    if (--source_.holds_ == 0 && std::exchange(source_.missed_, false))
+        source_.Notify([](DataLink& link) { link.DataSetChanged(); });
+}
+
+bool DataSource::NotedWhileHeld() {
+    if (holds_ > 0)
+        missed_ = true;
+    return holds_ > 0;
+}
+
 // A move still pending is not told: the links that follow later only ever show where the record is now.
 void DataSource::RecordMoved() {
+    if (NotedWhileHeld())
+        return;
     for (DataLink* link : std::vector<DataLink*>(links_))
         if (std::find(links_.begin(), links_.end(), link) != links_.end() &&
             std::find(later_.begin(), later_.end(), link) == later_.end())
@@ -68,14 +86,20 @@ void DataSource::RecordMoved() {
 }
 
 void DataSource::RecordChanged(const dataset::Field* field) {
+    if (NotedWhileHeld())
+        return;
     Notify([field](DataLink& link) { link.RecordChanged(field); });
 }
 
 void DataSource::StateChanged() {
+    if (NotedWhileHeld())
+        return;
     Notify([](DataLink& link) { link.StateChanged(); });
 }
 
 void DataSource::DataSetChanged() {
+    if (NotedWhileHeld())
+        return;
     Notify([](DataLink& link) { link.DataSetChanged(); });
 }
 

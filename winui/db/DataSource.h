@@ -56,8 +56,25 @@ public:
     // Whether the links that follow later have a move yet to hear of.
     bool MovePending() const { return movePending_; }
 
+    // Held for work that changes the dataset many times over in one go (an import, a sync taking cards in):
+    // meanwhile the links hear nothing of its moves and changes, so that no control repaints per record;
+    // when the last hold ends they hear once that everything changed and show where the dataset is then.
+    // A post still asks them for what the user typed (UpdateRecord), so nothing typed is lost.
+    class Hold {
+    public:
+        explicit Hold(DataSource& source);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        DataSource& source_;
+    };
+
 private:
     template <typename Call> void Notify(Call call);
+    // While held, a change is only noted; true then.
+    bool NotedWhileHeld();
 
     void RecordMoved() override;
     void RecordChanged(const dataset::Field* field) override;
@@ -71,6 +88,8 @@ private:
     std::vector<DataLink*> later_; // the links of links_ that follow a move when idle
     bool movePending_ = false;
     Timer catchUp_;
+    int holds_ = 0;
+    bool missed_ = false; // the dataset changed while held
 };
 
 } // namespace winui::db
