@@ -687,6 +687,22 @@ TEST(CardDavDiscoveryTest, FindsTheAddressBookFromXandikosAlone) {
     EXPECT_THROW(DiscoverAddressBook(http, server + "/nobody-here/"), SyncError);
 }
 
+// What a user of Cyrus or DAViCal types: the server's root, the well-known address, or the book itself. Cyrus
+// answers /.well-known/carddav with a redirect to /dav/; for DAViCal it is caldav.php that answers it (the web
+// server's rule). Each finds the user's default address book, which sorts before the tests' own.
+TEST(CardDavDiscoveryTest, FindsTheAddressBookFromCyrusAndDavicalAlone) {
+    HttpClient http("user", "any");
+    for (const auto& [server, book] : {std::pair{Cyrus(VNTR_CYRUS_DIR), std::string("Default/")},
+                                       std::pair{Davical(VNTR_DAVICAL_DIR), std::string("addresses/")}}) {
+        ASSERT_FALSE(server.url.empty()) << "no " << server.name << ": its fixture did not start it";
+        const std::string found = server.url + server.books + book;
+        for (const std::string& typed : {server.url, server.url + "/", server.url + "/.well-known/carddav", found})
+            EXPECT_EQ(DiscoverAddressBook(http, typed), found) << typed;
+        EXPECT_THROW(DiscoverAddressBook(http, server.url + server.books + "nobody-here/"), SyncError)
+            << server.name;
+    }
+}
+
 TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     Directory a;
     a.Add(kAda);
