@@ -64,11 +64,17 @@ inline bool MoveTo(HWND window, int x, int y) {
     return false;
 }
 
+// A press or a release of the left button, and the messages handled until this thread has taken it in (its
+// button state is the new one): on a busy machine Wine may queue the input after Send has handled what was there.
+inline void Button(DWORD flags, bool down) {
+    Send(flags);
+    SettleUntil([down] { return (GetKeyState(VK_LBUTTON) < 0) == down; });
+}
 inline void Press() {
-    Send(MOUSEEVENTF_LEFTDOWN);
+    Button(MOUSEEVENTF_LEFTDOWN, true);
 }
 inline void Release() {
-    Send(MOUSEEVENTF_LEFTUP);
+    Button(MOUSEEVENTF_LEFTUP, false);
 }
 inline void Click(HWND window, int x, int y) {
     MoveTo(window, x, y);

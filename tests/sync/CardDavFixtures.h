@@ -37,6 +37,16 @@ inline DavServer Xandikos(const std::string& folder) {
     return {"xandikos", FirstLine(folder + "/url"), "/user/contacts/"};
 }
 
+// Cyrus IMAP (tests/sync/cyrus): the user's address book home under /dav/addressbooks/.
+inline DavServer Cyrus(const std::string& folder) {
+    return {"cyrus", FirstLine(folder + "/url"), "/dav/addressbooks/user/user/"};
+}
+
+// DAViCal (tests/sync/davical): the user's collections under caldav.php.
+inline DavServer Davical(const std::string& folder) {
+    return {"davical", FirstLine(folder + "/url"), "/caldav.php/user/"};
+}
+
 inline exchange::Contact Person(const std::string& first, const std::string& last, const std::string& mail,
                                 const std::string& phone = {}) {
     using F = exchange::ContactField;

@@ -1,5 +1,5 @@
-// Two directories and other clients sharing one address book on real CardDAV servers (radicale and xandikos,
-// started by the test fixtures on 127.0.0.1), through WinHTTP and XmlLite under Wine.
+// Two directories and other clients sharing one address book on real CardDAV servers (radicale, xandikos, Cyrus
+// and DAViCal, started by the test fixtures on 127.0.0.1), through WinHTTP and XmlLite under Wine.
 #include "directory/duplicates/DuplicateGroups.h"
 #include "directory/duplicates/GroupMerge.h"
 #include "directory/sync/CardDavBook.h"
@@ -10,6 +10,7 @@
 #include "tests/support/SilentListener.h"
 #include "tests/sync/CardDavFixtures.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 
 using namespace carddav;
@@ -77,7 +78,10 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Servers, CardDavTest,
                          testing::Values(SyncSetup{Radicale(), false}, SyncSetup{Radicale(), true},
                                          SyncSetup{Xandikos(VNTR_XANDIKOS_DIR), false},
-                                         SyncSetup{Xandikos(VNTR_XANDIKOS_DIR), true}),
+                                         SyncSetup{Xandikos(VNTR_XANDIKOS_DIR), true},
+                                         SyncSetup{Cyrus(VNTR_CYRUS_DIR), false}, SyncSetup{Cyrus(VNTR_CYRUS_DIR), true},
+                                         SyncSetup{Davical(VNTR_DAVICAL_DIR), false},
+                                         SyncSetup{Davical(VNTR_DAVICAL_DIR), true}),
                          [](const testing::TestParamInfo<SyncSetup>& setup) {
                              return setup.param.server.name + (setup.param.session ? "_kept" : "_fresh");
                          });
@@ -411,6 +415,20 @@ TEST_P(CardDavTest, ACardWithoutNameCompanyOrMailStaysOnTheServerAndIsNamed) {
     EXPECT_EQ(a.Contacts(), (std::vector<Contact>{phone, bob, kAda}));
 }
 
+namespace {
+
+// DAViCal 1.1.12 stores a card as it renders it anew, and two escapes do not survive that (seen in its stored
+// text, by a plain GET): "\;" inside a part of N becomes ";", which splits the part, and the "\\" of a
+// backslash before an "n" becomes "\\\n", a backslash and a line break. Every other value comes back as sent.
+void DavicalRewrites(Contact& c) {
+    for (const F field : {F::FirstName, F::LastName})
+        std::replace(c[field].begin(), c[field].end(), ';', ' ');
+    for (std::size_t at = 0; (at = c[F::Title].find("\\n", at)) != std::string::npos; at += 3)
+        c[F::Title].replace(at, 2, "\\\r\n");
+}
+
+} // namespace
+
 TEST_P(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
     Directory a, b;
     const exchange::TableFields fields(a.data->DataSet());
@@ -425,8 +443,11 @@ TEST_P(CardDavTest, TrickyValuesComeBackExactlyThroughTheServer) {
     Sync(b);
     // All but the card's path, which stays on the computer whose card it is.
     std::vector<Contact> want = a.Contacts();
-    for (Contact& c : want)
+    for (Contact& c : want) {
         c[F::ExeName].clear();
+        if (GetParam().server.name == "davical")
+            DavicalRewrites(c);
+    }
     EXPECT_EQ(b.Contacts(), want);
     EXPECT_NE(a.Contacts(), want);
     const SyncCounts again = Sync(a);
@@ -664,6 +685,22 @@ TEST(CardDavDiscoveryTest, FindsTheAddressBookFromXandikosAlone) {
     EXPECT_THROW(DiscoverAddressBook(http, server + "/nobody-here/"), SyncError);
 }
 
+// What a user of Cyrus or DAViCal types: the server's root, the well-known address, or the book itself. Cyrus
+// answers /.well-known/carddav with a redirect to /dav/; for DAViCal it is caldav.php that answers it (the web
+// server's rule). Each finds the user's default address book, which sorts before the tests' own.
+TEST(CardDavDiscoveryTest, FindsTheAddressBookFromCyrusAndDavicalAlone) {
+    HttpClient http("user", "any");
+    for (const auto& [server, book] : {std::pair{Cyrus(VNTR_CYRUS_DIR), std::string("Default/")},
+                                       std::pair{Davical(VNTR_DAVICAL_DIR), std::string("addresses/")}}) {
+        ASSERT_FALSE(server.url.empty()) << "no " << server.name << ": its fixture did not start it";
+        const std::string found = server.url + server.books + book;
+        for (const std::string& typed : {server.url, server.url + "/", server.url + "/.well-known/carddav", found})
+            EXPECT_EQ(DiscoverAddressBook(http, typed), found) << typed;
+        EXPECT_THROW(DiscoverAddressBook(http, server.url + server.books + "nobody-here/"), SyncError)
+            << server.name;
+    }
+}
+
 TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     Directory a;
     a.Add(kAda);
@@ -698,10 +735,18 @@ TEST_P(CardDavTest, TheServerTellsOnlyWhatChangedSinceTheLastSync) {
     EXPECT_EQ(syncToken, listed);
 
     std::string unknown = state.syncToken; // of the server's form, but never given
-    unknown.replace(unknown.size() - 8, 8, "00000000");
     ServerChanges none;
-    EXPECT_FALSE(book.Changes(unknown, none));
-    EXPECT_TRUE(none.empty());
+    if (GetParam().server.name == "davical") {
+        // DAViCal takes a token it never gave for its first one ("data:,0") and answers with every card, as
+        // added: the sync then compares them all, and a card deleted meanwhile would not be told.
+        unknown = "data:,99999999";
+        EXPECT_TRUE(book.Changes(unknown, none));
+        EXPECT_EQ(none.size(), then.size());
+    } else {
+        unknown.replace(unknown.size() - 8, 8, "00000000");
+        EXPECT_FALSE(book.Changes(unknown, none));
+        EXPECT_TRUE(none.empty());
+    }
 
     const SyncCounts counts = Sync(a);
     EXPECT_EQ(counts.downloaded, 2u); // the new card, and Ada's new version

@@ -35,8 +35,10 @@ wait_until_answers() {
   echo "$url" >"$dir/url"
 }
 
+# stop_server <folder>: ends the server and every process it started (PHP's workers, Cyrus's services, the
+# database's backends): start_detached made it the leader of a process group of its own.
 stop_server() {
   local dir=$1
-  [ -f "$dir/pid" ] && kill "$(cat "$dir/pid")" 2>/dev/null || true
+  [ -f "$dir/pid" ] && kill -- "-$(cat "$dir/pid")" 2>/dev/null || true
   rm -f "$dir/pid"
 }
