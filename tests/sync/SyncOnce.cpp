@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 std::exit(3);
             },
-            [](carddav::SyncStage stage, std::size_t done, std::size_t total) {
-                std::printf("%d %zu %zu\n", static_cast<int>(stage), done, total);
+            [](const carddav::SyncStep& step) {
+                std::printf("%d %zu %zu\n", static_cast<int>(step.stage), step.done, step.total);
                 std::fflush(stdout);
                 return true;
             });
