@@ -1,5 +1,6 @@
 #include "dataset/SearchFold.h"
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -95,7 +96,56 @@ template <std::size_t N> void AppendFolded(std::string& out, std::string_view ut
     }
 }
 
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
+
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8)
+        if (Load8(text.data() + i) & kHighBits)
+            return false;
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+std::size_t FindAsciiFolded(std::string_view text, std::string_view word, std::size_t from) {
+    if (word.empty())
+        return from <= text.size() ? from : std::string_view::npos;
+    if (text.size() < word.size())
+        return std::string_view::npos;
+    const std::size_t lastStart = text.size() - word.size();
+    const auto matchesAt = [&](std::size_t at) {
+        for (std::size_t k = 0; k < word.size(); ++k)
+            if (LowerAscii(text[at + k]) != word[k])
+                return false;
+        return true;
+    };
+    std::size_t i = from;
+    const auto first = static_cast<unsigned char>(word[0]);
+    if (first < 0x80) {
+        static_assert(std::endian::native == std::endian::little, "a byte's place is read from the low end");
+        // Eight places at a time: the bytes equal to the word's first after making capitals small (top bits
+        // dropped, so that no addition carries; each place found is then compared whole).
+        const std::uint64_t pattern = first * kEachByte;
+        for (; i + 8 <= lastStart + 1; i += 8) {
+            const std::uint64_t x = LowerAscii8(Load8(text.data() + i) & ~kHighBits) ^ pattern;
+            for (std::uint64_t zero = (x - kEachByte) & ~x & kHighBits; zero; zero &= zero - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+                if (matchesAt(at))
+                    return at;
+            }
+        }
+    }
+    for (; i <= lastStart; ++i)
+        if (matchesAt(i))
+            return i;
+    return std::string_view::npos;
+}
 
 void AppendSearchFold(std::string& out, std::string_view utf8) {
     AppendFolded(out, utf8, kSearchFold);
