@@ -140,22 +140,13 @@ void DataSet::Impl::PrepareSearch(RecordId id) const {
         searchForms.resize(store.Slots(), SearchForm::Unseen);
     if (searchForms[id] != SearchForm::Unseen)
         return;
-    // One pass over the packed record: a 16-bit length before each value.
-    const char* const record = store.Get(id);
-    const char* p = record;
-    bool ascii = true;
-    for (std::size_t f = 0; f < fields.size() && ascii; ++f) {
-        const std::size_t length = LoadLe16(p);
-        ascii = !textFields[f] || IsAscii(std::string_view(p + 2, length));
-        p += 2 + length;
-    }
-    if (ascii) {
+    const char* p = store.Get(id);
+    if (TextsAreAscii(p)) {
         foldedTexts.erase(id);
         searchForms[id] = SearchForm::InPlace;
         return;
     }
     std::string text;
-    p = record;
     text.reserve(PackedSize(p, static_cast<int>(fields.size())));
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const std::size_t length = LoadLe16(p);
@@ -168,6 +159,17 @@ void DataSet::Impl::PrepareSearch(RecordId id) const {
     text.shrink_to_fit();
     foldedTexts.insert_or_assign(id, std::move(text));
     searchForms[id] = SearchForm::Folded;
+}
+
+bool DataSet::Impl::TextsAreAscii(const char* record) const {
+    // One pass over the packed record: a 16-bit length before each value.
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::size_t length = LoadLe16(record);
+        if (textFields[f] && !IsAscii(std::string_view(record + 2, length)))
+            return false;
+        record += 2 + length;
+    }
+    return true;
 }
 
 bool DataSet::Impl::MatchesPrepared(const QuickSearch& search, RecordId id) const {
@@ -300,25 +302,39 @@ bool DataSet::Impl::FillPasses(std::vector<unsigned char>& out, const QuickSearc
     if (!narrowing)
         out.assign(store.Slots(), 0);
     if (!filterOn) {
-        // Each record looked at first (cheap for ASCII texts, which are read in place), the records are only
-        // read: by id, several slices at once; `stop` is asked on this thread, which tells the others.
+        // The records are looked at by id, several slices at once; `stop` is asked on this thread, which
+        // tells the others.
+        std::atomic<bool> stopped{false};
+        const auto inSlices = [&](const auto& each) {
+            platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
+                                   [&](std::size_t slice, std::size_t first, std::size_t last) {
+                                       for (std::size_t id = first; id < last && !stopped; ++id) {
+                                           if (slice == 0 && stop && (id - first) % kStopLooks == 0 && stop())
+                                               stopped = true;
+                                           else if (store.Get(static_cast<RecordId>(id)))
+                                               each(static_cast<RecordId>(id));
+                                       }
+                                   });
+            return !stopped;
+        };
+        // Records not yet looked at: those of ASCII texts are marked in the slices (each its own byte), the
+        // others' texts folded here.
+        searchForms.resize(std::max(searchForms.size(), store.Slots()), SearchForm::Unseen);
+        if (!inSlices([&](RecordId id) {
+                if (searchForms[id] == SearchForm::Unseen && TextsAreAscii(store.Get(id)))
+                    searchForms[id] = SearchForm::InPlace;
+            }))
+            return false;
         for (RecordId id = 0; id < store.Slots(); ++id) {
             if (stop && id % kStopLooks == kStopLooks - 1 && stop())
                 return false;
             if (store.Get(id))
                 PrepareSearch(id);
         }
-        std::atomic<bool> stopped{false};
-        platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
-                               [&](std::size_t slice, std::size_t first, std::size_t last) {
-                                   for (std::size_t id = first; id < last && !stopped; ++id) {
-                                       if (slice == 0 && stop && (id - first) % kStopLooks == 0 && stop())
-                                           stopped = true;
-                                       else if (store.Get(static_cast<RecordId>(id)) && (!narrowing || out[id]))
-                                           out[id] = MatchesPrepared(search, static_cast<RecordId>(id));
-                                   }
-                               });
-        return !stopped;
+        return inSlices([&](RecordId id) {
+            if (!narrowing || out[id])
+                out[id] = MatchesPrepared(search, id);
+        });
     }
     std::size_t seen = 0;
     bool stopped = false;

@@ -105,6 +105,7 @@ struct DataSet::Impl {
     bool Passes(RecordId id) const;
     // Looks at the record for the quick search when it has not yet.
     void PrepareSearch(RecordId id) const;
+    bool TextsAreAscii(const char* record) const;
     // Whether `search` lets the prepared record through; only reads, so several threads may ask at once.
     bool MatchesPrepared(const QuickSearch& search, RecordId id) const;
     bool MatchesSearch(const QuickSearch& search, RecordId id) const {

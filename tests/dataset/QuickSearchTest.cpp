@@ -123,7 +123,7 @@ TEST(QuickSearchInPlace, FindsWordsOnlyWithinOneText) {
         {"CLÜB", {"Club", "Clüb Müller"}},
         {"ba", {}},                        // "Club", then the length 'A'
         {"fa", {}},                        // the date
-        {"zzzzzzzzzzzzzzzzzzz", {"Club"}}, // eight bytes at a time, to the end of the record
+        {"zzzzzzzzzzzzzzzzzzz", {"Club"}}, // a word at a time, to the end of the record
         {std::string(66, 'z'), {}},
         {"as", {"Thomas"}},
         {"smith ann", {"Smith"}},
