@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <new>
 
 namespace dataset {
@@ -334,18 +333,24 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
     if (version != kVersion)
         in.Fail("it has the format version " + std::to_string(version) + ", this program reads version " +
                 std::to_string(kVersion));
-    // The checksum is made on other threads while the layout is read here; nothing read is trusted, nor any
-    // fault told, before it matches.
-    std::future<std::uint32_t> crc =
-        std::async(std::launch::async, [&] { return Crc32InSlices(data, size - kCrcSize); });
+    // The checksum is made on other threads while the layout is read; nothing read is trusted, nor any fault
+    // told, before it matches. Where no thread can be started (the address space used up), one after the
+    // other.
+    std::uint32_t crc = 0;
     Layout layout;
     std::exception_ptr headFault; // a fault before the records
-    try {
-        layout = ReadLayout(data, size, name);
-    } catch (const EDamagedFile&) {
-        headFault = std::current_exception();
-    }
-    if (crc.get() != LoadLe32(data + size - kCrcSize))
+    platform::ForEachTask(2, 2, [&](std::size_t, std::size_t task) {
+        if (task == 0) {
+            crc = Crc32InSlices(data, size - kCrcSize);
+            return;
+        }
+        try {
+            layout = ReadLayout(data, size, name);
+        } catch (const EDamagedFile&) {
+            headFault = std::current_exception();
+        }
+    });
+    if (crc != LoadLe32(data + size - kCrcSize))
         in.Fail("the checksum does not match: the file is damaged or incomplete");
     if (headFault)
         std::rethrow_exception(headFault);
