@@ -59,7 +59,7 @@ struct DataSet::Impl {
     mutable std::vector<SearchForm> searchForms;
     mutable std::unordered_map<RecordId, std::string> foldedTexts; // texts folded, joined by kSeparator
     std::vector<bool> textFields;                                  // by field: whether it holds text
-    std::size_t searchPrepared = 0; // places of `natural` folded ahead of time
+    std::size_t searchPrepared = 0; // places of `natural` looked at ahead of time
     // The quick searches typed since the last full pass, each narrowing the one before, with the rows each
     // let through: taking typed letters back finds its rows here. Emptied by any change of the records or
     // the filter.
