@@ -50,7 +50,7 @@ std::size_t ImportAll(const std::string& path, const std::string& table) {
 }
 
 // Every column as the reader guessed it: the CSV's column question answered as it was asked.
-class KeepColumns : public QuietQuestions {
+class KeepColumns : public QuietSeam {
 public:
     bool ChooseForEach(HWND, const std::string&, const std::string&, const std::vector<std::string>&,
                        const std::vector<std::string>&, std::vector<int>&) override {
@@ -117,11 +117,9 @@ void Run(std::size_t count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QuietSeam quiet;
+    KeepColumns quiet;
+    quiet.answer = 0; // a contact already there: updated, for the whole import
     winui::installSeam(&quiet);
-    KeepColumns questions;
-    questions.answer = 0; // a contact already there: updated, for the whole import
-    winui::installQuestions(&questions);
     winui::app().Initialize();
     try {
         std::vector<std::size_t> counts;
