@@ -498,7 +498,7 @@ void DataSet::LoadFromFile(const std::string& path) {
         for (std::size_t i = 0; i < ids.size(); ++i)
             ids[i] = static_cast<RecordId>(i);
         d.natural.Assign(ids);
-        d.store.Reset(std::move(image.bytes), std::move(image.records));
+        d.store.Reset(std::move(image.blocks), std::move(image.records));
         d.Open(std::move(image.fields));
     } catch (...) {
         d.Drop();
