@@ -5,6 +5,7 @@
 // largest free block). A step that runs out of memory says so in its message, which is printed.
 #include "WineBench.h"
 #include "directory/exchange/ContactFile.h"
+#include "winui/BackgroundWork.h"
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,14 @@ void Paint(TForm1& form) {
     winui::app().ProcessMessages();
 }
 
+// Long work (an export, an import) runs on a worker: its step ends when the work has ended.
+void WaitForWork() {
+    while (winui::RunningWork()) {
+        WaitMessage();
+        winui::app().ProcessMessages();
+    }
+}
+
 void Run(int contacts, QuietSeam& seam) {
     const std::string folder = winui::app().ExeFolder();
     WriteGeneratedTable(contacts);
@@ -122,9 +131,15 @@ void Run(int contacts, QuietSeam& seam) {
         Paint(form);
     });
     seam.saveAs = folder + "export.vcf";
-    steps.Run("export to vCard", [&] { form.ExportContactsClick(); });
+    steps.Run("export to vCard", [&] {
+        form.ExportContactsClick();
+        WaitForWork();
+    });
     seam.saveAs = folder + "export.csv";
-    steps.Run("export to CSV", [&] { form.ExportContactsClick(); });
+    steps.Run("export to CSV", [&] {
+        form.ExportContactsClick();
+        WaitForWork();
+    });
     seam.saveAs.clear();
     steps.Run("edit and save", [&] {
         dataset::DataSet& table = ContactData->DataSet();
@@ -135,6 +150,7 @@ void Run(int contacts, QuietSeam& seam) {
     });
     steps.Run("import of a tenth more (vCard)", [&] {
         form.ImportContactFile(importPath);
+        WaitForWork();
         Paint(form);
     });
     steps.Run("save", [&] { form.SaveDataClick(); });

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <new>
 
 namespace dataset {
@@ -212,9 +211,63 @@ void ConvertWesternToUtf8(TableImage& image) {
         image.records[r] = p;
         p = PackInto(p, converted[r]);
     }
-    image.bytes = std::move(bytes);
+    image.blocks.clear();
+    image.blocks.push_back(std::move(bytes));
     image.codePage = platform::kUtf8CodePage;
 }
+
+// The file's bytes as read: pieces of `pieceBytes` each but the last, one after the other.
+class FileView {
+public:
+    FileView(const std::vector<platform::FileBytes>& pieces, std::size_t pieceBytes, std::size_t size)
+        : pieces_(pieces), pieceBytes_(pieceBytes), size_(size) {}
+    std::size_t Size() const { return size_; }
+    // The piece that holds `offset` (below Size()): where it starts in the file, its bytes and their count.
+    struct Piece {
+        std::size_t start;
+        const char* data;
+        std::size_t size;
+    };
+    Piece PieceAt(std::size_t offset) const {
+        const std::size_t i = offset / pieceBytes_;
+        return {i * pieceBytes_, pieces_[i].data.get(), pieces_[i].size};
+    }
+    // The byte at `offset`, and how many follow it in its piece, itself included.
+    const char* At(std::size_t offset) const {
+        const Piece piece = PieceAt(offset);
+        return piece.data + (offset - piece.start);
+    }
+    std::size_t RunAt(std::size_t offset) const {
+        const Piece piece = PieceAt(offset);
+        return piece.size - (offset - piece.start);
+    }
+    void Copy(std::size_t offset, std::size_t size, char* to) const {
+        while (size > 0) {
+            const std::size_t run = std::min(size, RunAt(offset));
+            std::memcpy(to, At(offset), run);
+            to += run, offset += run, size -= run;
+        }
+    }
+    unsigned Le16(std::size_t offset) const {
+        char bytes[2];
+        Copy(offset, 2, bytes);
+        return LoadLe16(bytes);
+    }
+    // CRC-32 of the first `size` bytes, each piece's in slices at once.
+    std::uint32_t Crc(std::size_t size) const {
+        std::uint32_t crc = 0;
+        for (std::size_t at = 0; at < size; at += pieceBytes_) {
+            const std::size_t part = std::min(pieceBytes_, size - at);
+            crc = Crc32Joined(crc, Crc32InSlices(At(at), part), part);
+        }
+        return crc;
+    }
+
+private:
+    const std::vector<platform::FileBytes>& pieces_;
+    std::size_t pieceBytes_;
+    std::size_t size_;
+};
 
 // What the file says of its table, each length checked against the file: the records are found, their values
 // not yet checked.
@@ -225,20 +278,32 @@ struct Layout {
     std::vector<const char*> records;
     std::size_t lastFields = 0;
     std::exception_ptr fault; // the first fault of the layout, if any
+    // The records that lie across two pieces of the file, each copied whole; the others are read in place.
+    std::vector<std::unique_ptr<char[]>> copies;
 };
 
-Layout ReadLayout(const char* data, std::size_t size, const std::string& name) {
+// The bytes [at, at + size) of the file in a block of their own, kept with the layout.
+const char* CopyOut(Layout& layout, const FileView& file, std::size_t at, std::size_t size) {
+    auto block = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(size, 1));
+    file.Copy(at, size, block.get());
+    layout.copies.push_back(std::move(block));
+    return layout.copies.back().get();
+}
+
+// `head`: the file's first bytes, at least the header and every field description the file can hold.
+Layout ReadLayout(const char* head, std::size_t headSize, const FileView& file, const std::string& name) {
     Layout layout;
-    Reader in(data, size, name);
-    if (LoadLe16(data + 14) != 0)
+    const std::size_t dataEnd = file.Size() - kCrcSize;
+    Reader in(head, headSize, name);
+    if (LoadLe16(head + 14) != 0)
         in.Fail("the header is damaged");
-    layout.codePage = static_cast<int>(LoadLe16(data + 10));
+    layout.codePage = static_cast<int>(LoadLe16(head + 10));
     if (layout.codePage != platform::kUtf8CodePage && layout.codePage != platform::kWesternCodePage)
         in.Fail("its texts are in the code page " + std::to_string(layout.codePage) +
                 ", which this program does not read");
-    const unsigned fieldCount = LoadLe16(data + 12);
-    const std::uint32_t recordCount = LoadLe32(data + 16);
-    Reader body(data + kHeaderSize, size - kHeaderSize - kCrcSize, name);
+    const unsigned fieldCount = LoadLe16(head + 12);
+    const std::uint32_t recordCount = LoadLe32(head + 16);
+    Reader body(head + kHeaderSize, std::min(headSize, dataEnd) - kHeaderSize, name);
     if (fieldCount == 0 || fieldCount > kMaxFields)
         body.Fail("the field count " + std::to_string(fieldCount) + " is out of range");
     for (unsigned i = 0; i < fieldCount; ++i)
@@ -248,27 +313,50 @@ Layout ReadLayout(const char* data, std::size_t size, const std::string& name) {
     } catch (const EDataSetError& e) {
         body.Fail(e.Message());
     }
+    std::size_t at = static_cast<std::size_t>(body.At() - head);
     // Every record takes at least two bytes per field: a count the data cannot hold is refused before any
     // memory is taken for it.
-    if (recordCount > body.Left() / (2 * fieldCount))
+    if (recordCount > (dataEnd - at) / (2 * fieldCount))
         body.Fail("the record count " + std::to_string(recordCount) + " does not fit the file");
     layout.records.reserve(recordCount + recordCount / 8);
     layout.lastFields = fieldCount;
     try {
+        FileView::Piece piece = file.PieceAt(at);
         for (std::uint32_t r = 0; r < recordCount; ++r) {
-            layout.records.push_back(body.At());
-            for (unsigned f = 0; f < fieldCount; ++f) {
-                const std::size_t value = body.Left() < 2 ? 2 : 2 + std::size_t(LoadLe16(body.At()));
-                if (value > body.Left()) {
-                    layout.lastFields = f;
-                    // The record's name is made only for a message: a million of them would slow every open.
-                    body.Fail("record " + std::to_string(r + 1) + " runs past the end of the data");
-                }
-                body.Skip(value);
+            // Most records lie within one piece of the file, and are walked there.
+            if (at >= piece.start + piece.size)
+                piece = file.PieceAt(at);
+            const char* record = piece.data + (at - piece.start);
+            const std::size_t run = std::min(piece.start + piece.size, dataEnd) - at;
+            std::size_t used = 0;
+            unsigned f = 0;
+            for (; f < fieldCount && run - used >= 2; ++f) {
+                const std::size_t value = 2 + std::size_t(LoadLe16(record + used));
+                if (value > run - used)
+                    break;
+                used += value;
             }
+            if (f < fieldCount) {
+                // Across the end of the piece, or cut by the end of the data.
+                for (; f < fieldCount; ++f) {
+                    const std::size_t left = dataEnd - at - used;
+                    const std::size_t value = left < 2 ? 2 : 2 + std::size_t(file.Le16(at + used));
+                    if (value > left) {
+                        layout.records.push_back(CopyOut(layout, file, at, dataEnd - at));
+                        layout.lastFields = f;
+                        // The record's name is made only for a message: a million of them would slow every
+                        // open.
+                        body.Fail("record " + std::to_string(r + 1) + " runs past the end of the data");
+                    }
+                    used += value;
+                }
+                record = CopyOut(layout, file, at, used);
+            }
+            layout.records.push_back(record);
+            at += used;
         }
-        if (body.Left() != 0)
-            body.Fail(std::to_string(body.Left()) + " bytes follow the last record");
+        if (at != dataEnd)
+            body.Fail(std::to_string(dataEnd - at) + " bytes follow the last record");
     } catch (const EDamagedFile&) {
         layout.fault = std::current_exception();
     }
@@ -276,16 +364,16 @@ Layout ReadLayout(const char* data, std::size_t size, const std::string& name) {
 }
 
 // Checks every whole value the layout found, several slices of records at once, and raises the first fault in
-// the file's order. A date of -0 is made 0 in place (`data` is the file's bytes the layout points into).
-void CheckValues(const Layout& layout, char* data, const std::string& name) {
-    const Reader in(data, 0, name);
+// the file's order. A date of -0 is made 0 in place (the layout points into the loader's own bytes).
+void CheckValues(const Layout& layout, const std::string& name) {
+    const Reader in(nullptr, 0, name);
     const bool utf8 = layout.codePage == platform::kUtf8CodePage;
     const std::size_t records = layout.records.size();
     constexpr std::size_t kMinimumSlice = 1u << 14;
     platform::ForEachSlice(records, platform::MemorySlices(), kMinimumSlice,
                            [&](std::size_t, std::size_t first, std::size_t last) {
         for (std::size_t r = first; r < last; ++r) {
-            char* p = data + (layout.records[r] - data); // the same bytes, writable
+            char* p = const_cast<char*>(layout.records[r]); // the loader's own bytes, writable
             const std::size_t fields = r + 1 == records ? layout.lastFields : layout.fields.size();
             for (std::size_t f = 0; f < fields; ++f) {
                 const unsigned length = LoadLe16(p);
@@ -321,35 +409,55 @@ void CheckFieldDefs(const std::vector<FieldDef>& fields) {
     }
 }
 
-TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name) {
-    const char* data = bytes.get();
-    Reader in(data, size, name);
+TableImage ParseTable(std::vector<platform::FileBytes> pieces, std::size_t pieceBytes, std::size_t size,
+                      const std::string& name) {
+    const FileView file(pieces, std::max<std::size_t>(pieceBytes, 1), size);
+    // The header and the field descriptions, read from one block: the first piece, or a copy when that is
+    // shorter than the most they can take.
+    constexpr std::size_t kMostHead = kHeaderSize + kMaxFields * (1 + kMaxNameBytes + 4);
+    const std::size_t headSize = std::min(size, kMostHead);
+    std::unique_ptr<char[]> headCopy;
+    const char* head = size == 0 ? nullptr : file.At(0);
+    if (headSize > 0 && file.RunAt(0) < headSize) {
+        headCopy = std::make_unique_for_overwrite<char[]>(headSize);
+        file.Copy(0, headSize, headCopy.get());
+        head = headCopy.get();
+    }
+    Reader in(head, headSize, name);
     if (size == 0)
         in.Fail("the file is empty");
-    if (std::memcmp(data, kMagic, std::min(size, sizeof kMagic)) != 0)
+    if (std::memcmp(head, kMagic, std::min(size, sizeof kMagic)) != 0)
         in.Fail("it is not a contact table file");
     if (size < kHeaderSize + kCrcSize)
         in.Fail("the file is cut short (" + std::to_string(size) + " bytes)");
-    const unsigned version = LoadLe16(data + 8);
+    const unsigned version = LoadLe16(head + 8);
     if (version != kVersion)
         in.Fail("it has the format version " + std::to_string(version) + ", this program reads version " +
                 std::to_string(kVersion));
-    // The checksum is made on other threads while the layout is read here; nothing read is trusted, nor any
-    // fault told, before it matches.
-    std::future<std::uint32_t> crc =
-        std::async(std::launch::async, [&] { return Crc32InSlices(data, size - kCrcSize); });
+    // The checksum is made on other threads while the layout is read; nothing read is trusted, nor any fault
+    // told, before it matches. Where no thread can be started (the address space used up), one after the
+    // other.
+    std::uint32_t crc = 0;
     Layout layout;
     std::exception_ptr headFault; // a fault before the records
-    try {
-        layout = ReadLayout(data, size, name);
-    } catch (const EDamagedFile&) {
-        headFault = std::current_exception();
-    }
-    if (crc.get() != LoadLe32(data + size - kCrcSize))
+    platform::ForEachTask(2, 2, [&](std::size_t, std::size_t task) {
+        if (task == 0) {
+            crc = file.Crc(size - kCrcSize);
+            return;
+        }
+        try {
+            layout = ReadLayout(head, headSize, file, name);
+        } catch (const EDamagedFile&) {
+            headFault = std::current_exception();
+        }
+    });
+    char stored[kCrcSize];
+    file.Copy(size - kCrcSize, kCrcSize, stored);
+    if (crc != LoadLe32(stored))
         in.Fail("the checksum does not match: the file is damaged or incomplete");
     if (headFault)
         std::rethrow_exception(headFault);
-    CheckValues(layout, bytes.get(), name);
+    CheckValues(layout, name);
     if (layout.fault)
         std::rethrow_exception(layout.fault);
 
@@ -358,16 +466,28 @@ TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std
     image.codePage = layout.codePage;
     image.fields = std::move(layout.fields);
     image.records = std::move(layout.records);
-    image.bytes = std::move(bytes);
+    for (platform::FileBytes& piece : pieces)
+        image.blocks.push_back(std::move(piece.data));
+    for (std::unique_ptr<char[]>& copy : layout.copies)
+        image.blocks.push_back(std::move(copy));
     if (image.codePage != platform::kUtf8CodePage)
         ConvertWesternToUtf8(image);
     return image;
 }
 
-TableImage ReadTable(const std::string& path) {
+TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name) {
+    std::vector<platform::FileBytes> whole;
+    whole.push_back({std::move(bytes), size});
+    return ParseTable(std::move(whole), size, size, name);
+}
+
+TableImage ReadTable(const std::string& path, std::size_t pieceBytes) {
     try {
-        platform::FileBytes file = platform::ReadWholeFile(path);
-        return ParseTable(std::move(file.data), file.size, path);
+        std::vector<platform::FileBytes> pieces = platform::ReadFileInPieces(path, pieceBytes);
+        std::size_t size = 0;
+        for (const platform::FileBytes& piece : pieces)
+            size += piece.size;
+        return ParseTable(std::move(pieces), pieceBytes, size, path);
     } catch (const EDataSetError&) {
         throw;
     } catch (const platform::Exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "dataset/Field.h"
 #include "platform/Utf8.h"
+#include "platform/WholeFile.h"
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@ struct TableImage {
     int codePage = platform::kUtf8CodePage;     // of the texts in `bytes`: always UTF-8 once parsed
     int fileCodePage = platform::kUtf8CodePage; // as the file gave it
     std::vector<FieldDef> fields;
-    std::unique_ptr<char[]> bytes;    // the whole file; `records` point into it
+    // The file's bytes, in the pieces it was read in, and copies of the records that lay across two of them:
+    // `records` point into these.
+    std::vector<std::unique_ptr<char[]>> blocks;
     std::vector<const char*> records; // packed records (Record.h), in file order
 };
 
@@ -22,7 +25,13 @@ struct TableImage {
 // fault raises EDamagedFile "Cannot load '<name>': <fault>". The texts of a Windows-1252 file come out
 // converted to UTF-8; any code page but these two is refused.
 TableImage ParseTable(std::unique_ptr<char[]> bytes, std::size_t size, const std::string& name);
-TableImage ReadTable(const std::string& path);
+// The same over the file's `size` bytes in pieces of `pieceBytes` each but the last.
+TableImage ParseTable(std::vector<platform::FileBytes> pieces, std::size_t pieceBytes, std::size_t size,
+                      const std::string& name);
+// Reads the file in pieces of `pieceBytes` (platform::ReadFileInPieces), so that a table needs no one free
+// block of its size in the address space, then ParseTable.
+constexpr std::size_t kTablePieceBytes = std::size_t(64) << 20;
+TableImage ReadTable(const std::string& path, std::size_t pieceBytes = kTablePieceBytes);
 
 // Writes the whole table beside `path`, then replaces `path` with it in one step, keeping the `backups` last
 // versions beside it (platform::ReplacingFile). A failure raises EDataFileError "Cannot save '<path>': <fault>"

@@ -132,42 +132,63 @@ bool DataSet::Impl::PassesFilterText(RecordId id) const {
 }
 
 bool DataSet::Impl::Passes(RecordId id) const {
-    return (!filterOn || PassesFilterText(id)) && (!quick.Active() || quick.Matches(SearchText(id)));
+    return (!filterOn || PassesFilterText(id)) && (!quick.Active() || MatchesSearch(quick, id));
 }
 
-const std::string& DataSet::Impl::SearchText(RecordId id) const {
-    if (searchTexts.size() <= id) {
-        searchTexts.resize(store.Slots());
-        searchTextMade.resize(store.Slots());
+void DataSet::Impl::PrepareSearch(RecordId id) const {
+    if (searchForms.size() <= id)
+        searchForms.resize(store.Slots(), SearchForm::Unseen);
+    if (searchForms[id] != SearchForm::Unseen)
+        return;
+    const char* p = store.Get(id);
+    if (TextsAreAscii(p)) {
+        foldedTexts.erase(id);
+        searchForms[id] = SearchForm::InPlace;
+        return;
     }
-    std::string& text = searchTexts[id];
-    if (!searchTextMade[id]) {
-        text.clear();
-        // One pass over the packed record: a 16-bit length before each value.
-        const char* p = store.Get(id);
-        text.reserve(PackedSize(p, static_cast<int>(fields.size())));
-        for (const auto& f : fields) {
-            const std::size_t length = LoadLe16(p);
-            if (f->Type() == FieldType::String) {
-                AppendSearchFold(text, std::string_view(p + 2, length));
-                text += QuickSearch::kSeparator;
-            }
-            p += 2 + length;
+    std::string text;
+    text.reserve(PackedSize(p, static_cast<int>(fields.size())));
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::size_t length = LoadLe16(p);
+        if (textFields[f]) {
+            AppendSearchFold(text, std::string_view(p + 2, length));
+            text += QuickSearch::kSeparator;
         }
-        searchTextMade[id] = 1;
+        p += 2 + length;
     }
-    return text;
+    text.shrink_to_fit();
+    foldedTexts.insert_or_assign(id, std::move(text));
+    searchForms[id] = SearchForm::Folded;
+}
+
+bool DataSet::Impl::TextsAreAscii(const char* record) const {
+    // One pass over the packed record: a 16-bit length before each value.
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const std::size_t length = LoadLe16(record);
+        if (textFields[f] && !IsAscii(std::string_view(record + 2, length)))
+            return false;
+        record += 2 + length;
+    }
+    return true;
+}
+
+bool DataSet::Impl::MatchesPrepared(const QuickSearch& search, RecordId id) const {
+    if (searchForms[id] == SearchForm::Folded)
+        return search.Matches(foldedTexts.find(id)->second);
+    const char* record = store.Get(id);
+    return search.MatchesInPlace(
+        std::string_view(record, PackedSize(record, static_cast<int>(fields.size()))), textFields);
 }
 
 void DataSet::Impl::ForgetSearchTexts() {
-    searchTexts = decltype(searchTexts)();
-    searchTextMade = decltype(searchTextMade)();
+    searchForms = decltype(searchForms)();
+    foldedTexts = decltype(foldedTexts)();
     searchPrepared = natural.size();
 }
 
 void DataSet::Impl::ForgetSearchText(RecordId id) {
-    if (id < searchTextMade.size())
-        searchTextMade[id] = 0;
+    if (id < searchForms.size())
+        searchForms[id] = SearchForm::Unseen;
     quickTrail.clear();
 }
 
@@ -181,8 +202,10 @@ void DataSet::Impl::RequireActive() const {
 void DataSet::Impl::Open(std::vector<FieldDef> fieldDefs) {
     fields.clear();
     fieldNames.clear();
+    textFields.clear();
     for (std::size_t i = 0; i < fieldDefs.size(); ++i) {
         fieldNames.push_back(fieldDefs[i].name);
+        textFields.push_back(fieldDefs[i].type == FieldType::String);
         fields.push_back(
             std::unique_ptr<Field>(new Field(self, std::move(fieldDefs[i]), static_cast<int>(i))));
     }
@@ -243,8 +266,9 @@ void DataSet::Impl::Drop() {
     quick = {};
     filtered = false;
     passes = decltype(passes)();
-    searchTexts = decltype(searchTexts)();
-    searchTextMade = decltype(searchTextMade)();
+    searchForms = decltype(searchForms)();
+    foldedTexts = decltype(foldedTexts)();
+    textFields.clear();
     searchPrepared = 0;
     quickTrail.clear();
     visible.Clear();
@@ -277,39 +301,53 @@ bool DataSet::Impl::FillPasses(std::vector<unsigned char>& out, const QuickSearc
     constexpr std::size_t kStopLooks = 4096; // records between two looks at `stop`
     if (!narrowing)
         out.assign(store.Slots(), 0);
-    if (!filterOn && searchPrepared >= natural.size()) {
-        // Every text folded ahead (but those changed since, made here), the texts are only read: the records are
-        // looked at by id, several slices at once; `stop` is asked on this thread, which tells the others.
+    if (!filterOn) {
+        // The records are looked at by id, several slices at once; `stop` is asked on this thread, which
+        // tells the others.
+        std::atomic<bool> stopped{false};
+        const auto inSlices = [&](const auto& each) {
+            platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
+                                   [&](std::size_t slice, std::size_t first, std::size_t last) {
+                                       for (std::size_t id = first; id < last && !stopped; ++id) {
+                                           if (slice == 0 && stop && (id - first) % kStopLooks == 0 && stop())
+                                               stopped = true;
+                                           else if (store.Get(static_cast<RecordId>(id)))
+                                               each(static_cast<RecordId>(id));
+                                       }
+                                   });
+            return !stopped;
+        };
+        // Records not yet looked at: those of ASCII texts are marked in the slices (each its own byte), the
+        // others' texts folded here.
+        searchForms.resize(std::max(searchForms.size(), store.Slots()), SearchForm::Unseen);
+        if (!inSlices([&](RecordId id) {
+                if (searchForms[id] == SearchForm::Unseen && TextsAreAscii(store.Get(id)))
+                    searchForms[id] = SearchForm::InPlace;
+            }))
+            return false;
         for (RecordId id = 0; id < store.Slots(); ++id) {
             if (stop && id % kStopLooks == kStopLooks - 1 && stop())
                 return false;
             if (store.Get(id))
-                SearchText(id);
+                PrepareSearch(id);
         }
-        std::atomic<bool> stopped{false};
-        platform::ForEachSlice(store.Slots(), platform::MemorySlices(), kStopLooks,
-                               [&](std::size_t slice, std::size_t first, std::size_t last) {
-                                   for (std::size_t id = first; id < last && !stopped; ++id) {
-                                       if (slice == 0 && stop && (id - first) % kStopLooks == 0 && stop())
-                                           stopped = true;
-                                       else if (store.Get(static_cast<RecordId>(id)) && (!narrowing || out[id]))
-                                           out[id] = search.Matches(searchTexts[id]);
-                                   }
-                               });
-        return !stopped;
+        return inSlices([&](RecordId id) {
+            if (!narrowing || out[id])
+                out[id] = MatchesPrepared(search, id);
+        });
     }
     std::size_t seen = 0;
     bool stopped = false;
-    // In the stored order, which keeps the records' texts in the order they were made.
+    // With the filter on, in the stored order, its text read first.
     natural.ForEach([&](RecordId id) {
         if (stopped || (stop && ++seen % kStopLooks == 0 && stop())) {
             stopped = true;
             return;
         }
         if (narrowing)
-            out[id] = out[id] && search.Matches(SearchText(id));
+            out[id] = out[id] && MatchesSearch(search, id);
         else
-            out[id] = (!filterOn || PassesFilterText(id)) && (!search.Active() || search.Matches(SearchText(id)));
+            out[id] = PassesFilterText(id) && (!search.Active() || MatchesSearch(search, id));
     });
     return !stopped;
 }
@@ -460,7 +498,7 @@ void DataSet::LoadFromFile(const std::string& path) {
         for (std::size_t i = 0; i < ids.size(); ++i)
             ids[i] = static_cast<RecordId>(i);
         d.natural.Assign(ids);
-        d.store.Reset(std::move(image.bytes), std::move(image.records));
+        d.store.Reset(std::move(image.blocks), std::move(image.records));
         d.Open(std::move(image.fields));
     } catch (...) {
         d.Drop();
@@ -993,7 +1031,7 @@ bool DataSet::PrepareQuickSearch(std::size_t count) {
     const std::size_t end = std::min(d.natural.size(), d.searchPrepared + count);
     try {
         for (; d.searchPrepared < end; ++d.searchPrepared)
-            d.SearchText(d.natural[d.searchPrepared]);
+            d.PrepareSearch(d.natural[d.searchPrepared]);
     } catch (const std::bad_alloc&) {
         // Ahead of time only: a search folds what it needs, and says so when that cannot fit.
         d.searchPrepared = d.natural.size();

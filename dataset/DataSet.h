@@ -208,8 +208,9 @@ public:
     using StopCheck = std::function<bool()>;
     bool SetQuickSearch(const std::string& text, const StopCheck& stop = {});
     const std::string& QuickSearchText() const;
-    // Folds the texts of up to `count` more records for the quick search ahead of time, so that a first
-    // search need not; a caller spreads the work over idle moments. False once every record is done.
+    // Looks at up to `count` more records for the quick search ahead of time (whether their texts are all
+    // ASCII, which are then read in place; the others' texts are folded and kept), so that a first search
+    // need not; a caller spreads the work over idle moments. False once every record is done.
     bool PrepareQuickSearch(std::size_t count);
 
     // --- Records by key, and the records changed since a mark

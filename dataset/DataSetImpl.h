@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace dataset {
 
@@ -37,9 +38,10 @@ struct DataSet::Impl {
     std::vector<Index> indexes;
     std::vector<std::unique_ptr<SortedOrder>> orders; // one per field and case option
     // The built orders, the one used last at the end. Only the last kKeptOrders keep their keys: a table of
-    // millions of records cannot hold every column's.
+    // millions of records cannot hold every column's (the order shown and the two before it, so that going
+    // back and forth between a few columns sorts nothing again).
     std::vector<std::size_t> recentOrders;
-    static constexpr std::size_t kKeptOrders = 4;
+    static constexpr std::size_t kKeptOrders = 3;
     int current = -1;                                 // into indexes; -1 for the stored order
     std::string noIndexName;
 
@@ -50,11 +52,14 @@ struct DataSet::Impl {
     bool filtered = false;             // rows narrowed: filterOn or a quick search
     std::vector<unsigned char> passes; // by id, while filtered
     IdList visible;                    // while filtered: the passing records in the base order
-    // By id, once a quick search needed them: the record's texts folded for matching (a value per slot
-    // whose made flag is set).
-    mutable std::vector<std::string> searchTexts;
-    mutable std::vector<unsigned char> searchTextMade;
-    std::size_t searchPrepared = 0; // places of `natural` folded ahead of time
+    // How the quick search reads each record, by id, once it has looked at it: a record whose texts are all
+    // ASCII, most of any address book, in place (a folded copy would take as much memory as the table again);
+    // any other by its texts folded once and kept.
+    enum class SearchForm : unsigned char { Unseen, InPlace, Folded };
+    mutable std::vector<SearchForm> searchForms;
+    mutable std::unordered_map<RecordId, std::string> foldedTexts; // texts folded, joined by kSeparator
+    std::vector<bool> textFields;                                  // by field: whether it holds text
+    std::size_t searchPrepared = 0; // places of `natural` looked at ahead of time
     // The quick searches typed since the last full pass, each narrowing the one before, with the rows each
     // let through: taking typed letters back finds its rows here. Emptied by any change of the records or
     // the filter.
@@ -98,7 +103,15 @@ struct DataSet::Impl {
     bool PassesFilterText(RecordId id) const;
     // Passes what narrows the rows: the filter while it is on, and the quick search.
     bool Passes(RecordId id) const;
-    const std::string& SearchText(RecordId id) const;
+    // Looks at the record for the quick search when it has not yet.
+    void PrepareSearch(RecordId id) const;
+    bool TextsAreAscii(const char* record) const;
+    // Whether `search` lets the prepared record through; only reads, so several threads may ask at once.
+    bool MatchesPrepared(const QuickSearch& search, RecordId id) const;
+    bool MatchesSearch(const QuickSearch& search, RecordId id) const {
+        PrepareSearch(id);
+        return MatchesPrepared(search, id);
+    }
     void ForgetSearchText(RecordId id);
     // Gives back every folded text, and folds none ahead of time any more: memory ran out.
     void ForgetSearchTexts();

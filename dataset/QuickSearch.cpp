@@ -1,4 +1,5 @@
 #include "dataset/QuickSearch.h"
+#include "dataset/Record.h"
 #include "dataset/SearchFold.h"
 #include <algorithm>
 
@@ -23,6 +24,31 @@ void QuickSearch::SetText(std::string_view typed) {
 bool QuickSearch::Matches(std::string_view folded) const {
     return std::all_of(words_.begin(), words_.end(),
                        [&](const std::string& word) { return folded.find(word) != std::string_view::npos; });
+}
+
+bool QuickSearch::MatchesInPlace(std::string_view record, const std::vector<bool>& isText) const {
+    // Whether the bytes [at, at + size) lie within one text value; a find may also land on a length or a
+    // date.
+    const auto withinText = [&](std::size_t at, std::size_t size) {
+        std::size_t valueAt = 0;
+        for (std::size_t f = 0; f < isText.size() && valueAt + 2 <= record.size(); ++f) {
+            const std::size_t begin = valueAt + 2;
+            const std::size_t end = begin + LoadLe16(record.data() + valueAt);
+            if (at < begin)
+                return false;
+            if (at < end)
+                return isText[f] && at + size <= end;
+            valueAt = end;
+        }
+        return false;
+    };
+    return std::all_of(words_.begin(), words_.end(), [&](const std::string& word) {
+        for (std::size_t at = FindAsciiFolded(record, word); at != std::string_view::npos;
+             at = FindAsciiFolded(record, word, at + 1))
+            if (withinText(at, word.size()))
+                return true;
+        return false;
+    });
 }
 
 bool QuickSearch::Contains(const QuickSearch& other) const {

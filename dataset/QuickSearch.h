@@ -15,6 +15,9 @@ public:
     bool Active() const { return !words_.empty(); }
     // `folded`: the record's texts folded by SearchFold, joined by a character no word holds.
     bool Matches(std::string_view folded) const;
+    // The same on a packed record (Record.h) whose texts are all ASCII, read in place: `isText` says by
+    // field which values are texts; a word must lie within one of them.
+    bool MatchesInPlace(std::string_view record, const std::vector<bool>& isText) const;
     // Every record that `other` lets through is let through by this search too (its words each lie
     // within a word of `other`), so narrowing to `other` only needs to look at this search's records.
     bool Contains(const QuickSearch& other) const;

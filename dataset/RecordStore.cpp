@@ -4,13 +4,13 @@
 
 namespace dataset {
 
-void RecordStore::Reset(std::unique_ptr<char[]> fileBytes, std::vector<const char*> records) {
+void RecordStore::Reset(std::vector<std::unique_ptr<char[]>> fileBlocks, std::vector<const char*> records) {
     marked_ = false;
     atMark_.clear();
     keptForMark_.clear();
     owned_.clear();
     records_ = std::move(records);
-    fileBytes_ = std::move(fileBytes);
+    fileBlocks_ = std::move(fileBlocks);
 }
 
 RecordId RecordStore::Add(std::unique_ptr<char[]> record) {

@@ -8,12 +8,13 @@ namespace dataset {
 
 using RecordId = std::uint32_t;
 
-// Packed records by id. A loaded table's records point into the file's bytes, which the store keeps; records
-// posted later are owned one by one. Ids stay valid until the store is reset; a removed id is never reused.
+// Packed records by id. A loaded table's records point into the file's bytes (in blocks), which the store
+// keeps; records posted later are owned one by one. Ids stay valid until the store is reset; a removed id is
+// never reused.
 class RecordStore {
 public:
-    void Reset(std::unique_ptr<char[]> fileBytes, std::vector<const char*> records);
-    void Clear() { Reset(nullptr, {}); }
+    void Reset(std::vector<std::unique_ptr<char[]>> fileBlocks, std::vector<const char*> records);
+    void Clear() { Reset({}, {}); }
     RecordId Add(std::unique_ptr<char[]> record);
     // Room for `more` records to be added.
     void Reserve(std::size_t more);
@@ -35,7 +36,7 @@ private:
     // Keeps the record of `id` as it is now, when it is the first change of `id` since the mark.
     void KeepForMark(RecordId id);
 
-    std::unique_ptr<char[]> fileBytes_;
+    std::vector<std::unique_ptr<char[]>> fileBlocks_;
     std::vector<const char*> records_;                            // nullptr once removed
     std::unordered_map<RecordId, std::unique_ptr<char[]>> owned_; // records not in the file bytes
     bool marked_ = false;

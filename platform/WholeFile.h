@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Files read and written whole. Errors raise Exception with a message that names the file.
 namespace platform {
@@ -21,6 +22,9 @@ struct FileBytes {
     std::size_t size = 0;
 };
 FileBytes ReadWholeFile(const std::string& path);
+// The file in pieces of `pieceBytes` each but the last (none for an empty file), read as ReadWholeFile
+// reads: a file larger than any one free block of the address space still fits.
+std::vector<FileBytes> ReadFileInPieces(const std::string& path, std::size_t pieceBytes);
 
 // Renames a file; never replaces an existing `to`.
 void RenameFile(const std::string& from, const std::string& to);

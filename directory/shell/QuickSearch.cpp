@@ -8,7 +8,7 @@ using namespace winui;
 
 namespace {
 
-// The quick search's preparation folds records in slices of about a millisecond, for at most a few tens of
+// The quick search's preparation looks at records in slices of about a millisecond, for at most a few tens of
 // milliseconds in a tick, and gives way as soon as a key or a click comes.
 const unsigned kPreparationTickMs = 40;
 const std::size_t kPreparationSlice = 1000;

@@ -1,6 +1,8 @@
 #include "tests/support/TempDir.h"
 #include "TestTable.h"
 #include "dataset/Crc32.h"
+#include "dataset/DataFile.h"
+#include "dataset/Record.h"
 #include "platform/DateTime.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,7 +33,28 @@ std::string WithChecksum(std::string bytes) {
     return bytes;
 }
 
+// The file read in pieces of `pieceBytes`: its records' values one after the other, or the refusal.
+std::string ReadInPieces(const std::string& path, std::size_t pieceBytes) {
+    try {
+        const TableImage image = ReadTable(path, pieceBytes);
+        std::string values;
+        for (const char* record : image.records)
+            for (const std::string& value : UnpackRecord(record, static_cast<int>(image.fields.size())))
+                values += value + '|';
+        return values;
+    } catch (const EDamagedFile& e) {
+        return e.Message();
+    }
+}
+
+// A table loaded or refused, and the same read in small pieces, so that lengths, records and the checksum
+// lie across two: each check the loader makes says the same, and a table loads the same.
 std::string LoadError(const std::string& path) {
+    const std::string whole = ReadInPieces(path, kTablePieceBytes);
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+    for (const std::size_t pieceBytes : {1, 3, 7, 64, 4099})
+        if (pieceBytes * 1000 >= size) // a thousand pieces at most
+            EXPECT_EQ(ReadInPieces(path, pieceBytes), whole) << "in pieces of " << pieceBytes << " bytes";
     DataSet ds;
     try {
         ds.LoadFromFile(path);

@@ -98,4 +98,44 @@ TEST_F(QuickSearchTest, ASearchThatGivesWayChangesNothing) {
     }
 }
 
+// Records whose texts are all ASCII are searched in their packed bytes, where a word may also seem to lie
+// across a value's end and the next length, or in a date's bytes: only a word within one text counts.
+TEST(QuickSearchInPlace, FindsWordsOnlyWithinOneText) {
+    dataset::DataSet ds;
+    ds.AddFieldDef({"Note", dataset::FieldType::String, 100, false});
+    ds.AddFieldDef({"Name", dataset::FieldType::String, 100, false});
+    ds.AddFieldDef({"MeetingDate", dataset::FieldType::DateTime, 0, false});
+    ds.CreateDataSet();
+    // A length of 65 is stored as the byte 'A'; the date's last two bytes are 'F' and 'A'.
+    AddRow(ds, {"Club", std::string(65, 'z')});
+    AddRow(ds, {"Thomas", "Lee"});
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName("MeetingDate").SetDateTime(2883584.0);
+    ds.Post();
+    AddRow(ds, {"Smith", "Ann"});
+    AddRow(ds, {"Clüb Müller", "Ann"});
+    const struct {
+        std::string typed;
+        Names found;
+    } cases[] = {
+        {"club", {"Club", "Clüb Müller"}},
+        {"CLÜB", {"Club", "Clüb Müller"}},
+        {"ba", {}},                        // "Club", then the length 'A'
+        {"fa", {}},                        // the date
+        {"zzzzzzzzzzzzzzzzzzz", {"Club"}}, // a word at a time, to the end of the record
+        {std::string(66, 'z'), {}},
+        {"as", {"Thomas"}},
+        {"smith ann", {"Smith"}},
+        {"smithann", {}},
+        {"mith nn", {"Smith"}},
+        {"ann muller", {"Clüb Müller"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ds.SetQuickSearch(c.typed);
+        EXPECT_EQ(Column(ds), c.found);
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 namespace {
 
+using dataset::FindAsciiFolded;
 using dataset::FoldCase;
 using dataset::SearchFold;
 
@@ -42,6 +43,43 @@ TEST(SearchFold, CaseFoldingKeepsTheAccents) {
     EXPECT_EQ(FoldCase("Émile ÅLESUND"), "émile ålesund");
     EXPECT_EQ(FoldCase("Straße"), "strasse");
     EXPECT_EQ(FoldCase("ΣΟΦΊΑ"), "σοφία");
+}
+
+// An ASCII text searched without a folded copy finds what a search of its folding finds, wherever the word
+// lies against the bytes read at once (a machine word).
+TEST(SearchFold, AWordIsFoundInATextReadWithItsCapitalsSmall) {
+    constexpr std::size_t none = std::string_view::npos;
+    const std::string high(9, '\xC1'); // a letter's bits but for the top one
+    struct Case {
+        std::string text;
+        std::string word;
+        std::size_t from;
+        std::size_t found;
+    } cases[] = {
+        {"Smith", "smith", 0, 0},
+        {"Smit", "smith", 0, none},
+        {"abcdefgHijklmnop", "hi", 0, 7},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "xyz", 0, 23},
+        {"SSSSSSSSSSSSSSSM", "sm", 0, 14},
+        {"abab", "ab", 1, 2},
+        {"a.b", "ab", 0, none},
+        {high + "b", "ab", 0, none},
+        {high + "ab", "ab", 0, 9},
+        {"\xDB"
+         "Zebra and more",
+         "zebra", 0, 1}, // no carry out of the byte before
+        {"Stra\xC3\x9F"
+         "e",
+         "\xC3\x9F"
+         "e",
+         0, 4},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e aus",
+         "aus", 0, 8},
+        {"x", "", 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindAsciiFolded(c.text, c.word, c.from), c.found) << c.text << " / " << c.word;
 }
 
 } // namespace
