@@ -1,6 +1,7 @@
 #include "viewer/FrmViewer.h"
 #include "CardTexts.h"
 #include "card/CardStrings.h"
+#include "contact/FileNames.h"
 #include "contact/VCardWriter.h"
 #include "platform/Utf8.h"
 #include "platform/WholeFile.h"
@@ -162,12 +163,13 @@ void TFrm_Visit::Visit1Click() {
 }
 
 void TFrm_Visit::SaveVCard1Click() {
+    const exchange::Contact owner = exchange::CardOwner(OwnString);
     int type = 1;
     const std::optional<std::string> path = winui::seam().ChooseSaveFile(
-        Handle(), "Save as vCard", "vCard files (*.vcf)|*.vcf|All files (*.*)|*.*", "vcf", type);
+        Handle(), "Save as vCard", "vCard files (*.vcf)|*.vcf|All files (*.*)|*.*", "vcf",
+        winui::DocumentsFolder() + exchange::ContactFileName(owner) + ".vcf", type);
     if (!path)
         return;
-    const exchange::Contact owner = exchange::CardOwner(OwnString);
     std::string text;
     exchange::AppendVCard(text, owner, exchange::ContactUid(owner, 0));
     platform::ReplacingFile file(*path);

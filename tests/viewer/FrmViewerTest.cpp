@@ -118,6 +118,18 @@ TEST_F(FrmViewerTest, MenuLinksOpenTheCardsAddressesThroughTheShell) {
                                                     "Open: " + SampleText("CardWeb")}));
 }
 
+// The save dialog opens in the user's documents with the owner's name filled in.
+TEST_F(FrmViewerTest, SaveAsVCardSuggestsTheOwnersNameInTheDocuments) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    const std::string saved = std::string(temp) + "viewer-suggestion-test.vcf";
+    seam.AnswerChooseFile(saved);
+    Choose(form.SaveVCard1);
+    EXPECT_EQ(seam.Log(), std::vector<std::string>{"ChooseSaveFile: Save as vCard"});
+    EXPECT_EQ(seam.SaveSuggestion(), winui::DocumentsFolder() + "Helena Marsh.vcf");
+    EXPECT_TRUE(DeleteFileA(saved.c_str()));
+}
+
 TEST_F(FrmViewerTest, AboutPageIsSizedFromTheLabelTextsEveryTime) {
     int widest = 0, heights = 0;
     for (winui::Label* label : Labels()) {
