@@ -342,7 +342,8 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(next, f.DBEdt_MeetingDate->Handle());
 }
 
-// A help file beside the program is shown at its contents; without one, the user guide page opens.
+// A help file beside the program is shown at its contents; without one, the user guide page opens, and
+// where nothing can open it the user is told where it is.
 TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
     Start();
     const std::string help = TForm1::HelpPath(), guide = TForm1::GuidePath();
@@ -351,12 +352,18 @@ TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
     Command(*form->Contents1);
     WriteFile(guide, "<!DOCTYPE html>");
     Command(*form->Contents1);
+    seam.RefuseOpen();
+    user::Keys({VK_F1});
     WriteFile(help, "help");
     Command(*form->Contents1);
     DeleteFileA(help.c_str());
     DeleteFileA(guide.c_str());
-    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: The user guide " + guide + " is missing.",
-                                                    "Open: " + guide, "Help: " + help + "#0"}));
+    EXPECT_EQ(seam.Log(),
+              (std::vector<std::string>{"Message: The user guide " + guide + " is missing.", "Open: " + guide,
+                                        "Open: " + guide,
+                                        "Message: The user guide could not be opened: no program is set to show "
+                                        "web pages. It is the page " + guide + ", which any web browser opens.",
+                                        "Help: " + help + "#0"}));
 }
 
 TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {
