@@ -104,6 +104,17 @@ TForm1::TForm1()
     // describes and acts on that contact.
     PopupMenu1.OnPopup = [this] { RefreshContactMenu(); };
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
+    // Enter stores the contact being typed, Escape drops it; Delete in the grid deletes the current one.
+    OnEnterKey = [this] { Post1Click(); };
+    OnEscapeKey = [this] { CancelChanges1Click(); };
+    DBGrid1.OnKey = [this](WPARAM key) {
+        if (key != VK_DELETE || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0)
+            return false;
+        DeleteContact1Click();
+        return true;
+    };
+    DBNavigator1.DeleteQuestion = [this] { return "Delete the contact " + CurrentContactName() + "?"; };
+    DataSource1.AddLink(editingCommandsLink_);
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
     // Typing into the detail page and the navigator's changes wait while a sync, an import or an export runs.
@@ -116,6 +127,7 @@ TForm1::TForm1()
 }
 
 TForm1::~TForm1() {
+    DataSource1.RemoveLink(editingCommandsLink_);
     DataSource1.SetDataSet(nullptr);
     ContactData = nullptr;
 }
@@ -151,6 +163,17 @@ void TForm1::BuildMenu() {
     MakeCard1 = &Contacts1->Add({.caption = "&Make a card...", .onClick = [this] { MakeCard1Click(); }});
     FindDuplicates1 =
         &Contacts1->Add({.caption = "Find &duplicates...", .onClick = [this] { FindDuplicates1Click(); }});
+    N5 = &Contacts1->Add({.caption = "-"});
+    Post1 = &Contacts1->Add(
+        {.caption = "&Post", .shortcut = Ctrl(VK_RETURN), .enabled = false, .onClick = [this] { Post1Click(); }});
+    CancelChanges1 = &Contacts1->Add({.caption = "&Cancel changes",
+                                      .shortcut = Key(VK_ESCAPE),
+                                      .enabled = false,
+                                      .onClick = [this] { CancelChanges1Click(); }});
+    DeleteContact1 = &Contacts1->Add({.caption = "De&lete contact",
+                                      .shortcut = Ctrl(VK_DELETE),
+                                      .enabled = false,
+                                      .onClick = [this] { DeleteContact1Click(); }});
 
     Search1 = &MainMenu1.Add({.caption = "&Search", .enabled = false, .onClick = [this] { Search1Click(); }});
 
