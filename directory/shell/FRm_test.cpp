@@ -18,6 +18,7 @@ struct DetailRow {
     const char* field;
     int column; // 0: left, 1: right
     int row;    // 1-based
+    int rows = 1; // more than one: an editor of that many lines' height, of several lines
 };
 constexpr DetailRow kDetailRows[] = {
     {"Last Name:", &TForm1::DBEdt_LastName, "LastName", 0, 1},
@@ -32,13 +33,14 @@ constexpr DetailRow kDetailRows[] = {
     {"KeyWord :", &TForm1::DBEdt_keywords, "KeyWords", 0, 10},
     {"Meeting Date:", &TForm1::DBEdt_MeetingDate, "MeetingDate", 1, 1},
     {"Meeting Local:", &TForm1::DBEdt_MeetingLocal, "MeetingLocal", 1, 2},
-    {"Address :", &TForm1::DBEdt_address, "Address", 1, 3},
-    {"City :", &TForm1::DBEdt_city, "City", 1, 4},
-    {"Zip :", &TForm1::DBEdt_zip, "Zip", 1, 5},
-    {"State :", &TForm1::DBEdt_state, "State", 1, 6},
-    {"Country :", &TForm1::DBEdt_country, "Country", 1, 7},
-    {"Mail :", &TForm1::DBEdt_mail, "Mail", 1, 8},
-    {"Exe Name:", &TForm1::DBEdt_ExeName, "ExeName", 1, 9},
+    // Two lines for the street, as imports bring it; the right column then ends with the left one.
+    {"Address :", &TForm1::DBEdt_address, "Address", 1, 3, 2},
+    {"City :", &TForm1::DBEdt_city, "City", 1, 5},
+    {"Zip :", &TForm1::DBEdt_zip, "Zip", 1, 6},
+    {"State :", &TForm1::DBEdt_state, "State", 1, 7},
+    {"Country :", &TForm1::DBEdt_country, "Country", 1, 8},
+    {"Mail :", &TForm1::DBEdt_mail, "Mail", 1, 9},
+    {"Exe Name:", &TForm1::DBEdt_ExeName, "ExeName", 1, 10},
 };
 constexpr int kLabelLeft[] = {24, 304};
 constexpr int kEditorLeft[] = {104, 384};
@@ -198,7 +200,9 @@ void TForm1::BuildDetailPage() {
             tab_detail, Label::Args{.bounds = {kLabelLeft[r.column], top + 4, 0, 0}, .caption = r.label}));
         editors_.push_back(std::make_unique<DBEdit>(
             tab_detail, DataSource1,
-            DBEdit::Args{.bounds = {kEditorLeft[r.column], top, 161, 21}, .dataField = r.field}));
+            DBEdit::Args{.bounds = {kEditorLeft[r.column], top, 161, 21 + 24 * (r.rows - 1)},
+                         .dataField = r.field,
+                         .multiLine = r.rows > 1}));
         this->*r.editor = editors_.back().get();
     }
     DBEdt_MeetingDate->OnEnter = [this] { DBEdt_MeetingDateEnter(); };

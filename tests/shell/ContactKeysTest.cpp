@@ -1,5 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
+#include "winui/Clipboard.h"
 
 using namespace winui;
 using dataset::DataSetState;
@@ -109,6 +110,36 @@ TEST_F(ContactKeysTest, DeleteAsksNamingTheContact) {
     EXPECT_EQ(seam.Log(), (Log{"Confirm: Delete the contact Ann Alpha?", "Confirm: Delete the contact Ann Alpha?",
                                "Confirm: Delete the contact Bob Beta <bob@example.org>?",
                                "Confirm: Delete the contact Bob Beta <bob@example.org>?"}));
+}
+
+// The address holds lines: those an import brings show as lines, Enter makes one, a pasted one stays; Tab
+// and Ctrl+Enter still do what they do elsewhere.
+TEST_F(ContactKeysTest, TheAddressTakesSeveralLines) {
+    PostContact({{"LastName", "Dupont"}, {"Address", "12 rue de la Paix\nBâtiment B"}});
+    form->PageControl1.SetActivePage(form->tab_detail);
+    db::DBEdit& address = *form->DBEdt_address;
+    user::Settle();
+    EXPECT_EQ(SendMessageW(address.Handle(), EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(address.Text(), "12 rue de la Paix\r\nBâtiment B");
+
+    address.SetFocus();
+    PressKeys({VK_CONTROL, VK_END});
+    PressKeys({VK_RETURN});
+    Type(address, "Escalier 3");
+    EXPECT_EQ(Table().State(), DataSetState::Edit); // Enter made a line, it stored nothing
+    PressKeys({VK_TAB});
+    EXPECT_TRUE(form->DBEdt_city->Focused());
+    PressKeys({VK_CONTROL, VK_RETURN});
+    EXPECT_EQ(Table().State(), DataSetState::Browse);
+    EXPECT_EQ(Value("Address"), "12 rue de la Paix\r\nBâtiment B\r\nEscalier 3");
+
+    SetClipboardText(form->Handle(), "1 Main Street\r\nFlat 2");
+    address.SetFocus();
+    address.SelectAll();
+    PressKeys({VK_CONTROL, 'V'});
+    PressKeys({VK_CONTROL, VK_RETURN});
+    EXPECT_EQ(Value("Address"), "1 Main Street\r\nFlat 2");
+    EXPECT_TRUE(seam.Log().empty());
 }
 
 // Escape in the quick search empties it and leaves the user on the contact found.

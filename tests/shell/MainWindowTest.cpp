@@ -331,7 +331,8 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(f.DBEdt_LastName->Top(), 16);
     EXPECT_EQ(f.DBEdt_keywords->Top(), 16 + 24 * 9);
     EXPECT_EQ(f.DBEdt_ExeName->Left(), 384);
-    EXPECT_EQ(f.DBEdt_ExeName->Top(), 16 + 24 * 8);
+    EXPECT_EQ(f.DBEdt_ExeName->Top(), 16 + 24 * 9); // below the two rows of the address
+    EXPECT_EQ(f.DBEdt_address->Height(), 21 + 24);
     EXPECT_EQ(f.DBEdt_zip->Width(), 161);
     EXPECT_EQ(f.DBEdt_zip->Height(), 21);
     EXPECT_EQ(f.Labels[0]->Caption(), "Last Name:");
