@@ -48,7 +48,12 @@ protected:
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool OnMnemonic(char letter) override;
 
+public:
+    bool TurnPage(bool back) override;
+
 private:
+    // Shows the page as the user's choice does: once the page shown now took its input, with OnChange.
+    void ChoosePage(int index);
     // The input on the page shown now was taken; a refused text keeps its page.
     bool MayLeavePage();
     void PlacePages();
