@@ -63,7 +63,7 @@ TFrm_Visit::TFrm_Visit()
                    .position = winui::FormPosition::ScreenCenter,
                    .border = winui::FormBorder::Single,
                    .font = WindowFont}),
-      About1(PopupMenu1.Add({.caption = "About...", .checked = false, .onClick = ShowAbout()})),
+      About1(PopupMenu1.Add({.caption = "&About...", .checked = false, .onClick = ShowAbout()})),
       N3(PopupMenu1.Add({.caption = "-"})),
       Cop1(PopupMenu1.Add({.caption = "&Copy", .onClick = [this] { Cop1Click(); }})),
       Mailto1(
@@ -71,7 +71,7 @@ TFrm_Visit::TFrm_Visit()
       Visit1(PopupMenu1.Add({.caption = "&Visit", .visible = false, .onClick = [this] { Visit1Click(); }})),
       SaveVCard1(PopupMenu1.Add({.caption = "&Save as vCard...", .onClick = [this] { SaveVCard1Click(); }})),
       N2(PopupMenu1.Add({.caption = "-"})),
-      Close1(PopupMenu1.Add({.caption = "&Close", .onClick = [this] { Close1Click(); }})),
+      Close1(PopupMenu1.Add({.caption = "C&lose", .onClick = [this] { Close1Click(); }})),
       Image1(*this, {.align = winui::Align::Client, .hint = "Right click for a Menu...", .showHint = true}),
       Label1(*this, AboutLabel(24, 24, "Vantoro",
                                Font{.face = "Arial", .size = 16, .italic = true, .color = clGreen}, ShowAbout())),

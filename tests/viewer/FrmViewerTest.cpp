@@ -1,3 +1,4 @@
+#include "KeyboardWalk.h"
 #include "RecordingSeam.h"
 #include "tests/viewer/CardPopup.h"
 #include "tests/support/UserInput.h"
@@ -92,10 +93,10 @@ TEST_F(FrmViewerTest, MenuCarriesTheCardsAddressesAndItsDesignedStates) {
     ASSERT_FALSE(mail.empty());
     EXPECT_EQ(ShownCaption(form.Mailto1), "&Mail to  " + mail);
     EXPECT_EQ(ShownCaption(form.Visit1), "&Visit " + web);
-    EXPECT_EQ(ShownCaption(form.About1), "About...");
+    EXPECT_EQ(ShownCaption(form.About1), "&About...");
     EXPECT_EQ(ShownCaption(form.Cop1), "&Copy");
     EXPECT_EQ(ShownCaption(form.SaveVCard1), "&Save as vCard...");
-    EXPECT_EQ(ShownCaption(form.Close1), "&Close");
+    EXPECT_EQ(ShownCaption(form.Close1), "C&lose");
     EXPECT_EQ(ShownState(form.Mailto1) & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(ShownState(form.About1) & MF_CHECKED, 0u);
 
@@ -116,6 +117,32 @@ TEST_F(FrmViewerTest, MenuLinksOpenTheCardsAddressesThroughTheShell) {
     Choose(form.Visit1);
     EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + SampleText("CardMail"),
                                                     "Open: " + SampleText("CardWeb")}));
+}
+
+// The card and its about page walked by Tab and by each access key with real input.
+TEST_F(FrmViewerTest, TheCardWorksFromTheKeyboard) {
+    using Findings = std::vector<std::string>;
+    for (bool about : {false, true}) {
+        SCOPED_TRACE(about ? "about page" : "card");
+        if (about)
+            Choose(form.About1);
+        ASSERT_EQ(OnAboutPage(), about);
+        EXPECT_EQ(keyboard::SharedAccessKeys(form), Findings{});
+        EXPECT_EQ(keyboard::NotReachedByTab(form.Handle()), Findings{});
+        EXPECT_EQ(keyboard::DeadAccessKeys(form), Findings{});
+    }
+    EXPECT_EQ(keyboard::SharedMenuKeys(form.PopupMenu1), Findings{});
+    // The card's menu comes from the keyboard too.
+    Choose(form.About1);
+    bool shown = false;
+    const user::WhenShown menu(user::MenuShown, [&](HWND) {
+        shown = true;
+        EndMenu();
+    });
+    const user::HangGuard guard(EndMenu);
+    SetForegroundWindow(form.Handle());
+    user::Keys({VK_SHIFT, VK_F10});
+    EXPECT_TRUE(shown);
 }
 
 // The save dialog opens in the user's documents with the owner's name filled in.
