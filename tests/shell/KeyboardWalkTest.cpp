@@ -54,6 +54,8 @@ protected:
 
 TEST_F(KeyboardWalkTest, TheMainWindowOnBothPages) {
     ExpectWholeFromTheKeyboard(*form);
+    EXPECT_EQ(keyboard::SharedMenuKeys(form->MainMenu1), Findings{});
+    EXPECT_EQ(keyboard::SharedMenuKeys(form->PopupMenu1), Findings{});
     form->PageControl1.SetActivePage(form->tab_detail);
     EXPECT_EQ(keyboard::NotReachedByTab(form->Handle()), Findings{});
     // Ctrl+Tab turns the pages from wherever the focus is on them.

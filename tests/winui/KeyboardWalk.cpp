@@ -206,6 +206,28 @@ std::vector<std::string> DeadAccessKeys(winui::Form& form) {
     return dead;
 }
 
+namespace {
+
+template <typename Items> void CheckItems(const Items& items, std::vector<std::string>& shared) {
+    std::map<char, std::string> first;
+    for (std::size_t i = 0; i < items.Count(); ++i) {
+        const winui::MenuItem& item = items.Item(i);
+        if (const char letter = winui::Control::MnemonicOf(item.Caption()); letter && item.Visible())
+            if (auto [at, added] = first.try_emplace(letter, item.Caption()); !added)
+                shared.push_back("Alt+" + std::string(1, letter) + ": '" + at->second + "' and '" + item.Caption() +
+                                 "'");
+        CheckItems(item, shared);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> SharedMenuKeys(const winui::Menu& menu) {
+    std::vector<std::string> shared;
+    CheckItems(menu, shared);
+    return shared;
+}
+
 std::vector<std::string> SharedAccessKeys(winui::Form& form) {
     Targets targets(form);
     targets.Collect(form, true);

@@ -21,5 +21,7 @@ std::vector<std::string> DeadAccessKeys(winui::Form& form);
 
 // The letters that two captions of the form share, shown or not, with the two captions.
 std::vector<std::string> SharedAccessKeys(winui::Form& form);
+// The same within each list of items of the menu: its own and each sub-menu's.
+std::vector<std::string> SharedMenuKeys(const winui::Menu& menu);
 
 } // namespace keyboard
