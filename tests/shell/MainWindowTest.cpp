@@ -1,4 +1,5 @@
 #include "tests/support/MainWindowFixture.h"
+#include "GuideTables.h"
 #include "platform/DateTime.h"
 #include "tests/support/UserInput.h"
 #include "winui/Tooltip.h"
@@ -365,6 +366,15 @@ TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
                                         "Message: The user guide could not be opened: no program is set to show "
                                         "web pages. It is the page " + guide + ", which any web browser opens.",
                                         "Help: " + help + "#0"}));
+}
+
+// The user guide's tables name every item of the menu bar and of the contact menu.
+TEST_F(MainWindowTest, TheUserGuideTablesNameEveryMenuItem) {
+    Start();
+    const std::string tables = guide::TableText(VNTR_USER_GUIDE);
+    const auto caption = [](const MenuItem& item) { return item.Caption(); };
+    EXPECT_EQ(guide::MissingItems(form->MainMenu1, tables, caption), std::vector<std::string>{});
+    EXPECT_EQ(guide::MissingItems(form->PopupMenu1, tables, caption), std::vector<std::string>{});
 }
 
 TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {

@@ -1,3 +1,4 @@
+#include "GuideTables.h"
 #include "KeyboardWalk.h"
 #include "RecordingSeam.h"
 #include "tests/viewer/CardPopup.h"
@@ -143,6 +144,19 @@ TEST_F(FrmViewerTest, TheCardWorksFromTheKeyboard) {
     SetForegroundWindow(form.Handle());
     user::Keys({VK_SHIFT, VK_F10});
     EXPECT_TRUE(shown);
+}
+
+// The user guide's table of the card's menu names every item; the addresses shown in two are the card's own.
+TEST_F(FrmViewerTest, TheUserGuideTablesNameEveryMenuItem) {
+    const auto shown = [](const winui::MenuItem& item) {
+        std::string caption = item.Caption();
+        for (const std::string& address : {SampleText("CardMail"), SampleText("CardWeb")})
+            if (const std::size_t at = caption.find(address); !address.empty() && at != std::string::npos)
+                caption.erase(at);
+        return caption;
+    };
+    EXPECT_EQ(guide::MissingItems(form.PopupMenu1, guide::TableText(VNTR_USER_GUIDE), shown),
+              std::vector<std::string>{});
 }
 
 // The save dialog opens in the user's documents with the owner's name filled in.
