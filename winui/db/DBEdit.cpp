@@ -47,7 +47,7 @@ DBEdit::DBEdit(Control& parent, DataSource& source, const Args& args)
             .showHint = args.showHint,
             .visible = args.visible,
             .enabled = args.enabled},
-           args.multiLine ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL),
+           args.multiLine ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL : ES_AUTOHSCROLL),
       source_(source), dataField_(args.dataField), multiLine_(args.multiLine) {
     // Setting the texts of a window full of editors costs more than the rest of a move: they follow once the
     // input is handled, and catch up at once when anything asks them first.
