@@ -93,6 +93,17 @@ TFrm_Visit::TFrm_Visit()
     Image1.SetPopupMenu(&PopupMenu1);
     // A click on the window itself: on the about page, where the picture does not cover it.
     OnClick = ShowAbout();
+    // Enter and Escape leave the about page for the card; Escape on the card closes it, as its menu's Close.
+    OnEnterKey = [this] {
+        if (About1.Checked())
+            About1Click();
+    };
+    OnEscapeKey = [this] {
+        if (About1.Checked())
+            About1Click();
+        else
+            Close();
+    };
     OnShow = [this] {
         // Centred at the size it is first shown in, not the designed one.
         if (shown_)

@@ -146,6 +146,20 @@ TEST_F(FrmViewerTest, TheCardWorksFromTheKeyboard) {
     EXPECT_TRUE(shown);
 }
 
+// Enter and Escape take the about page back to the card; Escape on the card closes it.
+TEST_F(FrmViewerTest, EnterAndEscapeLeaveTheAboutPageAndEscapeClosesTheCard) {
+    SetForegroundWindow(form.Handle());
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        Choose(form.About1);
+        ASSERT_TRUE(OnAboutPage());
+        user::Keys({key});
+        EXPECT_FALSE(OnAboutPage()) << key;
+        EXPECT_TRUE(form.Visible());
+    }
+    user::Keys({VK_ESCAPE});
+    EXPECT_FALSE(form.Visible());
+}
+
 // The user guide's table of the card's menu names every item; the addresses shown in two are the card's own.
 TEST_F(FrmViewerTest, TheUserGuideTablesNameEveryMenuItem) {
     const auto shown = [](const winui::MenuItem& item) {
