@@ -113,8 +113,9 @@ bool Application::PreTranslate(MSG& msg) {
     // Ctrl+Tab turns the pages around the focus; the dialog keys would take it for Tab.
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
         try {
+            const bool back = GetKeyState(VK_SHIFT) < 0;
             for (HWND around = GetFocus(); around && around != root; around = GetParent(around))
-                if (Control* control = Control::FromHandle(around); control && control->TurnPage(GetKeyState(VK_SHIFT) < 0))
+                if (Control* control = Control::FromHandle(around); control && control->TurnPage(back))
                     return true;
         } catch (...) {
             ShowException();

@@ -96,8 +96,8 @@ public:
 
     // Offers an Alt+letter to this control and its children, hidden ones included; true when taken.
     bool DispatchMnemonic(char letter);
-    // Ctrl+Tab (Ctrl+Shift+Tab: back) somewhere inside this control: one of pages shows the next page; true
-    // when taken.
+    // Ctrl+Tab (Ctrl+Shift+Tab: back) somewhere inside this control: a control of pages shows its next page;
+    // true when taken.
     virtual bool TurnPage(bool /*back*/) { return false; }
     // The Alt+letter of a caption written with '&', in upper case, or 0.
     static char MnemonicOf(const std::string& caption);

@@ -39,6 +39,8 @@ public:
     int ActivePageIndex() const;
     // Shows the page; OnChange is not raised, as when the program sets it.
     void SetActivePage(TabSheet& page);
+    // The next page, or the one before, as the user's choice.
+    bool TurnPage(bool back) override;
 
     // The user chose another tab.
     std::function<void()> OnChange;
@@ -47,9 +49,6 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool OnMnemonic(char letter) override;
-
-public:
-    bool TurnPage(bool back) override;
 
 private:
     // Shows the page as the user's choice does: once the page shown now took its input, with OnChange.
