@@ -16,7 +16,7 @@ class QuietSeam : public winui::Seam {
 public:
     std::string saveAs; // what a save dialog answers; nothing when empty
     int answer = -1;
-    void OpenDocument(const std::string&) override {}
+    bool OpenDocument(const std::string&) override { return true; }
     void ShowMessage(HWND, const std::string& text, const std::string&) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
@@ -47,7 +47,7 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> ChooseSaveFile(HWND, const std::string&, const std::string&, const std::string&,
-                                              int&) override {
+                                              const std::string&, int&) override {
         return saveAs.empty() ? std::nullopt : std::optional<std::string>(saveAs);
     }
     void ShowHelp(HWND, const std::string&, unsigned long) override {}

@@ -257,7 +257,9 @@ bool ParseDate(Scanner& in, const DateFormat& f, Parts& p) {
         if ((i > 0 && !DateSeparator(in, f)) || !in.Number(4, n[i], digits[i]))
             return false;
     int yearDigits = 0;
-    switch (f.order) {
+    // Four digits first are a year in any order of the short date: the ISO form (2027-01-15) reads as well.
+    const DateFormat::Order order = digits[0] == 4 ? DateFormat::Order::YearMonthDay : f.order;
+    switch (order) {
     case DateFormat::Order::MonthDayYear:
         p.month = n[0], p.day = n[1], p.year = n[2], yearDigits = digits[2];
         break;

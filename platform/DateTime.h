@@ -25,9 +25,9 @@ std::string DateToText(double value);
 // The date, followed by a blank and the time when the value has a time of day.
 std::string DateTimeToText(double value);
 
-// A date in the short date form, optionally followed by a time (hours and minutes, optionally seconds,
-// 24-hour or with AM / PM). Surrounding blanks are ignored. Nothing for any other text, the empty one
-// included.
+// A date in the short date form or the ISO form (2027-01-15), optionally followed by a time (hours and
+// minutes, optionally seconds, 24-hour or with AM / PM). Surrounding blanks are ignored. Nothing for any
+// other text, the empty one included.
 std::optional<double> TryTextToDateTime(std::string_view text);
 // The same, raising Exception "'text' is not a valid date and time" instead.
 double TextToDateTime(std::string_view text);

@@ -1,6 +1,7 @@
 #include "viewer/FrmViewer.h"
 #include "CardTexts.h"
 #include "card/CardStrings.h"
+#include "contact/FileNames.h"
 #include "contact/VCardWriter.h"
 #include "platform/Utf8.h"
 #include "platform/WholeFile.h"
@@ -62,7 +63,7 @@ TFrm_Visit::TFrm_Visit()
                    .position = winui::FormPosition::ScreenCenter,
                    .border = winui::FormBorder::Single,
                    .font = WindowFont}),
-      About1(PopupMenu1.Add({.caption = "About...", .checked = false, .onClick = ShowAbout()})),
+      About1(PopupMenu1.Add({.caption = "&About...", .checked = false, .onClick = ShowAbout()})),
       N3(PopupMenu1.Add({.caption = "-"})),
       Cop1(PopupMenu1.Add({.caption = "&Copy", .onClick = [this] { Cop1Click(); }})),
       Mailto1(
@@ -70,7 +71,7 @@ TFrm_Visit::TFrm_Visit()
       Visit1(PopupMenu1.Add({.caption = "&Visit", .visible = false, .onClick = [this] { Visit1Click(); }})),
       SaveVCard1(PopupMenu1.Add({.caption = "&Save as vCard...", .onClick = [this] { SaveVCard1Click(); }})),
       N2(PopupMenu1.Add({.caption = "-"})),
-      Close1(PopupMenu1.Add({.caption = "&Close", .onClick = [this] { Close1Click(); }})),
+      Close1(PopupMenu1.Add({.caption = "C&lose", .onClick = [this] { Close1Click(); }})),
       Image1(*this, {.align = winui::Align::Client, .hint = "Right click for a Menu...", .showHint = true}),
       Label1(*this, AboutLabel(24, 24, "Vantoro",
                                Font{.face = "Arial", .size = 16, .italic = true, .color = clGreen}, ShowAbout())),
@@ -92,6 +93,17 @@ TFrm_Visit::TFrm_Visit()
     Image1.SetPopupMenu(&PopupMenu1);
     // A click on the window itself: on the about page, where the picture does not cover it.
     OnClick = ShowAbout();
+    // Enter and Escape leave the about page for the card; Escape on the card closes it, as its menu's Close.
+    OnEnterKey = [this] {
+        if (About1.Checked())
+            About1Click();
+    };
+    OnEscapeKey = [this] {
+        if (About1.Checked())
+            About1Click();
+        else
+            Close();
+    };
     OnShow = [this] {
         // Centred at the size it is first shown in, not the designed one.
         if (shown_)
@@ -162,12 +174,13 @@ void TFrm_Visit::Visit1Click() {
 }
 
 void TFrm_Visit::SaveVCard1Click() {
+    const exchange::Contact owner = exchange::CardOwner(OwnString, CardFields);
     int type = 1;
     const std::optional<std::string> path = winui::seam().ChooseSaveFile(
-        Handle(), "Save as vCard", "vCard files (*.vcf)|*.vcf|All files (*.*)|*.*", "vcf", type);
+        Handle(), "Save as vCard", "vCard files (*.vcf)|*.vcf|All files (*.*)|*.*", "vcf",
+        winui::DocumentsFolder() + exchange::ContactFileName(owner) + ".vcf", type);
     if (!path)
         return;
-    const exchange::Contact owner = exchange::CardOwner(OwnString, CardFields);
     std::string text;
     exchange::AppendVCard(text, owner, exchange::ContactUid(owner, 0));
     platform::ReplacingFile file(*path);

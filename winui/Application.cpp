@@ -110,6 +110,18 @@ bool Application::PreTranslate(MSG& msg) {
             return true;
         }
     }
+    // Ctrl+Tab turns the pages around the focus; the dialog keys would take it for Tab.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0) {
+        try {
+            const bool back = GetKeyState(VK_SHIFT) < 0;
+            for (HWND around = GetFocus(); around && around != root; around = GetParent(around))
+                if (Control* control = Control::FromHandle(around); control && control->TurnPage(back))
+                    return true;
+        } catch (...) {
+            ShowException();
+            return true;
+        }
+    }
     // Tab and arrow keys move between the controls, as in a dialog.
     return IsDialogMessageW(root, &msg) != FALSE;
 }

@@ -375,6 +375,11 @@ void Control::SetEnabled(bool enabled) {
     // The navigator sets all its buttons on every move: only a change repaints.
     if (Enabled() == enabled)
         return;
+    // A disabled window loses the focus, which would leave the keyboard nowhere: it goes on to the next
+    // control first, as after a Tab (the navigator's Last disables itself once pressed).
+    if (!enabled && Focused())
+        if (HWND next = GetNextDlgTabItem(GetAncestor(hwnd_, GA_ROOT), hwnd_, FALSE); next && next != hwnd_)
+            ::SetFocus(next);
     EnableWindow(hwnd_, enabled);
     Invalidate();
 }

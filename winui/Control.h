@@ -96,6 +96,11 @@ public:
 
     // Offers an Alt+letter to this control and its children, hidden ones included; true when taken.
     bool DispatchMnemonic(char letter);
+    // Ctrl+Tab (Ctrl+Shift+Tab: back) somewhere inside this control: a control of pages shows its next page;
+    // true when taken.
+    virtual bool TurnPage(bool /*back*/) { return false; }
+    // The Alt+letter of a caption written with '&', in upper case, or 0.
+    static char MnemonicOf(const std::string& caption);
 
 protected:
     Control() = default;
@@ -127,8 +132,6 @@ protected:
     virtual void DoExit();
     // Places the aligned children; containers call it when resized.
     void LayoutChildren();
-    // The Alt+letter of a caption written with '&', in upper case, or 0.
-    static char MnemonicOf(const std::string& caption);
 
     // How the window comes up the next time it is shown (a form put back maximized); once shown, as it was.
     int showCommand_ = SW_SHOW;

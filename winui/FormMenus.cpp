@@ -100,8 +100,11 @@ void Menu::Detach(MenuUser* user) {
     std::erase(users_, user);
 }
 
+// Enter and Escape alone are the dialog keys: the control with the focus or the form's OnEnterKey and
+// OnEscapeKey take them, so a menu that names one leaves it out of the accelerators.
 void MenuItem::CollectShortcuts(std::vector<ACCEL>& table) const {
-    if (shortcut_.key)
+    const bool dialogKey = !shortcut_.modifiers && (shortcut_.key == VK_RETURN || shortcut_.key == VK_ESCAPE);
+    if (shortcut_.key && !dialogKey)
         table.push_back(
             {static_cast<BYTE>(shortcut_.modifiers | FVIRTKEY), shortcut_.key, static_cast<WORD>(id_)});
     for (const auto& item : items_)

@@ -31,6 +31,8 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    // '&' underlines the next letter, which is then the label's access key.
+    bool ShowsAccelChar() const { return showAccelChar_; }
     void SetFont(const Font& font);
     // Sizes the label to its text.
     void AdjustSize();

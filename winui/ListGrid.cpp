@@ -187,6 +187,8 @@ void ListGrid::SelectByUser(int row) {
 LRESULT ListGrid::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_KEYDOWN: {
+        if (OnKey && OnKey(wParam))
+            return 0;
         const int row = KeyTarget(wParam);
         if (row == kNoMove)
             break;

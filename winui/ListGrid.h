@@ -53,6 +53,8 @@ public:
     std::function<void(int row)> OnSelect;
     std::function<void(int column)> OnTitleClick;
     std::function<void(int row, int column)> OnCellClick;
+    // A key pressed in the grid, before the grid moves for it; true when taken.
+    std::function<bool(WPARAM key)> OnKey;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

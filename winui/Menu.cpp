@@ -44,6 +44,10 @@ std::string ShortCut::Text() const {
         text += "Del";
     else if (key == VK_INSERT)
         text += "Ins";
+    else if (key == VK_RETURN)
+        text += "Enter";
+    else if (key == VK_ESCAPE)
+        text += "Esc";
     else
         text.append("#").append(std::to_string(static_cast<unsigned>(key)));
     return text;

@@ -20,8 +20,9 @@ struct ShortCut {
     WORD key = 0;       // virtual key; 0: none
     std::string Text() const;
 };
-inline ShortCut Ctrl(char letter) {
-    return {FCONTROL, static_cast<WORD>(letter)};
+// A letter ('S') or a virtual key (VK_DELETE) with Ctrl.
+inline ShortCut Ctrl(WORD key) {
+    return {FCONTROL, key};
 }
 inline ShortCut Key(WORD virtualKey) {
     return {0, virtualKey};

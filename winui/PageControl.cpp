@@ -94,19 +94,30 @@ bool PageControl::OnReflected(UINT msg, WPARAM, LPARAM lParam, LRESULT& result) 
     return true;
 }
 
+void PageControl::ChoosePage(int index) {
+    if (index == ActivePageIndex() || !MayLeavePage())
+        return;
+    SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ShowSelected();
+    if (OnChange)
+        OnChange();
+}
+
 bool PageControl::OnMnemonic(char letter) {
-    for (const auto& page : pages_) {
-        if (MnemonicOf(page->Caption()) != letter)
-            continue;
-        if (page.get() == ActivePage() || !MayLeavePage())
+    for (const auto& page : pages_)
+        if (MnemonicOf(page->Caption()) == letter) {
+            ChoosePage(static_cast<int>(&page - pages_.data()));
             return true;
-        SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(&page - pages_.data()), 0);
-        ShowSelected();
-        if (OnChange)
-            OnChange();
-        return true;
-    }
+        }
     return false;
+}
+
+bool PageControl::TurnPage(bool back) {
+    if (pages_.empty())
+        return false;
+    const int count = PageCount();
+    ChoosePage((ActivePageIndex() + (back ? count - 1 : 1)) % count);
+    return true;
 }
 
 } // namespace winui

@@ -39,6 +39,8 @@ public:
     int ActivePageIndex() const;
     // Shows the page; OnChange is not raised, as when the program sets it.
     void SetActivePage(TabSheet& page);
+    // The next page, or the one before, as the user's choice.
+    bool TurnPage(bool back) override;
 
     // The user chose another tab.
     std::function<void()> OnChange;
@@ -49,6 +51,8 @@ protected:
     bool OnMnemonic(char letter) override;
 
 private:
+    // Shows the page as the user's choice does: once the page shown now took its input, with OnChange.
+    void ChoosePage(int index);
     // The input on the page shown now was taken; a refused text keeps its page.
     bool MayLeavePage();
     void PlacePages();

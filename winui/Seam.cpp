@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <vector>
 
 namespace winui {
@@ -11,10 +12,15 @@ namespace {
 
 // The common file dialogs; '|' in the filter stands for the zero bytes between its parts.
 std::optional<std::string> FileDialog(HWND owner, const std::string& title, const std::string& filter,
-                                      const std::string& defaultExt, int& type, bool save) {
+                                      const std::string& defaultExt, const std::string& suggested, int& type,
+                                      bool save) {
     std::string filters = filter + "||";
     std::replace(filters.begin(), filters.end(), '|', '\0');
     std::vector<char> path(MAX_PATH * 4, '\0');
+    const std::size_t slash = suggested.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string() : suggested.substr(0, slash + 1);
+    const std::string name = suggested.substr(folder.size()).substr(0, path.size() - 1);
+    std::copy(name.begin(), name.end(), path.begin());
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -23,6 +29,7 @@ std::optional<std::string> FileDialog(HWND owner, const std::string& title, cons
     ofn.lpstrFile = path.data();
     ofn.nMaxFile = static_cast<DWORD>(path.size());
     ofn.lpstrTitle = title.c_str();
+    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
     ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
@@ -37,9 +44,10 @@ decltype(&ChoiceListBox) chooseForEachWindow = nullptr;
 
 class RealSeam final : public Seam {
 public:
-    void OpenDocument(const std::string& target) override {
-        ShellExecuteW(nullptr, L"open", platform::Utf16FromUtf8(target).c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
+    bool OpenDocument(const std::string& target) override {
+        const HINSTANCE result = ShellExecuteW(nullptr, L"open", platform::Utf16FromUtf8(target).c_str(), nullptr,
+                                               nullptr, SW_SHOWNORMAL);
+        return reinterpret_cast<INT_PTR>(result) > 32;
     }
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override {
         MessageBoxUtf8(owner, text, caption, MB_OK);
@@ -89,11 +97,12 @@ public:
     std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
                                                 const std::string& filter) override {
         int type = 1;
-        return FileDialog(owner, title, filter, {}, type, false);
+        return FileDialog(owner, title, filter, {}, {}, type, false);
     }
     std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title, const std::string& filter,
-                                              const std::string& defaultExt, int& type) override {
-        return FileDialog(owner, title, filter, defaultExt, type, true);
+                                              const std::string& defaultExt, const std::string& suggested,
+                                              int& type) override {
+        return FileDialog(owner, title, filter, defaultExt, suggested, type, true);
     }
     void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) override {
         WinHelpA(owner, helpFile.c_str(), HELP_CONTEXT, context);
@@ -104,6 +113,14 @@ RealSeam realSeam;
 Seam* current = &realSeam;
 
 } // namespace
+
+std::string DocumentsFolder() {
+    wchar_t folder[MAX_PATH] = L"";
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder)) || !folder[0])
+        return {};
+    std::string path = platform::Utf8FromUtf16(folder);
+    return path.back() == '\\' ? path : path + '\\';
+}
 
 Seam& seam() {
     return *current;

@@ -17,8 +17,9 @@ enum class Answer { Yes, No, Cancel };
 class Seam {
 public:
     virtual ~Seam() = default;
-    // ShellExecute "open" with no owner, parameters or folder, shown normally; the result is not examined.
-    virtual void OpenDocument(const std::string& target) = 0;
+    // ShellExecute "open" with no owner, parameters or folder, shown normally; false when the shell found no
+    // program for it (Wine's shell hands every web address to its browser and says yes).
+    virtual bool OpenDocument(const std::string& target) = 0;
     // A plain message box with one OK button.
     virtual void ShowMessage(HWND owner, const std::string& text, const std::string& caption) = 0;
     // The same with the information icon: the program tells something, nothing went wrong.
@@ -45,14 +46,18 @@ public:
     // ("Contacts|*.vcf;*.csv|All files|*.*").
     virtual std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
                                                         const std::string& filter) = 0;
-    // The file-save dialog, asking before it replaces a file. `type` is the 1-based entry of the filter
-    // offered first and, on return, the one chosen; a name typed without an extension gets `defaultExt`.
+    // The file-save dialog, asking before it replaces a file. It opens in the folder of `suggested` (a full
+    // path) with its name filled in. `type` is the 1-based entry of the filter offered first and, on return,
+    // the one chosen; a name typed without an extension gets `defaultExt`.
     virtual std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title,
                                                       const std::string& filter, const std::string& defaultExt,
-                                                      int& type) = 0;
+                                                      const std::string& suggested, int& type) = 0;
     // Windows help: the topic with the given context number of the help file.
     virtual void ShowHelp(HWND owner, const std::string& helpFile, unsigned long context) = 0;
 };
+
+// The user's Documents folder, where the save dialogs open, with its trailing separator.
+std::string DocumentsFolder();
 
 // The seam in force. Never null: the real one unless a test installed another.
 Seam& seam();

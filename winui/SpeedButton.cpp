@@ -6,7 +6,7 @@ namespace winui {
 
 SpeedButton::SpeedButton(Control& parent, const Args& args)
     : OnClick(args.onClick), caption_(args.caption), flat_(args.flat) {
-    CreateHandle(&parent, "winui.SpeedButton", caption_, WS_VISIBLE, 0, args.bounds, true);
+    CreateHandle(&parent, "winui.SpeedButton", caption_, WS_VISIBLE | WS_TABSTOP, 0, args.bounds, true);
     if (args.glyph) {
         HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.glyph), IMAGE_BITMAP, 0, 0,
                                   LR_CREATEDIBSECTION);
@@ -78,6 +78,11 @@ void SpeedButton::Paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     DrawUtf8(dc, caption_, text, DT_SINGLELINE | DT_CENTER | DT_TOP);
+    if (GetFocus() == Handle()) {
+        RECT focus = r;
+        InflateRect(&focus, -2, -2);
+        DrawFocusRect(dc, &focus);
+    }
 }
 
 bool SpeedButton::Inside(LPARAM lParam) const {
@@ -97,6 +102,35 @@ LRESULT SpeedButton::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
+    case WM_GETDLGCODE:
+        // Enter presses the button that has the focus, not the window's default.
+        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
+            key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return DLGC_WANTMESSAGE;
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate();
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && !(lParam & 0x40000000)) { // not a key held down
+            pressed_ = hot_ = true;
+            Invalidate();
+            return 0;
+        }
+        if (wParam == VK_RETURN) {
+            Click();
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && pressed_) {
+            pressed_ = hot_ = false;
+            Invalidate();
+            Click();
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
         if (Enabled()) {
             SetCapture(Handle());

@@ -3,10 +3,11 @@
 
 namespace winui {
 
-// A flat tool button that never takes the focus: a glyph above its caption, a raised edge while
-// the mouse is over it, sunk while pressed. The glyph bitmap holds numGlyphs images side by side:
-// the first for the enabled state, the second for the disabled one; its bottom-left pixel's colour
-// is transparent. Its Alt+letter works also while it is hidden.
+// A flat tool button: a glyph above its caption, a raised edge while the mouse is over it, sunk while
+// pressed. The glyph bitmap holds numGlyphs images side by side: the first for the enabled state, the second
+// for the disabled one; its bottom-left pixel's colour is transparent. Tab reaches it, and then Space or Enter
+// presses it, as they press a push button; a click leaves the focus where it was. Its Alt+letter works also
+// while it is hidden.
 class SpeedButton : public Control {
 public:
     struct Args {

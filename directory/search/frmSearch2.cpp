@@ -37,14 +37,14 @@ Tfrm_search2::Tfrm_search2()
                                 .onClick = [this] { sp_deleteCriteraiClick(); },
                                 .hint = "Delete the search string"}),
       chk_stay(upper, {.bounds = {384, 8, 81, 17},
-                       .caption = "Stay On Top",
+                       .caption = "&Stay On Top",
                        .checked = true,
                        .onClick = [this] { chk_stayClick(); }}),
-      Label1(upper, {.bounds = {8, 72, 65, 13}, .caption = "Search string:", .autoSize = false}),
+      Label1(upper, {.bounds = {8, 72, 65, 13}, .caption = "Search s&tring:", .autoSize = false}),
       cmb_string(upper, {.bounds = {88, 64, 305, 21}}),
       edt_find(upper, {.bounds = {216, 32, 137, 21}, .text = "LastName = 'J*'", .visible = false}),
       sp_first(upper, {.bounds = {392, 32, 41, 25},
-                       .caption = "&First",
+                       .caption = "F&irst",
                        .onClick = [this] { sp_firstClick(); },
                        .visible = false}),
       sp_last(upper, {.bounds = {408, 32, 41, 25},
@@ -60,17 +60,17 @@ Tfrm_search2::Tfrm_search2()
                       .onClick = [this] { sp_nextClick(); },
                       .visible = false}),
       rad_and(lower, {.bounds = {8, 8, 73, 17},
-                      .caption = "AND",
+                      .caption = "&AND",
                       .checked = true,
                       .onClick = [this] { keepChoiceOneTabStop(); }}),
       rad_OR(lower,
-             {.bounds = {8, 24, 73, 17}, .caption = "OR", .onClick = [this] { keepChoiceOneTabStop(); }}),
+             {.bounds = {8, 24, 73, 17}, .caption = "&OR", .onClick = [this] { keepChoiceOneTabStop(); }}),
       edt_field(lower, {.bounds = {232, 12, 113, 21}, .hint = "* for automatic completion"}),
       cmb_field(
           lower,
           {.bounds = {80, 12, 129, 21}, .style = winui::ComboStyle::DropDownList, .hint = "Choose a field"}),
       Sp_add(lower, {.bounds = {360, 8, 73, 41},
-                     .caption = "Add_Criteria",
+                     .caption = "Add_&Criteria",
                      .onClick = [this] { Sp_addClick(); },
                      .hint = "Add a criteria to the search string"}) {
     sp_reset.SetGlyph(MakeSearchGlyph(SearchGlyph::Reset), 2);
@@ -78,6 +78,10 @@ Tfrm_search2::Tfrm_search2()
     sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
     Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
     keepChoiceOneTabStop();
+    // Tab goes as the eye reads the lower row: the field, then its value.
+    SetWindowPos(cmb_field.Handle(), rad_OR.Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Shown, the window is for typing a search string.
+    OnShow = [this] { cmb_string.SetFocus(); };
     // Enter applies the search string, as Find does; Escape puts the window away.
     OnEnterKey = [this] { sp_findClick(); };
     OnEscapeKey = [this] { Close(); };

@@ -1,9 +1,11 @@
 // Contacts in and out of the directory as vCard or CSV files: the menus, the drop of such a file, the column
 // mapping of a CSV file, the question for a contact already there, the progress and the summary.
+#include "contact/FileNames.h"
 #include "directory/exchange/ContactFile.h"
 #include "directory/exchange/ContactImport.h"
 #include "directory/shell/FRm_test.h"
 #include "directory/shell/MemoryAdvice.h"
+#include "platform/DateTime.h"
 #include "winui/Application.h"
 #include "winui/BackgroundWork.h"
 #include "winui/Seam.h"
@@ -178,8 +180,10 @@ void TForm1::ExportContactsClick() {
     if (!ContactData || winui::RefusedWhileBusy(Handle()))
         return;
     int type = 1;
-    const std::optional<std::string> path =
-        winui::seam().ChooseSaveFile(Handle(), kExportTitle, kExportFilter, "vcf", type);
+    const platform::DateTimeParts today = platform::DecodeDateTime(platform::Today());
+    const std::optional<std::string> path = winui::seam().ChooseSaveFile(
+        Handle(), kExportTitle, kExportFilter, "vcf",
+        winui::DocumentsFolder() + exchange::ExportFileName(today.year, today.month, today.day) + ".vcf", type);
     if (!path)
         return;
     const ExchangeFormat format =

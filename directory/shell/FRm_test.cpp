@@ -18,6 +18,7 @@ struct DetailRow {
     const char* field;
     int column; // 0: left, 1: right
     int row;    // 1-based
+    int rows = 1; // more than one: an editor of that many lines' height, of several lines
 };
 constexpr DetailRow kDetailRows[] = {
     {"Last Name:", &TForm1::DBEdt_LastName, "LastName", 0, 1},
@@ -32,13 +33,14 @@ constexpr DetailRow kDetailRows[] = {
     {"KeyWord :", &TForm1::DBEdt_keywords, "KeyWords", 0, 10},
     {"Meeting Date:", &TForm1::DBEdt_MeetingDate, "MeetingDate", 1, 1},
     {"Meeting Local:", &TForm1::DBEdt_MeetingLocal, "MeetingLocal", 1, 2},
-    {"Address :", &TForm1::DBEdt_address, "Address", 1, 3},
-    {"City :", &TForm1::DBEdt_city, "City", 1, 4},
-    {"Zip :", &TForm1::DBEdt_zip, "Zip", 1, 5},
-    {"State :", &TForm1::DBEdt_state, "State", 1, 6},
-    {"Country :", &TForm1::DBEdt_country, "Country", 1, 7},
-    {"Mail :", &TForm1::DBEdt_mail, "Mail", 1, 8},
-    {"Exe Name:", &TForm1::DBEdt_ExeName, "ExeName", 1, 9},
+    // Two lines for the street, as imports bring it; the right column then ends with the left one.
+    {"Address :", &TForm1::DBEdt_address, "Address", 1, 3, 2},
+    {"City :", &TForm1::DBEdt_city, "City", 1, 5},
+    {"Zip :", &TForm1::DBEdt_zip, "Zip", 1, 6},
+    {"State :", &TForm1::DBEdt_state, "State", 1, 7},
+    {"Country :", &TForm1::DBEdt_country, "Country", 1, 8},
+    {"Mail :", &TForm1::DBEdt_mail, "Mail", 1, 9},
+    {"Exe Name:", &TForm1::DBEdt_ExeName, "ExeName", 1, 10},
 };
 constexpr int kLabelLeft[] = {24, 304};
 constexpr int kEditorLeft[] = {104, 384};
@@ -104,6 +106,17 @@ TForm1::TForm1()
     // describes and acts on that contact.
     PopupMenu1.OnPopup = [this] { RefreshContactMenu(); };
     FileDrag1.OnDrop = [this](TFileDrag& sender) { FileDrag1Drop(sender); };
+    // Enter stores the contact being typed, Escape drops it; Delete in the grid deletes the current one.
+    OnEnterKey = [this] { Post1Click(); };
+    OnEscapeKey = [this] { CancelChanges1Click(); };
+    DBGrid1.OnKey = [this](WPARAM key) {
+        if (key != VK_DELETE || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0)
+            return false;
+        DeleteContact1Click();
+        return true;
+    };
+    DBNavigator1.DeleteQuestion = [this] { return "Delete the contact " + CurrentContactName() + "?"; };
+    DataSource1.AddLink(editingCommandsLink_);
     DBGrid1.OnTitleClick = [this](int column) { DBGrid1TitleClick(DBGrid1.FieldNameOf(column)); };
     OnClose = [this](CloseAction& action) { FormClose(action); };
     // Typing into the detail page and the navigator's changes wait while a sync, an import or an export runs.
@@ -116,6 +129,7 @@ TForm1::TForm1()
 }
 
 TForm1::~TForm1() {
+    DataSource1.RemoveLink(editingCommandsLink_);
     DataSource1.SetDataSet(nullptr);
     ContactData = nullptr;
 }
@@ -151,6 +165,17 @@ void TForm1::BuildMenu() {
     MakeCard1 = &Contacts1->Add({.caption = "&Make a card...", .onClick = [this] { MakeCard1Click(); }});
     FindDuplicates1 =
         &Contacts1->Add({.caption = "Find &duplicates...", .onClick = [this] { FindDuplicates1Click(); }});
+    N5 = &Contacts1->Add({.caption = "-"});
+    Post1 = &Contacts1->Add(
+        {.caption = "&Post", .shortcut = Ctrl(VK_RETURN), .enabled = false, .onClick = [this] { Post1Click(); }});
+    CancelChanges1 = &Contacts1->Add({.caption = "&Cancel changes",
+                                      .shortcut = Key(VK_ESCAPE),
+                                      .enabled = false,
+                                      .onClick = [this] { CancelChanges1Click(); }});
+    DeleteContact1 = &Contacts1->Add({.caption = "De&lete contact",
+                                      .shortcut = Ctrl(VK_DELETE),
+                                      .enabled = false,
+                                      .onClick = [this] { DeleteContact1Click(); }});
 
     Search1 = &MainMenu1.Add({.caption = "&Search", .enabled = false, .onClick = [this] { Search1Click(); }});
 
@@ -175,7 +200,9 @@ void TForm1::BuildDetailPage() {
             tab_detail, Label::Args{.bounds = {kLabelLeft[r.column], top + 4, 0, 0}, .caption = r.label}));
         editors_.push_back(std::make_unique<DBEdit>(
             tab_detail, DataSource1,
-            DBEdit::Args{.bounds = {kEditorLeft[r.column], top, 161, 21}, .dataField = r.field}));
+            DBEdit::Args{.bounds = {kEditorLeft[r.column], top, 161, 21 + 24 * (r.rows - 1)},
+                         .dataField = r.field,
+                         .multiLine = r.rows > 1}));
         this->*r.editor = editors_.back().get();
     }
     DBEdt_MeetingDate->OnEnter = [this] { DBEdt_MeetingDateEnter(); };

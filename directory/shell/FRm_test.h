@@ -50,6 +50,13 @@ public:
     void SaveDataClick();
     // A new contact on the detail page (ContactEditing.cpp).
     void AddDataClick();
+    // The contact being typed stored, or dropped (asking first when typed changes would go), or the current
+    // contact deleted after a question that names it; as the navigator's Validate, Cancel and Delete do.
+    void Post1Click();
+    void CancelChanges1Click();
+    void DeleteContact1Click();
+    // Post, Cancel changes and Delete contact enabled when they can act.
+    void EnableEditingCommands();
     void Exit1Click();
     void Copy1Click();
     void Cut1Click();
@@ -118,7 +125,8 @@ public:
     winui::MenuItem *File1, *Save1, *Refreh1, *N3, *ImportContacts1, *ExportContacts1, *N1, *Exit1;
     winui::MenuItem *Synchronize1, *SynchronizeNow1, *SyncSettings1;
     winui::MenuItem *Edit2, *Copy1, *Paste1, *Cut1, *N4, *QuickSearch1;
-    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1, *MakeCard1, *FindDuplicates1;
+    winui::MenuItem *Contacts1, *Addacontact1, *AddaCard1, *MakeCard1, *FindDuplicates1, *N5, *Post1,
+        *CancelChanges1, *DeleteContact1;
     winui::MenuItem* Search1;
     winui::MenuItem *Help1, *Contents1, *N2, *About1;
     winui::MenuItem *CopyData1, *Mailto1, *Visit1, *Showmethecard1;
@@ -178,6 +186,17 @@ private:
     // The program's folder cannot be written, so no save could succeed: the user is told so at start.
     void CheckTableFolderWritable();
 
+    // Follows the table's state for EnableEditingCommands.
+    struct EditingCommandsLink final : winui::db::DataLink {
+        explicit EditingCommandsLink(TForm1& form) : form(form) {}
+        void ActiveChanged() override { form.EnableEditingCommands(); }
+        void StateChanged() override { form.EnableEditingCommands(); }
+        void DataSetChanged() override { form.EnableEditingCommands(); }
+        TForm1& form;
+    };
+    EditingCommandsLink editingCommandsLink_{*this};
+    // The name a question gives the current contact.
+    std::string CurrentContactName();
     // Goes before the controls and DataSource1, which hear of it (DataSetDestroyed) and let go.
     std::unique_ptr<TVNTRData> contactData_;
     std::vector<std::unique_ptr<winui::db::DBEdit>> editors_;

@@ -1,4 +1,5 @@
 #include "directory/shell/FrmMakeCard.h"
+#include "contact/FileNames.h"
 #include "directory/cardmaker/CardContents.h"
 #include "directory/cardmaker/CardFile.h"
 #include "directory/cardmaker/PictureFile.h"
@@ -128,9 +129,13 @@ void TFrm_MakeCard::btn_saveClick() {
         const CardDescription description = Card();
         const CardResources card = cardmaker::CardContents(description, *picture_, pictureFile_);
         cardmaker::CheckCardTemplate(templatePath_);
+        // The card is named after its owner, as a saved vCard is.
+        const auto field = [&](std::string_view name) { return description.Fields[CardFieldIndex(name)]; };
+        const std::string name = exchange::ContactFileName(field("FirstName"), field("LastName"), field("Company"));
         int type = 1;
-        const std::optional<std::string> target = winui::seam().ChooseSaveFile(
-            Handle(), "Save card as", "Card programs (*.exe)|*.exe", "exe", type);
+        const std::optional<std::string> target =
+            winui::seam().ChooseSaveFile(Handle(), "Save card as", "Card programs (*.exe)|*.exe", "exe",
+                                         winui::DocumentsFolder() + name + ".exe", type);
         if (!target)
             return;
         cardmaker::WriteCardFile(templatePath_, *target, card);

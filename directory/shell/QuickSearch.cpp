@@ -42,11 +42,23 @@ bool TForm1::edt_quickSearchSearch(const std::string& text) {
     return RunningWork() || ApplyQuickSearch(text, &Application::InputWaiting);
 }
 
+// A search emptied (Escape, or the words typed away) shows every contact again with the one the user was on
+// still current, not the first row.
 bool TForm1::ApplyQuickSearch(const std::string& text, const dataset::DataSet::StopCheck& stop) {
     if (!ContactData)
         return true;
+    dataset::DataSet& ds = ContactData->DataSet();
     try {
-        return ContactData->DataSet().SetQuickSearch(text, stop);
+        const bool showsAll = text.find_first_not_of(' ') == std::string::npos;
+        const int row = ds.CurrentRow();
+        if (!showsAll || row < 0 || ds.State() == dataset::DataSetState::Insert)
+            return ds.SetQuickSearch(text, stop);
+        const dataset::DataSet::RecordKey current = ds.KeyOfRow(row);
+        if (!ds.SetQuickSearch(text, stop))
+            return false;
+        if (const int now = ds.RowOfKey(current); now >= 0)
+            ds.MoveTo(now);
+        return true;
     } catch (const dataset::EOutOfMemory&) {
         seam().ShowMessage(Handle(),
                            "Not enough memory for the quick search through " +

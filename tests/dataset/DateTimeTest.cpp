@@ -55,6 +55,9 @@ TEST(DateTime, AcceptedTexts) {
         {"2/29/2024 1:05:09 pm", EncodeDateTime(2024, 2, 29, 13, 5, 9)},
         {"2/29/2024 12:00 AM", EncodeDateTime(2024, 2, 29, 0, 0, 0)},
         {"2/29/2024 12:30PM", EncodeDateTime(2024, 2, 29, 12, 30, 0)},
+        // The ISO form, whatever the short date's order: a year of four digits first is no month or day.
+        {"2027-01-15", EncodeDateTime(2027, 1, 15)},
+        {"2027-1-5 9:30", EncodeDateTime(2027, 1, 5, 9, 30, 0)},
     };
     for (const auto& c : cases) {
         const auto value = TryTextToDateTime(c.text);
@@ -67,7 +70,7 @@ TEST(DateTime, RefusedTexts) {
     for (const char* text :
          {"", " ", "abc", "1/2", "1/2/2024/5", "13/1/2024", "2/30/2024", "2/29/2023", "1/2/12345",
           "1/2/2024 25:00", "1/2/2024 13:00 PM", "1/2/2024 0:00 AM", "1/2/2024 10", "1/2/2024 10:60",
-          "1/2/2024 x", "1/2/2024 10:00 ZM", "1/2/99999"}) {
+          "1/2/2024 x", "1/2/2024 10:00 ZM", "1/2/99999", "2027-15-01", "2027-02-30", "027-01-15"}) {
         EXPECT_FALSE(TryTextToDateTime(text)) << text;
         EXPECT_THROW(TextToDateTime(text), platform::Exception) << text;
     }

@@ -163,16 +163,16 @@ TEST_F(SearchWindowTest, LayoutCaptionsHintsAndStartState) {
          "Delete the search string",
          true,
          true},
-        {"chk_stay", w.chk_stay, w.upper, {384, 8, 81, 17}, "Stay On Top", "", false, true},
-        {"Label1", w.Label1, w.upper, {8, 72, 65, 13}, "Search string:", "", false, true},
+        {"chk_stay", w.chk_stay, w.upper, {384, 8, 81, 17}, "&Stay On Top", "", false, true},
+        {"Label1", w.Label1, w.upper, {8, 72, 65, 13}, "Search s&tring:", "", false, true},
         {"cmb_string", w.cmb_string, w.upper, {88, 64, 305, 21}, "", "", false, true},
         {"edt_find", w.edt_find, w.upper, {216, 32, 137, 21}, "LastName = 'J*'", "", false, false},
-        {"sp_first", w.sp_first, w.upper, {392, 32, 41, 25}, "&First", "", false, false},
+        {"sp_first", w.sp_first, w.upper, {392, 32, 41, 25}, "F&irst", "", false, false},
         {"sp_last", w.sp_last, w.upper, {408, 32, 41, 25}, "&Last", "", false, false},
         {"sp_prior", w.sp_prior, w.upper, {408, 40, 41, 25}, "&Prior", "", false, false},
         {"sp_next", w.sp_next, w.upper, {424, 32, 41, 25}, "&Next", "", false, false},
-        {"rad_and", w.rad_and, w.lower, {8, 8, 73, 17}, "AND", "", false, true},
-        {"rad_OR", w.rad_OR, w.lower, {8, 24, 73, 17}, "OR", "", false, true},
+        {"rad_and", w.rad_and, w.lower, {8, 8, 73, 17}, "&AND", "", false, true},
+        {"rad_OR", w.rad_OR, w.lower, {8, 24, 73, 17}, "&OR", "", false, true},
         {"cmb_field", w.cmb_field, w.lower, {80, 12, 129, 21}, "", "Choose a field", true, true},
         {"edt_field",
          w.edt_field,
@@ -186,7 +186,7 @@ TEST_F(SearchWindowTest, LayoutCaptionsHintsAndStartState) {
          w.Sp_add,
          w.lower,
          {360, 8, 73, 41},
-         "Add_Criteria",
+         "Add_&Criteria",
          "Add a criteria to the search string",
          true,
          true},
@@ -410,6 +410,8 @@ TEST_F(SearchWindowTest, AltLettersReachTheHiddenNavigationButtonsAlsoWithFilter
     EXPECT_EQ(Current(), "Johnson");
     Key(focus, WM_SYSCHAR, 'l');
     EXPECT_EQ(Current(), "Martin");
+    Key(focus, WM_SYSCHAR, 'i');
+    EXPECT_EQ(Current(), "Johnson");
     EXPECT_FALSE(ContactData->DataSet().Filtered());
     // Alt+F is Find's: it filters and goes to the first match.
     ContactData->DataSet().Last();
@@ -558,11 +560,11 @@ TEST_F(SearchWindowTest, ClosingHidesAndKeepsTheState) {
     EXPECT_FALSE(w.StayOnTop());
 }
 
-TEST_F(SearchWindowTest, TabMovesThroughTheDesignedOrder) {
+// Shown, the window has the keyboard in its search string; Tab goes through it in screen order, buttons and all.
+TEST_F(SearchWindowTest, TabMovesInScreenOrderFromTheSearchString) {
     Tfrm_search2& w = Open();
     w.Show();
     SetForegroundWindow(w.Handle());
-    w.chk_stay.SetFocus();
     // A combo box's focus lies in its edit, a child of the box.
     auto focused = [] {
         HWND h = GetFocus();
@@ -571,9 +573,10 @@ TEST_F(SearchWindowTest, TabMovesThroughTheDesignedOrder) {
         GetClassNameA(parent, name, sizeof name);
         return lstrcmpiA(name, "ComboBox") == 0 ? parent : h;
     };
-    ASSERT_EQ(focused(), w.chk_stay.Handle());
+    ASSERT_EQ(focused(), w.cmb_string.Handle());
     for (winui::Control* next : std::initializer_list<winui::Control*>{
-             &w.cmb_string, &w.rad_and, &w.edt_field, &w.cmb_field, &w.chk_stay}) {
+             &w.rad_and, &w.cmb_field, &w.edt_field, &w.Sp_add, &w.sp_reset, &w.sp_find, &w.sp_deleteCriterai,
+             &w.chk_stay, &w.cmb_string}) {
         Key(GetFocus(), WM_KEYDOWN, VK_TAB);
         EXPECT_EQ(focused(), next->Handle());
     }

@@ -52,6 +52,12 @@ TEST_F(ContactExchangeTest, ExportWritesTheContactsShownAsVCardOrCsv) {
     seam.AnswerChooseSaveFile(vcf, 1);
     Command(*form->ExportContacts1);
     EXPECT_EQ(seam.Log(), (Log{"ChooseSaveFile: Export contacts", "Message: 3 contacts written to '" + vcf + "'."}));
+    // The dialog suggests the day's export in the user's documents.
+    const platform::DateTimeParts today = platform::DecodeDateTime(platform::Today());
+    char name[32];
+    std::snprintf(name, sizeof name, "contacts %04d-%02d-%02d.vcf", today.year, today.month, today.day);
+    EXPECT_EQ(seam.SaveSuggestion(), winui::DocumentsFolder() + name);
+    EXPECT_NE(winui::DocumentsFolder(), "");
     const std::vector<Contact> all = ReadContacts(vcf);
     ASSERT_EQ(all.size(), 3u); // in the grid's order, by last name
     EXPECT_EQ(all[0][F::LastName], "Bernard");

@@ -1,4 +1,5 @@
 #include "tests/support/MainWindowFixture.h"
+#include "GuideTables.h"
 #include "platform/DateTime.h"
 #include "tests/support/UserInput.h"
 #include "winui/Tooltip.h"
@@ -331,7 +332,8 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(f.DBEdt_LastName->Top(), 16);
     EXPECT_EQ(f.DBEdt_keywords->Top(), 16 + 24 * 9);
     EXPECT_EQ(f.DBEdt_ExeName->Left(), 384);
-    EXPECT_EQ(f.DBEdt_ExeName->Top(), 16 + 24 * 8);
+    EXPECT_EQ(f.DBEdt_ExeName->Top(), 16 + 24 * 9); // below the two rows of the address
+    EXPECT_EQ(f.DBEdt_address->Height(), 21 + 24);
     EXPECT_EQ(f.DBEdt_zip->Width(), 161);
     EXPECT_EQ(f.DBEdt_zip->Height(), 21);
     EXPECT_EQ(f.Labels[0]->Caption(), "Last Name:");
@@ -342,7 +344,8 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(next, f.DBEdt_MeetingDate->Handle());
 }
 
-// A help file beside the program is shown at its contents; without one, the user guide page opens.
+// A help file beside the program is shown at its contents; without one, the user guide page opens, and
+// where nothing can open it the user is told where it is.
 TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
     Start();
     const std::string help = TForm1::HelpPath(), guide = TForm1::GuidePath();
@@ -351,12 +354,27 @@ TEST_F(MainWindowTest, HelpContentsShowsTheHelpFileOrElseTheUserGuide) {
     Command(*form->Contents1);
     WriteFile(guide, "<!DOCTYPE html>");
     Command(*form->Contents1);
+    seam.RefuseOpen();
+    user::Keys({VK_F1});
     WriteFile(help, "help");
     Command(*form->Contents1);
     DeleteFileA(help.c_str());
     DeleteFileA(guide.c_str());
-    EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Message: The user guide " + guide + " is missing.",
-                                                    "Open: " + guide, "Help: " + help + "#0"}));
+    EXPECT_EQ(seam.Log(),
+              (std::vector<std::string>{"Message: The user guide " + guide + " is missing.", "Open: " + guide,
+                                        "Open: " + guide,
+                                        "Message: The user guide could not be opened: no program is set to show "
+                                        "web pages. It is the page " + guide + ", which any web browser opens.",
+                                        "Help: " + help + "#0"}));
+}
+
+// The user guide's tables name every item of the menu bar and of the contact menu.
+TEST_F(MainWindowTest, TheUserGuideTablesNameEveryMenuItem) {
+    Start();
+    const std::string tables = guide::TableText(VNTR_USER_GUIDE);
+    const auto caption = [](const MenuItem& item) { return item.Caption(); };
+    EXPECT_EQ(guide::MissingItems(form->MainMenu1, tables, caption), std::vector<std::string>{});
+    EXPECT_EQ(guide::MissingItems(form->PopupMenu1, tables, caption), std::vector<std::string>{});
 }
 
 TEST_F(MainWindowTest, MenuBarCarriesTheShortcuts) {

@@ -107,6 +107,7 @@ TEST_F(MakeCardTest, ACardMadeInTheWindowImportsWithEveryFieldAsTypedAndShowsThe
                                                     "ChooseSaveFile: Save card as",
                                                     "Information: The card \"" + card + "\" is made."}));
     EXPECT_EQ(window.SavedCard(), card);
+    EXPECT_EQ(seam.SaveSuggestion(), winui::DocumentsFolder() + "Helena Marsh.exe");
 
     // The preview is the picture, pixel for pixel, as the card paints it.
     const CardBitmap picture = ReadCardBitmap(VNTR_PICTURE);

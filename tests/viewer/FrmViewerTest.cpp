@@ -1,3 +1,5 @@
+#include "GuideTables.h"
+#include "KeyboardWalk.h"
 #include "RecordingSeam.h"
 #include "tests/viewer/CardPopup.h"
 #include "tests/support/UserInput.h"
@@ -92,10 +94,10 @@ TEST_F(FrmViewerTest, MenuCarriesTheCardsAddressesAndItsDesignedStates) {
     ASSERT_FALSE(mail.empty());
     EXPECT_EQ(ShownCaption(form.Mailto1), "&Mail to  " + mail);
     EXPECT_EQ(ShownCaption(form.Visit1), "&Visit " + web);
-    EXPECT_EQ(ShownCaption(form.About1), "About...");
+    EXPECT_EQ(ShownCaption(form.About1), "&About...");
     EXPECT_EQ(ShownCaption(form.Cop1), "&Copy");
     EXPECT_EQ(ShownCaption(form.SaveVCard1), "&Save as vCard...");
-    EXPECT_EQ(ShownCaption(form.Close1), "&Close");
+    EXPECT_EQ(ShownCaption(form.Close1), "C&lose");
     EXPECT_EQ(ShownState(form.Mailto1) & (MF_GRAYED | MF_DISABLED), 0u);
     EXPECT_EQ(ShownState(form.About1) & MF_CHECKED, 0u);
 
@@ -116,6 +118,71 @@ TEST_F(FrmViewerTest, MenuLinksOpenTheCardsAddressesThroughTheShell) {
     Choose(form.Visit1);
     EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + SampleText("CardMail"),
                                                     "Open: " + SampleText("CardWeb")}));
+}
+
+// The card and its about page walked by Tab and by each access key with real input.
+TEST_F(FrmViewerTest, TheCardWorksFromTheKeyboard) {
+    using Findings = std::vector<std::string>;
+    for (bool about : {false, true}) {
+        SCOPED_TRACE(about ? "about page" : "card");
+        if (about)
+            Choose(form.About1);
+        ASSERT_EQ(OnAboutPage(), about);
+        EXPECT_EQ(keyboard::SharedAccessKeys(form), Findings{});
+        EXPECT_EQ(keyboard::NotReachedByTab(form.Handle()), Findings{});
+        EXPECT_EQ(keyboard::DeadAccessKeys(form), Findings{});
+    }
+    EXPECT_EQ(keyboard::SharedMenuKeys(form.PopupMenu1), Findings{});
+    // The card's menu comes from the keyboard too.
+    Choose(form.About1);
+    bool shown = false;
+    const user::WhenShown menu(user::MenuShown, [&](HWND) {
+        shown = true;
+        EndMenu();
+    });
+    const user::HangGuard guard(EndMenu);
+    SetForegroundWindow(form.Handle());
+    user::Keys({VK_SHIFT, VK_F10});
+    EXPECT_TRUE(shown);
+}
+
+// Enter and Escape take the about page back to the card; Escape on the card closes it.
+TEST_F(FrmViewerTest, EnterAndEscapeLeaveTheAboutPageAndEscapeClosesTheCard) {
+    SetForegroundWindow(form.Handle());
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        Choose(form.About1);
+        ASSERT_TRUE(OnAboutPage());
+        user::Keys({key});
+        EXPECT_FALSE(OnAboutPage()) << key;
+        EXPECT_TRUE(form.Visible());
+    }
+    user::Keys({VK_ESCAPE});
+    EXPECT_FALSE(form.Visible());
+}
+
+// The user guide's table of the card's menu names every item; the addresses shown in two are the card's own.
+TEST_F(FrmViewerTest, TheUserGuideTablesNameEveryMenuItem) {
+    const auto shown = [](const winui::MenuItem& item) {
+        std::string caption = item.Caption();
+        for (const std::string& address : {SampleText("CardMail"), SampleText("CardWeb")})
+            if (const std::size_t at = caption.find(address); !address.empty() && at != std::string::npos)
+                caption.erase(at);
+        return caption;
+    };
+    EXPECT_EQ(guide::MissingItems(form.PopupMenu1, guide::TableText(VNTR_USER_GUIDE), shown),
+              std::vector<std::string>{});
+}
+
+// The save dialog opens in the user's documents with the owner's name filled in.
+TEST_F(FrmViewerTest, SaveAsVCardSuggestsTheOwnersNameInTheDocuments) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    const std::string saved = std::string(temp) + "viewer-suggestion-test.vcf";
+    seam.AnswerChooseFile(saved);
+    Choose(form.SaveVCard1);
+    EXPECT_EQ(seam.Log(), std::vector<std::string>{"ChooseSaveFile: Save as vCard"});
+    EXPECT_EQ(seam.SaveSuggestion(), winui::DocumentsFolder() + "Helena Marsh.vcf");
+    EXPECT_TRUE(DeleteFileA(saved.c_str()));
 }
 
 TEST_F(FrmViewerTest, AboutPageIsSizedFromTheLabelTextsEveryTime) {

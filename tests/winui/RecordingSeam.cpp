@@ -10,8 +10,9 @@ RecordingSeam::~RecordingSeam() {
     installSeam(previous_);
 }
 
-void RecordingSeam::OpenDocument(const std::string& target) {
+bool RecordingSeam::OpenDocument(const std::string& target) {
     log_.push_back("Open: " + target);
+    return !std::exchange(refuseOpen_, false);
 }
 
 void RecordingSeam::ShowMessage(HWND, const std::string& text, const std::string&) {
@@ -65,8 +66,10 @@ std::optional<std::string> RecordingSeam::ChooseFileOfType(HWND owner, const std
 }
 
 std::optional<std::string> RecordingSeam::ChooseSaveFile(HWND owner, const std::string& title,
-                                                         const std::string&, const std::string&, int& type) {
+                                                         const std::string&, const std::string&,
+                                                         const std::string& suggested, int& type) {
     std::optional<std::string> path = ChooseFile(owner, title, {});
+    saveSuggestion_ = suggested;
     log_.back() = "ChooseSaveFile: " + title;
     if (path && !types_.empty()) {
         type = types_.front();

@@ -38,7 +38,9 @@ public:
     const std::vector<std::string>& Log() const { return log_; }
     void Clear() { log_.clear(); }
 
-    void OpenDocument(const std::string& target) override;
+    bool OpenDocument(const std::string& target) override;
+    // The next OpenDocument finds no program to open it with.
+    void RefuseOpen() { refuseOpen_ = true; }
     void ShowMessage(HWND owner, const std::string& text, const std::string& caption) override;
     void ShowInformation(HWND owner, const std::string& text, const std::string& caption) override;
     bool Confirm(HWND owner, const std::string& text, const std::string& caption) override;
@@ -50,7 +52,10 @@ public:
     std::optional<std::string> ChooseFileOfType(HWND owner, const std::string& title,
                                                 const std::string& filter) override;
     std::optional<std::string> ChooseSaveFile(HWND owner, const std::string& title, const std::string& filter,
-                                              const std::string& defaultExt, int& type) override;
+                                              const std::string& defaultExt, const std::string& suggested,
+                                              int& type) override;
+    // The path the last file-save dialog suggested.
+    const std::string& SaveSuggestion() const { return saveSuggestion_; }
     int Ask(HWND owner, const std::string& text, const std::string& caption,
             const std::vector<std::string>& buttons, const std::string& checkBox, bool& checked) override;
     bool ChooseForEach(HWND owner, const std::string& caption, const std::string& text,
@@ -74,6 +79,8 @@ private:
     std::deque<Choices> choices_;
     std::vector<std::string> log_;
     std::string chooseFileFolder_;
+    std::string saveSuggestion_;
+    bool refuseOpen_ = false;
 };
 
 } // namespace winui

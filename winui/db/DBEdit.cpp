@@ -15,12 +15,12 @@ const WPARAM kCtrlZ = 0x1A;
 
 // Every way a user changes an editor's text: typing, the keyboard's undo, cut, paste and delete,
 // and the messages the Edit menu and the editor's own context menu send.
-bool changesText(HWND edit, UINT msg, WPARAM wParam) {
+bool changesText(HWND edit, UINT msg, WPARAM wParam, bool multiLine) {
     switch (msg) {
     case WM_CHAR:
-        // Other control characters (Ctrl+C, Enter, Tab, ...) do not edit.
+        // Other control characters (Ctrl+C, Tab, Enter in one line, ...) do not edit.
         return wParam >= 0x20 || wParam == VK_BACK || wParam == kCtrlV || wParam == kCtrlX ||
-               wParam == kCtrlZ;
+               wParam == kCtrlZ || (multiLine && wParam == '\r');
     case WM_KEYDOWN:
         // Delete, Shift+Delete (cut) and Shift+Insert (paste), which the editor handles without a message.
         return wParam == VK_DELETE || (wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0);
@@ -40,13 +40,15 @@ bool changesText(HWND edit, UINT msg, WPARAM wParam) {
 } // namespace
 
 DBEdit::DBEdit(Control& parent, DataSource& source, const Args& args)
-    : Edit(parent, {.bounds = args.bounds,
-                    .align = args.align,
-                    .hint = args.hint,
-                    .showHint = args.showHint,
-                    .visible = args.visible,
-                    .enabled = args.enabled}),
-      source_(source), dataField_(args.dataField) {
+    : Edit(parent,
+           {.bounds = args.bounds,
+            .align = args.align,
+            .hint = args.hint,
+            .showHint = args.showHint,
+            .visible = args.visible,
+            .enabled = args.enabled},
+           args.multiLine ? ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL : ES_AUTOHSCROLL),
+      source_(source), dataField_(args.dataField), multiLine_(args.multiLine) {
     // Setting the texts of a window full of editors costs more than the rest of a move: they follow once the
     // input is handled, and catch up at once when anything asks them first.
     source_.AddLink(*this, DataSource::Follow::WhenIdle);
@@ -82,7 +84,7 @@ void DBEdit::ShowField() {
         return;
     modified_ = false;
     refused_ = false;
-    std::string text = field ? field->Text() : std::string();
+    std::string text = Shown(field ? field->Text() : std::string());
     // Setting the same text again would move the caret under the user's hands.
     if (text != Text()) {
         showing_ = true;
@@ -90,6 +92,18 @@ void DBEdit::ShowField() {
         showing_ = false;
     }
     SetModified(false);
+}
+
+std::string DBEdit::Shown(const std::string& text) const {
+    if (!multiLine_)
+        return text;
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            shown += '\r';
+        shown += text[i];
+    }
+    return shown;
 }
 
 bool DBEdit::BeginEdit() {
@@ -151,7 +165,16 @@ LRESULT DBEdit::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    if (changesText(Handle(), msg, wParam) && !BeginEdit()) {
+    if (msg == WM_GETDLGCODE && multiLine_) {
+        // A multi-line edit box asks for every key; it keeps Enter and the typing keys, and leaves Tab and
+        // Escape to the window and Ctrl+Enter to the menu.
+        const LRESULT code = Edit::OnMessage(msg, wParam, lParam) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN &&
+                           GetKeyState(VK_CONTROL) >= 0;
+        return enter ? code | DLGC_WANTMESSAGE : code;
+    }
+    if (changesText(Handle(), msg, wParam, multiLine_) && !BeginEdit()) {
         MessageBeep(MB_OK);
         return 0;
     }

@@ -4,8 +4,9 @@
 
 namespace winui::db {
 
-// A single-line editor of one field of the current record. Every change of its text by the user
-// (typing, undo, cut, paste, delete, from the keyboard or a menu) first puts the record into
+// An editor of one field of the current record, of one line or of several (Enter makes a new line there,
+// the field's line breaks show as such, and Tab, Escape and Ctrl+Enter stay the window's). Every change of its
+// text by the user (typing, undo, cut, paste, delete, from the keyboard or a menu) first puts the record into
 // editing; the text goes into the field when the editor loses the focus and when the dataset ends
 // or posts the record. A text the field refuses shows the field's error, and the focus stays in
 // the editor (OnExit does not run then), which is not hidden while it holds the text.
@@ -15,6 +16,7 @@ public:
         Bounds bounds{};
         Align align = Align::None;
         std::string dataField{};
+        bool multiLine = false;
         std::string hint{};
         bool showHint = true;
         bool visible = true;
@@ -46,6 +48,8 @@ private:
     void DataSetChanged() override { ShowField(); }
     void UpdateRecord() override { UpdateField(); }
 
+    // The field's text as the editor shows it: a multi-line editor breaks lines at CR LF only.
+    std::string Shown(const std::string& text) const;
     // Puts the record into editing before a key or paste changes the text; false when it cannot be edited.
     bool BeginEdit();
     // The field refused the text: tells why, and takes the focus back once the focus change is over.
@@ -54,6 +58,7 @@ private:
 
     DataSource& source_;
     std::string dataField_;
+    bool multiLine_;
     bool modified_ = false;
     bool showing_ = false;
     // The field refused the text when the editor lost the focus, and the user has not changed it since.

@@ -9,7 +9,7 @@ namespace winui::db {
 using dataset::DataSetState;
 
 DBNavigator::DBNavigator(Control& parent, DataSource& source, const Args& args)
-    : source_(source), deleteQuestion_(args.deleteQuestion), maxButtonWidth_(args.maxButtonWidth) {
+    : source_(source), maxButtonWidth_(args.maxButtonWidth) {
     CreateHandle(&parent, "winui.Navigator", "", WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
                  args.bounds, true);
     for (int i = 0; i < kNavButtonCount; ++i) {
@@ -59,7 +59,8 @@ void DBNavigator::BtnClick(NavButton button) {
         break;
     case NavButton::Delete: {
         Form* form = OwnerForm();
-        if (!seam().Confirm(form ? form->Handle() : nullptr, deleteQuestion_, app().Title()))
+        const std::string question = DeleteQuestion ? DeleteQuestion() : "Delete record?";
+        if (!seam().Confirm(form ? form->Handle() : nullptr, question, app().Title()))
             return;
         ds.Delete();
         break;

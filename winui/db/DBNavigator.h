@@ -23,7 +23,6 @@ public:
         // The widest a button grows; wider, the buttons keep that width from the left. 0: they share the
         // whole width, however wide.
         int maxButtonWidth = 0;
-        std::string deleteQuestion = "Delete record?";
         bool visible = true;
         bool enabled = true;
     };
@@ -36,6 +35,8 @@ public:
 
     // After a button's action.
     std::function<void(NavButton)> OnClick;
+    // What Delete asks before it deletes the current record; "Delete record?" without one.
+    std::function<std::string()> DeleteQuestion;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -50,7 +51,6 @@ private:
     void PlaceButtons();
 
     DataSource& source_;
-    std::string deleteQuestion_;
     int maxButtonWidth_;
     std::array<std::unique_ptr<SpeedButton>, kNavButtonCount> buttons_;
 };
