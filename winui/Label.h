@@ -30,6 +30,9 @@ public:
     Label(Control& parent, const Args& args);
 
     const std::string& Caption() const { return caption_; }
+    bool WordWrap() const { return wordWrap_; }
+    // '&' underlines the letter after it instead of showing.
+    bool ShowsAccelChar() const { return showAccelChar_; }
     void SetCaption(const std::string& caption);
     void SetFont(const Font& font);
     // Sizes the label to its text.
@@ -41,6 +44,7 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Alt and the letter underlined: the keyboard goes to the control after the label, as a dialog's labels do.
     bool OnMnemonic(char letter) override;
+    void OnDpiChanged(int oldDpi, int newDpi) override;
 
 private:
     UINT DrawFlags() const;

@@ -68,7 +68,7 @@ void SpeedButton::Paint(HDC dc) {
     RECT textSize{0, 0, 0, 0};
     DrawUtf8(dc, caption_, textSize, DT_SINGLELINE | DT_CALCRECT);
     SIZE glyph = GlyphSize();
-    int spacing = glyph.cy && !caption_.empty() ? 2 : 0;
+    int spacing = glyph.cy && !caption_.empty() ? Scaled(2) : 0;
     int contentHeight = glyph.cy + spacing + (caption_.empty() ? 0 : textSize.bottom);
     int offset = pressed_ && hot_ ? 1 : 0;
     int top = (r.bottom - contentHeight) / 2 + offset;

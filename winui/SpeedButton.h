@@ -30,6 +30,8 @@ public:
     void SetGlyph(UniqueBitmap bitmap, int numGlyphs);
     // Runs OnClick when enabled.
     void Click();
+    // One image of the glyph, as it is drawn above the caption.
+    SIZE GlyphSize() const;
 
     std::function<void()> OnClick;
 
@@ -40,7 +42,6 @@ protected:
 private:
     void Paint(HDC dc);
     void DrawGlyph(HDC dc, int x, int y);
-    SIZE GlyphSize() const;
     bool Inside(LPARAM lParam) const;
 
     std::string caption_;
