@@ -56,7 +56,7 @@ void Picture::DrawBitmap(HDC dc) {
 
 void Picture::DrawImage(HDC dc) {
     if (canvas_)
-        canvas_->DrawTo(dc, ClientRect());
+        canvas_->DrawTo(dc, {0, 0, Scaled(canvas_->Width()), Scaled(canvas_->Height())});
     else if (bitmap_.Valid())
         DrawBitmap(dc);
 }

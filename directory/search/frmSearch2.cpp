@@ -73,10 +73,10 @@ Tfrm_search2::Tfrm_search2()
                      .caption = "Add_Criteria",
                      .onClick = [this] { Sp_addClick(); },
                      .hint = "Add a criteria to the search string"}) {
-    sp_reset.SetGlyph(MakeSearchGlyph(SearchGlyph::Reset), 2);
-    sp_find.SetGlyph(MakeSearchGlyph(SearchGlyph::Find), 2);
-    sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
-    Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
+    sp_reset.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::Reset, dpi); }, 2);
+    sp_find.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::Find, dpi); }, 2);
+    sp_deleteCriterai.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::DeleteCriteria, dpi); }, 2);
+    Sp_add.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::AddCriteria, dpi); }, 2);
     keepChoiceOneTabStop();
     // Enter applies the search string, as Find does; Escape puts the window away.
     OnEnterKey = [this] { sp_findClick(); };

@@ -78,6 +78,19 @@ TEST_F(DirectoryWindowsFitTest, TheMainWindowsPagesAtTheirDesignedAndTheirSmalle
     }
 }
 
+// Each picture drawn at the size of this resolution (16, 20, 24, 32 pixels for a 16-pixel design), not a
+// picture of the design's size stretched.
+TEST_F(DirectoryWindowsFitTest, TheButtonsPicturesAreDrawnAtTheSizeOfTheResolution) {
+    const auto side = [](const winui::SpeedButton& button) { return button.GlyphSize().cy; };
+    for (const winui::SpeedButton* toolbar : {&form->SpeedButton1, &form->SpeedButton2, &form->SpeedButton3, &form->AddCard})
+        EXPECT_EQ(side(*toolbar), form->Scaled(18));
+    const winui::db::DBNavigator& navigator = form->DBNavigator1;
+    for (const winui::Control* child : navigator.Children())
+        EXPECT_EQ(side(dynamic_cast<const winui::SpeedButton&>(*child)), form->Scaled(11));
+    for (const winui::SpeedButton* button : {&search.sp_reset, &search.sp_find, &search.sp_deleteCriterai, &search.Sp_add})
+        EXPECT_EQ(side(*button), search.Scaled(16));
+}
+
 TEST_F(DirectoryWindowsFitTest, TheSearchWindowAtItsDesignedAndItsSmallestSize) {
     Command(*form->Search1);
     ASSERT_TRUE(IsWindowVisible(search.Handle()));

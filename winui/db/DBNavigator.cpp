@@ -19,7 +19,7 @@ DBNavigator::DBNavigator(Control& parent, DataSource& source, const Args& args)
             *this, SpeedButton::Args{.hint = args.hints[static_cast<size_t>(i)],
                                      .showHint = args.showHint,
                                      .visible = args.visibleButtons[static_cast<size_t>(i)]});
-        button->SetGlyph(NavigatorGlyph(which), 2);
+        button->SetGlyph([which](int dpi) { return NavigatorGlyph(which, dpi); }, 2);
         button->OnClick = [this, which] { BtnClick(which); };
     }
     if (args.align != Align::None)
