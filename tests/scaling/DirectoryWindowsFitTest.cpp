@@ -5,6 +5,7 @@
 #include "directory/shell/FrmAbout.h"
 #include "tests/support/LayoutFaults.h"
 #include "tests/support/WhenShown.h"
+#include "platform/Utf16.h"
 #include "winui/ChoiceListBox.h"
 #include "winui/ProgressBox.h"
 #include "winui/QuestionBox.h"
@@ -97,6 +98,29 @@ TEST_F(DirectoryWindowsFitTest, TheSearchWindowAtItsDesignedAndItsSmallestSize) 
     EXPECT_EQ(LayoutFaults(search.Handle()), Faults{});
     ShrinkToMinimum(search);
     EXPECT_EQ(LayoutFaults(search.Handle()), Faults{}) << "smallest";
+}
+
+// The history's list, dropped, shows its longest search string whole.
+TEST_F(DirectoryWindowsFitTest, TheDroppedSearchHistoryShowsItsLongestString) {
+    const std::string longest = "(LastName='Ma*' AND FirstName='J*') OR (City='Lyon') OR (Country='France')";
+    search.cmb_string.AddItem("LastName = 'A*'");
+    search.cmb_string.AddItem(longest);
+    Command(*form->Search1);
+    SendMessageW(search.cmb_string.Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    winui::app().ProcessMessages();
+    SIZE text{};
+    {
+        winui::WindowDc dc(search.cmb_string.Handle());
+        winui::SelectGuard font(dc.dc(), search.cmb_string.FontHandle());
+        const std::wstring wide = platform::Utf16FromUtf8(longest);
+        GetTextExtentPoint32W(dc.dc(), wide.c_str(), static_cast<int>(wide.size()), &text);
+    }
+    COMBOBOXINFO info{.cbSize = sizeof(COMBOBOXINFO)};
+    GetComboBoxInfo(search.cmb_string.Handle(), &info);
+    RECT list{};
+    GetClientRect(info.hwndList, &list);
+    SendMessageW(search.cmb_string.Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_GE(list.right, text.cx);
 }
 
 TEST_F(DirectoryWindowsFitTest, TheDialogsOfTheMenus) {
