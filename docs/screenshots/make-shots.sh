@@ -62,7 +62,17 @@ page alt+l list
 step detail "Alt+D: the Detail page"
 page alt+d detail
 
+step search "Alt+S: the search window over the main window's lower left corner"
+xdotool key alt+l
+xdotool key alt+s
+search=$(window '^Searching\.\.\.$' 30)
+shot
+/usr/bin/convert "$work/$step_id.png" -crop "$window_at" +repage "$root/docs/screenshots/search$suffix.png"
+focus "$search"
+xdotool key Escape
+focus "$main"
+
 step quit "Ctrl+Q ends the program"
 xdotool key ctrl+q
 ended "$dir_pid"
-echo "Screenshots: docs/screenshots/list$suffix.png, docs/screenshots/detail$suffix.png"
+echo "Screenshots: docs/screenshots/list$suffix.png, detail$suffix.png, search$suffix.png"
