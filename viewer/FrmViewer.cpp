@@ -142,8 +142,10 @@ void TFrm_Visit::About1Click() {
         width = std::max(width, label->Width());
         height += label->Height();
     }
-    // A font taller than designed (another resolution, a face the system lacks) pushes the texts below it down.
-    std::sort(fromTop.begin(), fromTop.end(), [](winui::Label* a, winui::Label* b) { return a->Top() < b->Top(); });
+    // A font taller than designed (another resolution, a face the system lacks) pushes the texts below it
+    // down.
+    std::sort(fromTop.begin(), fromTop.end(),
+              [](winui::Label* a, winui::Label* b) { return a->Top() < b->Top(); });
     int bottom = 0;
     for (winui::Label* label : fromTop) {
         if (label->Top() < bottom)

@@ -88,10 +88,10 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
     }
     // A form has placed itself in pixels; a child scales its design to the form's resolution.
     const int dpi = parent ? parent->Dpi() : kDesignDpi;
-    HWND hwnd = CreateWindowExW(exStyle, wideClass.c_str(), platform::Utf16FromUtf8(text).c_str(),
-                                style | WS_CLIPSIBLINGS, ScaledTo(bounds.left, dpi), ScaledTo(bounds.top, dpi),
-                                ScaledTo(bounds.width, dpi), ScaledTo(bounds.height, dpi),
-                                parentHwnd, id, GetModuleHandleW(nullptr), ownClass ? this : nullptr);
+    HWND hwnd = CreateWindowExW(
+        exStyle, wideClass.c_str(), platform::Utf16FromUtf8(text).c_str(), style | WS_CLIPSIBLINGS,
+        ScaledTo(bounds.left, dpi), ScaledTo(bounds.top, dpi), ScaledTo(bounds.width, dpi),
+        ScaledTo(bounds.height, dpi), parentHwnd, id, GetModuleHandleW(nullptr), ownClass ? this : nullptr);
     if (!hwnd) {
         if (parent)
             std::erase(parent->children_, this);
@@ -416,7 +416,7 @@ int Control::Dpi() const {
     const Control* c = this;
     while (c->parent_)
         c = c->parent_;
-    if (const Form* form = const_cast<Control*>(c)->AsForm())
+    if (const Form* form = c->AsForm())
         return form->FormDpi();
     return DpiOf(c->hwnd_);
 }

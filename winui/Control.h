@@ -44,6 +44,7 @@ public:
     Form* OwnerForm();
     // This control as a form, or nullptr when it is none.
     virtual Form* AsForm() { return nullptr; }
+    virtual const Form* AsForm() const { return nullptr; }
 
     int Left() const;
     int Top() const;

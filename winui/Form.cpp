@@ -31,11 +31,11 @@ DWORD exStyleOf(const Form::Args& args) {
     return ex;
 }
 
-// The form's bounds in pixels at a resolution: the design scaled, the frame of that resolution around a client
-// size.
+// The form's bounds in pixels at a resolution: the design scaled, the frame of that resolution around a
+// client size.
 Bounds placed(const Form::Args& args, DWORD style, DWORD exStyle, int dpi) {
-    Bounds b{ScaledTo(args.bounds.left, dpi), ScaledTo(args.bounds.top, dpi), ScaledTo(args.bounds.width, dpi),
-             ScaledTo(args.bounds.height, dpi)};
+    Bounds b{ScaledTo(args.bounds.left, dpi), ScaledTo(args.bounds.top, dpi),
+             ScaledTo(args.bounds.width, dpi), ScaledTo(args.bounds.height, dpi)};
     if (args.clientSize) {
         RECT r{0, 0, b.width, b.height};
         AdjustWindowRectEx(&r, style, FALSE, exStyle);
@@ -172,14 +172,16 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (minClient_.cx > 0 || minClient_.cy > 0) {
             RECT outer{0, 0, minClient_.cx, minClient_.cy};
             AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)),
-                               ::GetMenu(Handle()) != nullptr, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
+                               ::GetMenu(Handle()) != nullptr,
+                               static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
             auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
             limits->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
             return 0;
         }
         break;
     case WM_DPICHANGED: {
-        // The form moved to a screen of another resolution: its controls follow, in the place Windows suggests.
+        // The form moved to a screen of another resolution: its controls follow, in the place Windows
+        // suggests.
         const int old = std::exchange(dpi_, LOWORD(wParam));
         minClient_ = {MulDiv(minClient_.cx, dpi_, old), MulDiv(minClient_.cy, dpi_, old)};
         Rescale(old, dpi_);

@@ -32,12 +32,13 @@ public:
         bool stayOnTop = false;
         Font font{};
         std::optional<COLORREF> color{}; // background; the 3-D face colour without one
-        SIZE minClientSize{};            // of a sizeable form: the smallest client area the user can size it to
+        SIZE minClientSize{}; // of a sizeable form: the smallest client area the user can size it to
     };
     explicit Form(const Args& args);
     ~Form() override;
 
     Form* AsForm() override { return this; }
+    const Form* AsForm() const override { return this; }
     // The resolution the form and its controls are shown at.
     int FormDpi() const { return dpi_; }
     // The smallest client area, in pixels, the user can size the form to; it follows a change of resolution.

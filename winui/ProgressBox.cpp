@@ -73,7 +73,8 @@ void ProgressBox::ShowBox() {
                                                         .caption = text_,
                                                         .autoSize = false,
                                                         .showAccelChar = false});
-    bar_ = std::make_unique<ProgressBar>(*form_, ProgressBar::Args{.bounds = {12, 34, 336, 18}, .range = kBarRange});
+    bar_ = std::make_unique<ProgressBar>(*form_,
+                                         ProgressBar::Args{.bounds = {12, 34, 336, 18}, .range = kBarRange});
     bar_->SetPosition(position_);
     cancel_ = std::make_unique<Button>(*form_, Button::Args{.bounds = {264, 66, 84, 25},
                                                             .caption = "Cancel",

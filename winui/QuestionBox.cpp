@@ -37,9 +37,10 @@ int QuestionBox(HWND owner, const std::string& text, const std::string& caption,
     int top = px(kMargin) + question.Height() + px(kMargin);
     std::unique_ptr<CheckBox> check;
     if (!checkBox.empty()) {
-        check = std::make_unique<CheckBox>(
-            box, CheckBox::Args{.bounds = {kMargin, 0, width - 2 * kMargin, 17}, .caption = checkBox,
-                                .checked = checked});
+        check =
+            std::make_unique<CheckBox>(box, CheckBox::Args{.bounds = {kMargin, 0, width - 2 * kMargin, 17},
+                                                           .caption = checkBox,
+                                                           .checked = checked});
         check->SetPosition(px(kMargin), top);
         top += px(17 + kMargin);
     }

@@ -24,8 +24,8 @@ UniqueBitmap SpeedButton::GlyphResource(int id, int dpi) {
             FindResourceW(nullptr, MAKEINTRESOURCEW(id + static_cast<int>(i + 1) * kGlyphStep),
                           reinterpret_cast<LPCWSTR>(RT_BITMAP)))
             chosen = id + static_cast<int>(i + 1) * kGlyphStep;
-    return UniqueBitmap(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(chosen), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return UniqueBitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(chosen),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 void SpeedButton::SetCaption(const std::string& caption) {

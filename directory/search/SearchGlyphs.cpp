@@ -8,8 +8,8 @@ constexpr int kSide = 16; // at 96 dpi: 20, 24, 32 and 48 at 125, 150, 200 and 3
 constexpr COLORREF background = RGB(255, 0, 255);
 constexpr COLORREF disabledInk = RGB(128, 128, 128);
 
-// Coordinates of the 16 by 16 design at a resolution, in the image whose left edge is at x: each size is drawn
-// at its own scale, sharp, not a small picture stretched.
+// Coordinates of the 16 by 16 design at a resolution, in the image whose left edge is at x: each size is
+// drawn at its own scale, sharp, not a small picture stretched.
 struct Grid {
     int x, dpi;
     int operator()(int length) const { return winui::ScaledTo(length, dpi); }

@@ -214,10 +214,12 @@ void TForm1::FitDetailPage() {
     const LONG aroundWidth = client.right - (page.right - page.left);
     const LONG aroundHeight = client.bottom - (page.bottom - page.top);
     const LONG toolbar = edt_quickSearch.Left() + edt_quickSearch.Width() + margin + Panel4.Width();
-    const SIZE least{std::max(toolbar, aroundWidth + used.right + margin), aroundHeight + used.bottom + margin};
+    const SIZE least{std::max(toolbar, aroundWidth + used.right + margin),
+                     aroundHeight + used.bottom + margin};
     SetMinClientSize(least);
     if (client.right < least.cx || client.bottom < least.cy)
-        SetSize(Width() + std::max<LONG>(0, least.cx - client.right), Height() + std::max<LONG>(0, least.cy - client.bottom));
+        SetSize(Width() + std::max<LONG>(0, least.cx - client.right),
+                Height() + std::max<LONG>(0, least.cy - client.bottom));
 }
 
 void TForm1::OnDpiChanged(int, int) {

@@ -62,7 +62,8 @@ protected:
     Tfrm_search2 search;
     Tfrm_about about;
     user::HangGuard guard{[] {
-        for (const char* caption : {"Merge contacts", "Find duplicates", "Make a card", "About", "Synchronize settings"})
+        for (const char* caption :
+             {"Merge contacts", "Find duplicates", "Make a card", "About", "Synchronize settings"})
             if (HWND w = FindWindowA(nullptr, caption))
                 PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
     }};
@@ -83,12 +84,14 @@ TEST_F(DirectoryWindowsFitTest, TheMainWindowsPagesAtTheirDesignedAndTheirSmalle
 // picture of the design's size stretched.
 TEST_F(DirectoryWindowsFitTest, TheButtonsPicturesAreDrawnAtTheSizeOfTheResolution) {
     const auto side = [](const winui::SpeedButton& button) { return button.GlyphSize().cy; };
-    for (const winui::SpeedButton* toolbar : {&form->SpeedButton1, &form->SpeedButton2, &form->SpeedButton3, &form->AddCard})
+    for (const winui::SpeedButton* toolbar :
+         {&form->SpeedButton1, &form->SpeedButton2, &form->SpeedButton3, &form->AddCard})
         EXPECT_EQ(side(*toolbar), form->Scaled(18));
     const winui::db::DBNavigator& navigator = form->DBNavigator1;
     for (const winui::Control* child : navigator.Children())
         EXPECT_EQ(side(dynamic_cast<const winui::SpeedButton&>(*child)), form->Scaled(11));
-    for (const winui::SpeedButton* button : {&search.sp_reset, &search.sp_find, &search.sp_deleteCriterai, &search.Sp_add})
+    for (const winui::SpeedButton* button :
+         {&search.sp_reset, &search.sp_find, &search.sp_deleteCriterai, &search.Sp_add})
         EXPECT_EQ(side(*button), search.Scaled(16));
 }
 
@@ -158,7 +161,8 @@ TEST_F(DirectoryWindowsFitTest, TheDuplicatesAndTheMergeWindows) {
         });
     const CheckWhenShown merged("Merge contacts", merge);
     const user::OnceTimer close(
-        USER_TIMER_MINIMUM, [&] { return merged.Taken() && !Shown("Merge contacts") && Shown("Find duplicates"); },
+        USER_TIMER_MINIMUM,
+        [&] { return merged.Taken() && !Shown("Merge contacts") && Shown("Find duplicates"); },
         [] { PostMessageW(FindWindowA(nullptr, "Find duplicates"), WM_COMMAND, IDCANCEL, 0); });
     Command(*form->FindDuplicates1);
     ASSERT_TRUE(close.Acted());

@@ -35,8 +35,8 @@ std::string Name(HWND hwnd) {
 }
 
 std::string Where(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom) + ")";
 }
 
 SIZE ClientSize(HWND hwnd) {
@@ -92,9 +92,10 @@ void Fits(std::vector<std::string>& faults, HWND hwnd, SIZE text, SIZE room, con
     const SIZE box = ClientSize(hwnd);
     if (text.cx <= box.cx - room.cx && text.cy <= box.cy - room.cy)
         return;
-    faults.push_back(Name(hwnd) + ": " + what + " " + std::to_string(text.cx) + "x" + std::to_string(text.cy) +
-                     " needs " + std::to_string(text.cx + room.cx) + "x" + std::to_string(text.cy + room.cy) +
-                     ", has " + std::to_string(box.cx) + "x" + std::to_string(box.cy));
+    faults.push_back(Name(hwnd) + ": " + what + " " + std::to_string(text.cx) + "x" +
+                     std::to_string(text.cy) + " needs " + std::to_string(text.cx + room.cx) + "x" +
+                     std::to_string(text.cy + room.cy) + ", has " + std::to_string(box.cx) + "x" +
+                     std::to_string(box.cy));
 }
 
 // The room around a button's text: a push button's edges and focus frame, a check box's box and gap.
@@ -132,7 +133,7 @@ void CheckSpeedButton(std::vector<std::string>& faults, HWND hwnd) {
     const auto* button = dynamic_cast<winui::SpeedButton*>(winui::Control::FromHandle(hwnd));
     const SIZE glyph = button ? button->GlyphSize() : SIZE{};
     const std::wstring caption = Shown(TextOf(hwnd));
-    SIZE text = caption.empty() ? SIZE{} : measure.Extent(caption);
+    const SIZE text = caption.empty() ? SIZE{} : measure.Extent(caption);
     const int spacing = glyph.cy && !caption.empty() ? Scaled(hwnd, 2) : 0;
     const SIZE content{std::max(text.cx, glyph.cx), glyph.cy + spacing + text.cy};
     Fits(faults, hwnd, content, {2, 2}, "picture and caption");
@@ -141,17 +142,16 @@ void CheckSpeedButton(std::vector<std::string>& faults, HWND hwnd) {
 // A line of text in an editor or a combo box's field.
 void CheckLine(std::vector<std::string>& faults, HWND hwnd) {
     const Measure measure(hwnd);
-    HWND field = hwnd;
     if (ClassOf(hwnd) == L"ComboBox") {
         COMBOBOXINFO info{.cbSize = sizeof(COMBOBOXINFO)};
         GetComboBoxInfo(hwnd, &info);
         const int height = info.rcItem.bottom - info.rcItem.top;
         if (height < measure.LineHeight())
-            faults.push_back(Name(hwnd) + ": a line " + std::to_string(measure.LineHeight()) + " high, the field " +
-                             std::to_string(height));
+            faults.push_back(Name(hwnd) + ": a line " + std::to_string(measure.LineHeight()) +
+                             " high, the field " + std::to_string(height));
         return;
     }
-    Fits(faults, field, {0, measure.LineHeight()}, {0, 0}, "a line");
+    Fits(faults, hwnd, {0, measure.LineHeight()}, {0, 0}, "a line");
 }
 
 // Each column's title within its column, with the header's margins.

@@ -1,5 +1,6 @@
 // A form moved to a screen of another resolution (WM_DPICHANGED, as Windows sends it to a per-monitor aware
-// program): its controls, fonts, glyphs and columns follow, and the form takes the rectangle Windows suggests.
+// program): its controls, fonts, glyphs and columns follow, and the form takes the rectangle Windows
+// suggests.
 #include "winui/Application.h"
 #include "winui/Edit.h"
 #include "winui/Form.h"
@@ -20,7 +21,8 @@ LONG FontHeight(HFONT font) {
 }
 
 RECT BoundsOf(const Control& control) {
-    return {control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+    return {control.Left(), control.Top(), control.Left() + control.Width(),
+            control.Top() + control.Height()};
 }
 
 // A square glyph of the resolution's size, the way the program's own are made.
