@@ -131,7 +131,7 @@ void TFrm_Visit::FormCreate() {
         {CardCompany, CardOwner, CardTitle, CardAddress1, CardAddress2, CardAddress3, CardMail, CardWeb});
     // While the window has its designed size: the canvas is made at the picture control's size.
     DrawCardPicture();
-    SetClientSize(cardfile::CardPictureWidth, cardfile::CardPictureHeight);
+    SetClientSize(Scaled(cardfile::CardPictureWidth), Scaled(cardfile::CardPictureHeight));
 }
 
 std::array<winui::Label*, 8> TFrm_Visit::AboutLabels() {
@@ -142,18 +142,29 @@ void TFrm_Visit::About1Click() {
     if (About1.Checked()) {
         Image1.Show();
         About1.SetChecked(false);
-        SetClientSize(cardfile::CardPictureWidth, cardfile::CardPictureHeight);
+        SetClientSize(Scaled(cardfile::CardPictureWidth), Scaled(cardfile::CardPictureHeight));
         return;
     }
     Image1.Hide();
     // Measured from the texts every time: the widths set below must not feed the next measure.
     int width = 0, height = 0;
-    for (winui::Label* label : AboutLabels()) {
+    std::array<winui::Label*, 8> fromTop = AboutLabels();
+    for (winui::Label* label : fromTop) {
         label->AdjustSize();
         width = std::max(width, label->Width());
         height += label->Height();
     }
-    SetClientSize(width + 5, height + 35);
+    // A font taller than designed (another resolution, a face the system lacks) pushes the texts below it
+    // down.
+    std::sort(fromTop.begin(), fromTop.end(),
+              [](winui::Label* a, winui::Label* b) { return a->Top() < b->Top(); });
+    int bottom = 0;
+    for (winui::Label* label : fromTop) {
+        if (label->Top() < bottom)
+            label->SetPosition(label->Left(), bottom);
+        bottom = label->Top() + label->Height();
+    }
+    SetClientSize(width + Scaled(5), std::max(height + Scaled(35), bottom));
     const int clientWidth = ClientRect().right;
     for (winui::Label* label : AboutLabels())
         label->SetSize(clientWidth, label->Height());

@@ -35,8 +35,15 @@ void Canvas::Changed() {
         OnChange();
 }
 
-void Canvas::DrawTo(HDC dc, int x, int y) const {
-    BitBlt(dc, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
+void Canvas::DrawTo(HDC dc, const RECT& to) const {
+    const int width = to.right - to.left, height = to.bottom - to.top;
+    if (width == width_ && height == height_) {
+        BitBlt(dc, to.left, to.top, width, height, dc_.Get(), 0, 0, SRCCOPY);
+        return;
+    }
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, to.left, to.top, width, height, dc_.Get(), 0, 0, width_, height_, SRCCOPY);
 }
 
 } // namespace winui

@@ -24,8 +24,9 @@ public:
     void Fill(COLORREF color);
     // Tells whoever shows the canvas that it changed, so that it repaints.
     void Changed();
-    // Copies the whole surface to dc at x, y.
-    void DrawTo(HDC dc, int x, int y) const;
+    // Copies the whole surface to dc, stretched over the rectangle to (a window at another resolution than
+    // the picture's).
+    void DrawTo(HDC dc, const RECT& to) const;
 
     std::function<void()> OnChange;
 

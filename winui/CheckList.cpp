@@ -23,6 +23,10 @@ void CheckList::SetColumns(const std::vector<Column>& columns) {
     SetListColumns(Handle(), columns);
 }
 
+void CheckList::OnDpiChanged(int oldDpi, int newDpi) {
+    RescaleListColumns(Handle(), oldDpi, newDpi);
+}
+
 void CheckList::SetRowCount(int rows) {
     SendMessageW(Handle(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), LVSICF_NOSCROLL);
     InvalidateRect(Handle(), nullptr, FALSE);

@@ -43,6 +43,7 @@ public:
 
 protected:
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnDpiChanged(int oldDpi, int newDpi) override;
 
 private:
     void FillCell(NMLVDISPINFOW& info);

@@ -20,9 +20,11 @@ bool ChoiceListBox(HWND owner, const std::string& caption, const std::string& te
     box.OnEnter = [&box] { box.EndModal(IDOK); };
     box.OnEscape = [&box] { box.EndModal(IDCANCEL); };
     Label intro(box, {.bounds = {12, 12, 456, 0}, .caption = text, .wordWrap = true, .showAccelChar = false});
-    const int top = 12 + intro.Height() + 8;
-    ListGrid list(box, {.bounds = {12, top, 456, 300 - top}});
-    list.SetColumns({{"Column of the file", 250}, {"Goes to", 180}});
+    // The list takes what the introduction, measured in pixels, leaves above the choice.
+    ListGrid list(box, {.bounds = {12, 0, 456, 0}});
+    const int top = box.Scaled(12) + intro.Height() + box.Scaled(8);
+    list.SetBounds({box.Scaled(12), top, box.Scaled(456), box.Scaled(300) - top});
+    list.SetColumns({{"Column of the file", list.Scaled(250)}, {"Goes to", list.Scaled(180)}});
     list.CellText = [&](int row, int column) {
         const auto r = static_cast<std::size_t>(row);
         return column == 0 ? items[r] : choices[static_cast<std::size_t>(working[r])];

@@ -1,4 +1,5 @@
 #include "winui/ComboBox.h"
+#include <algorithm>
 #include "platform/Utf16.h"
 #include "winui/Form.h"
 #include "winui/Tooltip.h"
@@ -55,6 +56,24 @@ void ComboBox::SetItemIndex(int index) {
     SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+void ComboBox::FitListToItems() {
+    WindowDc dc(Handle());
+    SelectGuard font(dc.dc(), FontHandle());
+    int widest = 0;
+    for (int i = 0, n = Count(); i < n; ++i) {
+        const std::wstring item = platform::Utf16FromUtf8(Item(i));
+        SIZE size{};
+        GetTextExtentPoint32W(dc.dc(), item.c_str(), static_cast<int>(item.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    // The list's margins and its scroll bar beside the text, on the screen the box is on.
+    MONITORINFO screen{.cbSize = sizeof screen};
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &screen);
+    const int wanted = widest + Scaled(8) + GetSystemMetrics(SM_CXVSCROLL);
+    const int width = std::min<int>(std::max(wanted, Width()), screen.rcWork.right - screen.rcWork.left);
+    SendMessageW(Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
 LRESULT ComboBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // The box hands the focus on to its edit; CBN_SETFOCUS / CBN_KILLFOCUS tell the truth.
     if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS)
@@ -77,6 +96,8 @@ bool ComboBox::OnReflected(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
             OnChange();
         return true;
     case CBN_DROPDOWN:
+        FitListToItems();
+        [[fallthrough]];
     case CBN_CLOSEUP:
         // The list comes up where the box's hint would show: none while it is down.
         if (Form* form = OwnerForm())

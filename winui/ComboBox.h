@@ -38,6 +38,10 @@ public:
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    // Widens the dropped list, never narrower than the box, to its longest item in the box's font.
+    void FitListToItems();
 };
 
 } // namespace winui

@@ -86,9 +86,12 @@ void Control::CreateHandle(Control* parent, const char* className, const std::st
         id = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(allocateChildId()));
         parent->children_.push_back(this);
     }
-    HWND hwnd = CreateWindowExW(exStyle, wideClass.c_str(), platform::Utf16FromUtf8(text).c_str(),
-                                style | WS_CLIPSIBLINGS, bounds.left, bounds.top, bounds.width, bounds.height,
-                                parentHwnd, id, GetModuleHandleW(nullptr), ownClass ? this : nullptr);
+    // A form has placed itself in pixels; a child scales its design to the form's resolution.
+    const int dpi = parent ? parent->Dpi() : kDesignDpi;
+    HWND hwnd = CreateWindowExW(
+        exStyle, wideClass.c_str(), platform::Utf16FromUtf8(text).c_str(), style | WS_CLIPSIBLINGS,
+        ScaledTo(bounds.left, dpi), ScaledTo(bounds.top, dpi), ScaledTo(bounds.width, dpi),
+        ScaledTo(bounds.height, dpi), parentHwnd, id, GetModuleHandleW(nullptr), ownClass ? this : nullptr);
     if (!hwnd) {
         if (parent)
             std::erase(parent->children_, this);
@@ -204,6 +207,11 @@ LRESULT Control::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SIZE:
         LayoutChildren();
+        break;
+    case WM_GETFONT:
+        // Our own controls answer as the system's do, with the font they draw in.
+        if (ownClass_)
+            return reinterpret_cast<LRESULT>(FontHandle());
         break;
     case WM_SETFOCUS: {
         LRESULT r = Default(msg, wParam, lParam);
@@ -409,8 +417,33 @@ void Control::Invalidate() {
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+int Control::Dpi() const {
+    const Control* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    if (const Form* form = c->AsForm())
+        return form->FormDpi();
+    return DpiOf(c->hwnd_);
+}
+
+void Control::Rescale(int oldDpi, int newDpi) {
+    if (parent_) {
+        const RECT r = boundsInParent(hwnd_);
+        SetWindowPos(hwnd_, nullptr, MulDiv(r.left, newDpi, oldDpi), MulDiv(r.top, newDpi, oldDpi),
+                     MulDiv(r.right - r.left, newDpi, oldDpi), MulDiv(r.bottom - r.top, newDpi, oldDpi),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (fontDesign_)
+        font_ = fontDesign_->Create(newDpi);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    for (Control* child : children_)
+        child->Rescale(oldDpi, newDpi);
+    OnDpiChanged(oldDpi, newDpi);
+}
+
 void Control::SetFont(const Font& font) {
-    font_ = font.Create();
+    fontDesign_ = font;
+    font_ = font.Create(Dpi());
     fontColor_ = font.color;
     hasFontColor_ = true;
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);

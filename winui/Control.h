@@ -2,6 +2,7 @@
 #include "winui/Font.h"
 #include <windows.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@ namespace winui {
 class Form;
 class PopupMenu;
 
-// Where a control sits, in pixels, relative to its parent's client area (a form: on the screen).
+// Where a control sits, relative to its parent's client area (a form: on the screen). A control is created
+// from bounds of the 96-dpi design, which it scales to its window's resolution; once it exists, its bounds
+// are pixels.
 struct Bounds {
     int left = 0;
     int top = 0;
@@ -41,6 +44,7 @@ public:
     Form* OwnerForm();
     // This control as a form, or nullptr when it is none.
     virtual Form* AsForm() { return nullptr; }
+    virtual const Form* AsForm() const { return nullptr; }
 
     int Left() const;
     int Top() const;
@@ -52,6 +56,11 @@ public:
     RECT ClientRect() const;
     Align GetAlign() const { return align_; }
     void SetAlign(Align align);
+
+    // The resolution the control is shown at: its form's.
+    int Dpi() const;
+    // A length of the 96-dpi design in pixels at the control's resolution.
+    int Scaled(int length) const { return ScaledTo(length, Dpi()); }
 
     bool Visible() const;
     void SetVisible(bool visible);
@@ -102,6 +111,10 @@ public:
     // The Alt+letter of a caption written with '&', in upper case, or 0.
     static char MnemonicOf(const std::string& caption);
 
+    // The form moved to a resolution of newDpi from oldDpi: bounds, fonts and pictures of this control and
+    // those inside it follow.
+    void Rescale(int oldDpi, int newDpi);
+
 protected:
     Control() = default;
 
@@ -130,6 +143,8 @@ protected:
     virtual bool OnMnemonic(char /*letter*/) { return false; }
     virtual void DoEnter();
     virtual void DoExit();
+    // After a rescale, for what a control draws at its resolution (glyphs, column widths, its own size).
+    virtual void OnDpiChanged(int /*oldDpi*/, int /*newDpi*/) {}
     // Places the aligned children; containers call it when resized.
     void LayoutChildren();
 
@@ -151,6 +166,7 @@ private:
     Control* parent_ = nullptr;
     std::vector<Control*> children_;
     Align align_ = Align::None;
+    std::optional<Font> fontDesign_; // the font of its own, made again at a new resolution
     UniqueFont font_;
     COLORREF fontColor_ = RGB(0, 0, 0);
     bool hasFontColor_ = false;

@@ -3,22 +3,23 @@
 
 namespace winui {
 
-LOGFONTW MessageFont() {
+LOGFONTW MessageFont(int dpi) {
+    // The system gives its metrics at its own resolution, the same for every window of the process.
+    LOGFONTW lf{};
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return metrics.lfMessageFont;
-    // Without the metrics, the stock font of dialogs.
-    LOGFONTW stock{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
-    return stock;
+        lf = metrics.lfMessageFont;
+    else // without the metrics, the stock font of dialogs
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, DpiOf(nullptr));
+    return lf;
 }
 
-UniqueFont Font::Create() const {
-    LOGFONTW lf = MessageFont();
+UniqueFont Font::Create(int dpi) const {
+    LOGFONTW lf = MessageFont(dpi);
     if (size > 0) {
-        WindowDc screen(nullptr);
-        lf.lfHeight = -MulDiv(size, GetDeviceCaps(screen.dc(), LOGPIXELSY), 72);
+        lf.lfHeight = -MulDiv(size, dpi, 72);
         lf.lfWidth = 0;
     }
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;

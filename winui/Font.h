@@ -1,4 +1,5 @@
 #pragma once
+#include "winui/Dpi.h"
 #include "winui/Handle.h"
 
 namespace winui {
@@ -15,11 +16,11 @@ struct Font {
     bool underline = false;
     COLORREF color = RGB(0, 0, 0);
 
-    // The GDI font at the screen's resolution.
-    UniqueFont Create() const;
+    // The GDI font at a window's resolution.
+    UniqueFont Create(int dpi = DpiOf(nullptr)) const;
 };
 
-// The system's message font as SystemParametersInfo gives it, its height in pixels of the screen.
-LOGFONTW MessageFont();
+// The system's message font as SystemParametersInfo gives it, its height in pixels at a resolution.
+LOGFONTW MessageFont(int dpi = DpiOf(nullptr));
 
 } // namespace winui

@@ -2,6 +2,7 @@
 #include "winui/Application.h"
 #include "winui/Menu.h"
 #include "winui/Tooltip.h"
+#include <utility>
 
 namespace winui {
 namespace {
@@ -30,8 +31,11 @@ DWORD exStyleOf(const Form::Args& args) {
     return ex;
 }
 
-Bounds placed(const Form::Args& args, DWORD style, DWORD exStyle) {
-    Bounds b = args.bounds;
+// The form's bounds in pixels at a resolution: the design scaled, the frame of that resolution around a
+// client size.
+Bounds placed(const Form::Args& args, DWORD style, DWORD exStyle, int dpi) {
+    Bounds b{ScaledTo(args.bounds.left, dpi), ScaledTo(args.bounds.top, dpi),
+             ScaledTo(args.bounds.width, dpi), ScaledTo(args.bounds.height, dpi)};
     if (args.clientSize) {
         RECT r{0, 0, b.width, b.height};
         AdjustWindowRectEx(&r, style, FALSE, exStyle);
@@ -54,7 +58,9 @@ Form::Form(const Args& args) {
     DWORD ex = exStyleOf(args);
     if (args.color)
         brush_ = UniqueBrush(CreateSolidBrush(*args.color));
-    CreateHandle(nullptr, "winui.Form", args.caption, style, ex, placed(args, style, ex), true);
+    CreateHandle(nullptr, "winui.Form", args.caption, style, ex, placed(args, style, ex, dpi_), true);
+    dpi_ = DpiOf(Handle());
+    minClient_ = {ScaledTo(args.minClientSize.cx, dpi_), ScaledTo(args.minClientSize.cy, dpi_)};
     SetFont(args.font);
 }
 
@@ -162,6 +168,28 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return r;
         }
         break;
+    case WM_GETMINMAXINFO:
+        if (minClient_.cx > 0 || minClient_.cy > 0) {
+            RECT outer{0, 0, minClient_.cx, minClient_.cy};
+            AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)),
+                               ::GetMenu(Handle()) != nullptr,
+                               static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {outer.right - outer.left, outer.bottom - outer.top};
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED: {
+        // The form moved to a screen of another resolution: its controls follow, in the place Windows
+        // suggests.
+        const int old = std::exchange(dpi_, LOWORD(wParam));
+        minClient_ = {MulDiv(minClient_.cx, dpi_, old), MulDiv(minClient_.cy, dpi_, old)};
+        Rescale(old, dpi_);
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     default:
         break;
     }

@@ -32,11 +32,18 @@ public:
         bool stayOnTop = false;
         Font font{};
         std::optional<COLORREF> color{}; // background; the 3-D face colour without one
+        SIZE minClientSize{}; // of a sizeable form: the smallest client area the user can size it to
     };
     explicit Form(const Args& args);
     ~Form() override;
 
     Form* AsForm() override { return this; }
+    const Form* AsForm() const override { return this; }
+    // The resolution the form and its controls are shown at.
+    int FormDpi() const { return dpi_; }
+    // The smallest client area, in pixels, the user can size the form to; it follows a change of resolution.
+    void SetMinClientSize(SIZE size) { minClient_ = size; }
+    SIZE MinClientSize() const { return minClient_; }
 
     void Close();
     // Modal: the main form is disabled until this one closes or EndModal is called; other forms stay
@@ -108,6 +115,8 @@ private:
     ClickTracker clicks_;
     bool modal_ = false;
     std::optional<int> modalResult_;
+    int dpi_ = DpiOf(nullptr);
+    SIZE minClient_{};
 };
 
 } // namespace winui

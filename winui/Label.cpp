@@ -31,6 +31,12 @@ void Label::SetFont(const Font& font) {
     Invalidate();
 }
 
+void Label::OnDpiChanged(int, int) {
+    // The font of the new resolution is not the old one scaled exactly: measure again.
+    if (autoSize_)
+        AdjustSize();
+}
+
 bool Label::OnMnemonic(char letter) {
     if (!showAccelChar_ || !letter || MnemonicOf(caption_) != letter || !Visible())
         return false;

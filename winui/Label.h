@@ -30,6 +30,9 @@ public:
     Label(Control& parent, const Args& args);
 
     const std::string& Caption() const { return caption_; }
+    bool WordWrap() const { return wordWrap_; }
+    // '&' underlines the letter after it instead of showing.
+    bool ShowsAccelChar() const { return showAccelChar_; }
     void SetCaption(const std::string& caption);
     // '&' underlines the next letter, which is then the label's access key.
     bool ShowsAccelChar() const { return showAccelChar_; }
@@ -43,6 +46,7 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Alt and the letter underlined: the keyboard goes to the control after the label, as a dialog's labels do.
     bool OnMnemonic(char letter) override;
+    void OnDpiChanged(int oldDpi, int newDpi) override;
 
 private:
     UINT DrawFlags() const;

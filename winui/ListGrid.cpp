@@ -18,6 +18,10 @@ void ListGrid::SetColumns(const std::vector<Column>& columns) {
     SetListColumns(Handle(), columns);
 }
 
+void ListGrid::OnDpiChanged(int oldDpi, int newDpi) {
+    RescaleListColumns(Handle(), oldDpi, newDpi);
+}
+
 int ListGrid::ColumnCount() const {
     HWND header = reinterpret_cast<HWND>(SendMessageA(Handle(), LVM_GETHEADER, 0, 0));
     return header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;

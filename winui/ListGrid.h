@@ -59,6 +59,7 @@ public:
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     bool OnReflected(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void OnDpiChanged(int oldDpi, int newDpi) override;
     // The model's side; by default CellText and OnSelect.
     virtual std::string CellTextOf(int row, int column);
     virtual void RowSelected(int row);

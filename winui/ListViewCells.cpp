@@ -19,6 +19,17 @@ void SetListColumns(HWND list, const std::vector<ListColumn>& columns) {
     }
 }
 
+void RescaleListColumns(HWND list, int oldDpi, int newDpi) {
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int count = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+        const auto width =
+            static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(i),
+                     MAKELPARAM(MulDiv(width, newDpi, oldDpi), 0));
+    }
+}
+
 void PutCellText(NMLVDISPINFOW& info, const std::string& text) {
     const std::wstring wide = platform::Utf16FromUtf8(text);
     // The room is in UTF-16 units.

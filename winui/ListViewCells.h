@@ -10,11 +10,13 @@ namespace winui {
 // list view when it asks for a cell.
 struct ListColumn {
     std::string title{};
-    int width{}; // pixels
+    int width{}; // pixels: a design's width scaled by the list's Scaled()
 };
 
 // Replaces the list view's columns with these.
 void SetListColumns(HWND list, const std::vector<ListColumn>& columns);
+// Every column's width from one resolution to another.
+void RescaleListColumns(HWND list, int oldDpi, int newDpi);
 // Puts a cell's text into the room the list view gave, cut before a character, never inside a surrogate pair.
 void PutCellText(NMLVDISPINFOW& info, const std::string& text);
 

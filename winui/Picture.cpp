@@ -16,8 +16,10 @@ Picture::Picture(Control& parent, const Args& args)
 
 winui::Canvas& Picture::Canvas() {
     if (!canvas_) {
+        // The picture is painted in the design's pixels and shown at the window's resolution.
         RECT r = ClientRect();
-        canvas_ = std::make_unique<winui::Canvas>(r.right, r.bottom);
+        canvas_ = std::make_unique<winui::Canvas>(MulDiv(r.right, kDesignDpi, Dpi()),
+                                                  MulDiv(r.bottom, kDesignDpi, Dpi()));
         canvas_->OnChange = [this] { InvalidateRect(Handle(), nullptr, FALSE); };
     }
     return *canvas_;
@@ -40,14 +42,21 @@ void Picture::DrawBitmap(HDC dc) {
         StretchBlt(dc, 0, 0, r.right, r.bottom, source.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
         return;
     }
-    int x = center_ ? (r.right - bm.bmWidth) / 2 : 0;
-    int y = center_ ? (r.bottom - bm.bmHeight) / 2 : 0;
-    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source.Get(), 0, 0, SRCCOPY);
+    const int width = Scaled(bm.bmWidth), height = Scaled(bm.bmHeight);
+    int x = center_ ? (r.right - width) / 2 : 0;
+    int y = center_ ? (r.bottom - height) / 2 : 0;
+    if (width == bm.bmWidth) {
+        BitBlt(dc, x, y, width, height, source.Get(), 0, 0, SRCCOPY);
+        return;
+    }
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(dc, x, y, width, height, source.Get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
 }
 
 void Picture::DrawImage(HDC dc) {
     if (canvas_)
-        canvas_->DrawTo(dc, 0, 0);
+        canvas_->DrawTo(dc, {0, 0, Scaled(canvas_->Width()), Scaled(canvas_->Height())});
     else if (bitmap_.Valid())
         DrawBitmap(dc);
 }

@@ -24,6 +24,7 @@ public:
     };
     Picture(Control& parent, const Args& args);
 
+    // A surface of the control's size in 96-dpi pixels, made on first use and shown scaled to the resolution.
     winui::Canvas& Canvas();
     bool HasCanvas() const { return canvas_ != nullptr; }
     void SetBitmap(UniqueBitmap bitmap);

@@ -1,4 +1,5 @@
 #include "winui/ProgressBox.h"
+#include "winui/ProgressBar.h"
 #include "winui/Button.h"
 #include "winui/DialogForm.h"
 #include "winui/Label.h"
@@ -33,8 +34,7 @@ ProgressBox::~ProgressBox() {
         std::erase_if(waiting(), [this](const auto& entry) { return entry.second == this; });
     }
     const bool active = form_ && GetForegroundWindow() == form_->Handle();
-    if (bar_)
-        DestroyWindow(bar_);
+    bar_.reset();
     cancel_.reset();
     label_.reset();
     form_.reset();
@@ -73,10 +73,9 @@ void ProgressBox::ShowBox() {
                                                         .caption = text_,
                                                         .autoSize = false,
                                                         .showAccelChar = false});
-    bar_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 34, 336, 18, form_->Handle(),
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(bar_, PBM_SETRANGE32, 0, kBarRange);
-    SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+    bar_ = std::make_unique<ProgressBar>(*form_,
+                                         ProgressBar::Args{.bounds = {12, 34, 336, 18}, .range = kBarRange});
+    bar_->SetPosition(position_);
     cancel_ = std::make_unique<Button>(*form_, Button::Args{.bounds = {264, 66, 84, 25},
                                                             .caption = "Cancel",
                                                             .isDefault = true,
@@ -106,7 +105,7 @@ void ProgressBox::Cancel() {
 void ProgressBox::SetProgress(std::size_t done, std::size_t total) {
     position_ = total ? static_cast<int>(static_cast<double>(std::min(done, total)) / total * kBarRange) : 0;
     if (bar_)
-        SendMessageA(bar_, PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+        bar_->SetPosition(position_);
 }
 
 void ProgressBox::SetText(const std::string& text) {

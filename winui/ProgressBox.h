@@ -10,6 +10,7 @@ namespace winui {
 class DialogForm;
 class Label;
 class Button;
+class ProgressBar;
 
 // The progress of work that runs on a worker thread (BackgroundWork.h): a box of the owner's, above it, with
 // the text, a bar and Cancel; nothing shows until the work has taken `delayMs`. The owner stays enabled, so
@@ -54,7 +55,7 @@ private:
     std::unique_ptr<DialogForm> form_;
     std::unique_ptr<Label> label_;
     std::unique_ptr<Button> cancel_;
-    HWND bar_ = nullptr;
+    std::unique_ptr<ProgressBar> bar_;
 };
 
 } // namespace winui

@@ -32,25 +32,30 @@ int QuestionBox(HWND owner, const std::string& text, const std::string& caption,
                          .caption = text,
                          .wordWrap = true,
                          .showAccelChar = false});
-    int top = kMargin + question.Height() + kMargin;
+    // Below the question, whose height is measured in pixels, the layout goes on in pixels.
+    const auto px = [&box](int length) { return box.Scaled(length); };
+    int top = px(kMargin) + question.Height() + px(kMargin);
     std::unique_ptr<CheckBox> check;
     if (!checkBox.empty()) {
-        check = std::make_unique<CheckBox>(
-            box, CheckBox::Args{.bounds = {kMargin, top, width - 2 * kMargin, 17}, .caption = checkBox,
-                                .checked = checked});
-        top += 17 + kMargin;
+        check =
+            std::make_unique<CheckBox>(box, CheckBox::Args{.bounds = {kMargin, 0, width - 2 * kMargin, 17},
+                                                           .caption = checkBox,
+                                                           .checked = checked});
+        check->SetPosition(px(kMargin), top);
+        top += px(17 + kMargin);
     }
     std::vector<std::unique_ptr<Button>> row;
     int left = width - kMargin - count * kButtonWidth - (count - 1) * kGap;
     for (int i = 0; i < count; ++i) {
         row.push_back(std::make_unique<Button>(
-            box, Button::Args{.bounds = {left, top, kButtonWidth, kButtonHeight},
+            box, Button::Args{.bounds = {left, 0, kButtonWidth, kButtonHeight},
                               .caption = buttons[static_cast<std::size_t>(i)],
                               .isDefault = i == 0,
                               .onClick = [&box, i] { box.EndModal(kFirstResult + i); }}));
+        row.back()->SetPosition(px(left), top);
         left += kButtonWidth + kGap;
     }
-    RECT outer{0, 0, width, top + kButtonHeight + kMargin};
+    RECT outer{0, 0, px(width), top + px(kButtonHeight + kMargin)};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(box.Handle(), GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(box.Handle(), GWL_EXSTYLE)));
     box.SetSize(outer.right - outer.left, outer.bottom - outer.top);

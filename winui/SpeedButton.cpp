@@ -7,12 +7,25 @@ namespace winui {
 SpeedButton::SpeedButton(Control& parent, const Args& args)
     : OnClick(args.onClick), caption_(args.caption), flat_(args.flat) {
     CreateHandle(&parent, "winui.SpeedButton", caption_, WS_VISIBLE | WS_TABSTOP, 0, args.bounds, true);
-    if (args.glyph) {
-        HANDLE image = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.glyph), IMAGE_BITMAP, 0, 0,
-                                  LR_CREATEDIBSECTION);
-        SetGlyph(UniqueBitmap(static_cast<HBITMAP>(image)), args.numGlyphs);
-    }
+    if (args.glyph)
+        SetGlyph([id = args.glyph](int dpi) { return GlyphResource(id, dpi); }, args.numGlyphs);
     ApplyCommon(args);
+}
+
+// The scales the pictures of the resources are drawn at, in percent, after the design's.
+namespace {
+constexpr int kGlyphScales[] = {125, 150, 200, 300};
+} // namespace
+
+UniqueBitmap SpeedButton::GlyphResource(int id, int dpi) {
+    int chosen = id;
+    for (std::size_t i = 0; i < std::size(kGlyphScales); ++i)
+        if (dpi * 100 >= kGlyphScales[i] * kDesignDpi &&
+            FindResourceW(nullptr, MAKEINTRESOURCEW(id + static_cast<int>(i + 1) * kGlyphStep),
+                          reinterpret_cast<LPCWSTR>(RT_BITMAP)))
+            chosen = id + static_cast<int>(i + 1) * kGlyphStep;
+    return UniqueBitmap(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(chosen),
+                                                        IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 void SpeedButton::SetCaption(const std::string& caption) {
@@ -21,10 +34,16 @@ void SpeedButton::SetCaption(const std::string& caption) {
     Invalidate();
 }
 
-void SpeedButton::SetGlyph(UniqueBitmap bitmap, int numGlyphs) {
-    glyph_ = std::move(bitmap);
+void SpeedButton::SetGlyph(GlyphMaker make, int numGlyphs) {
+    makeGlyph_ = std::move(make);
+    glyph_ = makeGlyph_(Dpi());
     numGlyphs_ = numGlyphs > 0 ? numGlyphs : 1;
     Invalidate();
+}
+
+void SpeedButton::OnDpiChanged(int, int newDpi) {
+    if (makeGlyph_)
+        glyph_ = makeGlyph_(newDpi);
 }
 
 void SpeedButton::Click() {
@@ -68,7 +87,7 @@ void SpeedButton::Paint(HDC dc) {
     RECT textSize{0, 0, 0, 0};
     DrawUtf8(dc, caption_, textSize, DT_SINGLELINE | DT_CALCRECT);
     SIZE glyph = GlyphSize();
-    int spacing = glyph.cy && !caption_.empty() ? 2 : 0;
+    int spacing = glyph.cy && !caption_.empty() ? Scaled(2) : 0;
     int contentHeight = glyph.cy + spacing + (caption_.empty() ? 0 : textSize.bottom);
     int offset = pressed_ && hot_ ? 1 : 0;
     int top = (r.bottom - contentHeight) / 2 + offset;

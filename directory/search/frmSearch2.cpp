@@ -21,7 +21,7 @@ std::string withoutTrailingBlanks(std::string text) {
 } // namespace
 
 Tfrm_search2::Tfrm_search2()
-    : winui::Form({.caption = "Searching...", .bounds = {0, 0, 479, 185}}),
+    : winui::Form({.caption = "Searching...", .bounds = {0, 0, 479, 185}, .minClientSize = {471, 154}}),
       upper(*this, {.bounds = {0, 0, 479, 97}, .align = winui::Align::Top}),
       lower(*this, {.align = winui::Align::Client}), sp_reset(upper, {.bounds = {8, 8, 41, 41},
                                                                       .caption = "&Reset",
@@ -32,15 +32,15 @@ Tfrm_search2::Tfrm_search2()
                       .onClick = [this] { sp_findClick(); },
                       .hint = "Apply the search string to the data",
                       .showHint = false}),
-      sp_deleteCriterai(upper, {.bounds = {104, 8, 81, 41},
+      sp_deleteCriterai(upper, {.bounds = {104, 8, 89, 41},
                                 .caption = "&Delete Criteria",
                                 .onClick = [this] { sp_deleteCriteraiClick(); },
                                 .hint = "Delete the search string"}),
-      chk_stay(upper, {.bounds = {384, 8, 81, 17},
+      chk_stay(upper, {.bounds = {376, 8, 89, 17},
                        .caption = "&Stay On Top",
                        .checked = true,
                        .onClick = [this] { chk_stayClick(); }}),
-      Label1(upper, {.bounds = {8, 72, 65, 13}, .caption = "Search s&tring:", .autoSize = false}),
+      Label1(upper, {.bounds = {8, 72, 0, 0}, .caption = "Search s&tring:"}),
       cmb_string(upper, {.bounds = {88, 64, 305, 21}}),
       edt_find(upper, {.bounds = {216, 32, 137, 21}, .text = "LastName = 'J*'", .visible = false}),
       sp_first(upper, {.bounds = {392, 32, 41, 25},
@@ -59,12 +59,12 @@ Tfrm_search2::Tfrm_search2()
                       .caption = "&Next",
                       .onClick = [this] { sp_nextClick(); },
                       .visible = false}),
-      rad_and(lower, {.bounds = {8, 8, 73, 17},
+      rad_and(lower, {.bounds = {8, 8, 72, 16},
                       .caption = "&AND",
                       .checked = true,
                       .onClick = [this] { keepChoiceOneTabStop(); }}),
       rad_OR(lower,
-             {.bounds = {8, 24, 73, 17}, .caption = "&OR", .onClick = [this] { keepChoiceOneTabStop(); }}),
+             {.bounds = {8, 24, 72, 16}, .caption = "&OR", .onClick = [this] { keepChoiceOneTabStop(); }}),
       edt_field(lower, {.bounds = {232, 12, 113, 21}, .hint = "* for automatic completion"}),
       cmb_field(
           lower,
@@ -73,10 +73,10 @@ Tfrm_search2::Tfrm_search2()
                      .caption = "Add_&Criteria",
                      .onClick = [this] { Sp_addClick(); },
                      .hint = "Add a criteria to the search string"}) {
-    sp_reset.SetGlyph(MakeSearchGlyph(SearchGlyph::Reset), 2);
-    sp_find.SetGlyph(MakeSearchGlyph(SearchGlyph::Find), 2);
-    sp_deleteCriterai.SetGlyph(MakeSearchGlyph(SearchGlyph::DeleteCriteria), 2);
-    Sp_add.SetGlyph(MakeSearchGlyph(SearchGlyph::AddCriteria), 2);
+    sp_reset.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::Reset, dpi); }, 2);
+    sp_find.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::Find, dpi); }, 2);
+    sp_deleteCriterai.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::DeleteCriteria, dpi); }, 2);
+    Sp_add.SetGlyph([](int dpi) { return MakeSearchGlyph(SearchGlyph::AddCriteria, dpi); }, 2);
     keepChoiceOneTabStop();
     // Tab goes as the eye reads the lower row: the field, then its value.
     SetWindowPos(cmb_field.Handle(), rad_OR.Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -4,6 +4,7 @@
 #include "directory/version/Version.h"
 #include "winui/Application.h"
 #include "winui/Seam.h"
+#include <algorithm>
 
 using namespace winui;
 using winui::db::DBEdit;
@@ -94,6 +95,7 @@ TForm1::TForm1()
       mem_copy(tab_List, {.bounds = {8, 8, 185, 89}, .visible = false}), FileDrag1(Handle()) {
     BuildMenu();
     BuildDetailPage();
+    FitDetailPage();
     edt_quickSearch.OnSearch = [this](const std::string& text) { return edt_quickSearchSearch(text); };
     quickSearchPreparation_.OnTick = [this] { PrepareQuickSearch(); };
     // The toolbar comes last in the keyboard's tab order, so the window starts with the focus where it
@@ -207,6 +209,48 @@ void TForm1::BuildDetailPage() {
     }
     DBEdt_MeetingDate->OnEnter = [this] { DBEdt_MeetingDateEnter(); };
     DBEdt_MeetingDate->OnExit = [this] { DBEdt_MeetingDateExit(); };
+}
+
+void TForm1::FitDetailPage() {
+    const int gap = Scaled(4), margin = Scaled(8);
+    int shift = 0; // what the columns on the left took beyond their design
+    RECT used{};   // the editors' extent on the page
+    for (int column : {0, 1}) {
+        int widest = 0;
+        for (std::size_t i = 0; i < std::size(kDetailRows); ++i)
+            if (kDetailRows[i].column == column)
+                widest = std::max(widest, Labels[i]->Width());
+        const int labelLeft = Scaled(kLabelLeft[column]) + shift;
+        const int editorLeft = std::max(Scaled(kEditorLeft[column]) + shift, labelLeft + widest + gap);
+        shift = editorLeft - Scaled(kEditorLeft[column]);
+        for (std::size_t i = 0; i < std::size(kDetailRows); ++i) {
+            if (kDetailRows[i].column != column)
+                continue;
+            DBEdit& editor = *(this->*kDetailRows[i].editor);
+            Labels[i]->SetPosition(labelLeft, Labels[i]->Top());
+            editor.SetPosition(editorLeft, editor.Top());
+            used.right = std::max<LONG>(used.right, editorLeft + editor.Width());
+            used.bottom = std::max<LONG>(used.bottom, editor.Top() + editor.Height());
+        }
+    }
+    // The page's place in the window while the window has its designed size: what lies around it stays.
+    RECT page{};
+    GetWindowRect(tab_detail.Handle(), &page);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&page), 2);
+    const RECT client = ClientRect();
+    const LONG aroundWidth = client.right - (page.right - page.left);
+    const LONG aroundHeight = client.bottom - (page.bottom - page.top);
+    const LONG toolbar = edt_quickSearch.Left() + edt_quickSearch.Width() + margin + Panel4.Width();
+    const SIZE least{std::max(toolbar, aroundWidth + used.right + margin),
+                     aroundHeight + used.bottom + margin};
+    SetMinClientSize(least);
+    if (client.right < least.cx || client.bottom < least.cy)
+        SetSize(Width() + std::max<LONG>(0, least.cx - client.right),
+                Height() + std::max<LONG>(0, least.cy - client.bottom));
+}
+
+void TForm1::OnDpiChanged(int, int) {
+    FitDetailPage();
 }
 
 // The search and about windows are the main window's own: above it, minimised and restored with it.

@@ -160,10 +160,14 @@ public:
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnDpiChanged(int oldDpi, int newDpi) override;
 
 private:
     void BuildMenu();
     void BuildDetailPage();
+    // Moves the detail page's editors right where a label in this screen's font needs the room, and sets the
+    // smallest size at which the toolbar and every editor still show whole.
+    void FitDetailPage();
     void OpenTable();
     // The quick search typed carried to a table just opened, and its preparation started.
     void StartQuickSearch();

@@ -2,6 +2,7 @@
 #include "directory/shell/AboutBanner.h"
 #include "directory/shell/MakerLinks.h"
 #include "winui/Seam.h"
+#include <algorithm>
 
 namespace {
 
@@ -49,7 +50,13 @@ Tfrm_about::Tfrm_about()
 }
 
 void Tfrm_about::FormCreate() {
-    // Each label spans the window so that its centred text sits on the window's centre line.
+    // Wider where a text in this screen's font needs it; each label spans the window so that its centred text
+    // sits on the window's centre line.
+    int widest = 0;
+    for (winui::Label* label : {&Label1, &Label2, &Label3, &Label4, &Label5})
+        widest = std::max(widest, label->Width() + Scaled(16));
+    if (widest > ClientRect().right)
+        SetSize(Width() + widest - ClientRect().right, Height());
     const int width = ClientRect().right;
     for (winui::Label* label : {&Label1, &Label2, &Label3, &Label4, &Label5})
         label->SetSize(width, label->Height());

@@ -24,6 +24,7 @@ TFrmDuplicates::TFrmDuplicates(HWND owner, TVNTRData& data)
       Lbl_Groups(*this, {.bounds = {12, 12, 0, 0},
                          .caption = "&Groups of contacts that are likely one person (Merge all merges the ticked):"}),
       Lst_Groups(*this, {.bounds = {12, 30, 576, 240}, .checkBoxes = true}),
+      Bar_Progress(*this, {.bounds = {12, 278, 576, 16}, .range = 1000}),
       Lbl_Status(*this, {.bounds = {12, 302, 576, 13}, .autoSize = false, .showAccelChar = false}),
       Btn_Merge(*this, {.bounds = {244, 336, 80, 25}, .caption = "&Merge...", .isDefault = true,
                         .onClick = [this] { MergeSelected(); }}),
@@ -35,10 +36,7 @@ TFrmDuplicates::TFrmDuplicates(HWND owner, TVNTRData& data)
     OnEscape = [this] { EndModal(IDCANCEL); };
     if (owner)
         SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    bar_ = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 12, 278, 576, 16, Handle(), nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(bar_, PBM_SETRANGE32, 0, 1000);
-    Lst_Groups.SetColumns({{"Contacts", 370}, {"Why", 200}});
+    Lst_Groups.SetColumns({{"Contacts", Lst_Groups.Scaled(370)}, {"Why", Lst_Groups.Scaled(200)}});
     Lst_Groups.CellText = [this](int row, int column) { return CellOf(row, column); };
     Lst_Groups.Checked = [this](int row) { return static_cast<std::size_t>(row) < ticked_.size() && ticked_[static_cast<std::size_t>(row)]; };
     Lst_Groups.OnToggle = [this](int row) {
@@ -81,7 +79,7 @@ void TFrmDuplicates::StartSearch() {
 void TFrmDuplicates::ShowProgress() {
     const std::size_t total = progress_.total;
     if (total > 0)
-        SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(1000ull * progress_.done / total), 0);
+        Bar_Progress.SetPosition(static_cast<int>(1000ull * progress_.done / total));
 }
 
 void TFrmDuplicates::ShowGroups(std::vector<duplicates::DuplicateGroup> groups) {
@@ -106,7 +104,7 @@ void TFrmDuplicates::SearchEnded() {
     worker_.join();
     progressTimer_.Stop();
     SetText(kCaption);
-    SendMessageW(bar_, PBM_SETPOS, 1000, 0);
+    Bar_Progress.SetPosition(1000);
     if (found_) {
         ShowGroups(std::move(*found_));
         Lbl_Status.SetCaption(groups_.empty() ? "No duplicates found." : CountOf(groups_.size(), "group", "groups") + " found.");

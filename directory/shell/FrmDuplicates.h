@@ -5,6 +5,7 @@
 #include "winui/CheckList.h"
 #include "winui/DialogForm.h"
 #include "winui/Label.h"
+#include "winui/ProgressBar.h"
 #include "winui/Timer.h"
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
 
     winui::Label Lbl_Groups;
     winui::CheckList Lst_Groups;
+    winui::ProgressBar Bar_Progress;
     winui::Label Lbl_Status;
     winui::Button Btn_Merge, Btn_MergeAll, Btn_Stop, Btn_Close;
 
@@ -62,6 +64,5 @@ private:
     std::thread worker_;
     std::vector<duplicates::DuplicateGroup> groups_;
     std::vector<bool> ticked_;
-    HWND bar_ = nullptr; // a child window, destroyed with the form
     winui::Timer progressTimer_;
 };

@@ -33,10 +33,10 @@ TFrmMergeContacts::TFrmMergeContacts(HWND owner, duplicates::GroupMerge merge)
     OnEscape = [this] { EndModal(IDCANCEL); };
     if (owner)
         SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    std::vector<winui::CheckList::Column> columns = {{"Field", kFieldWidth}};
+    std::vector<winui::CheckList::Column> columns = {{"Field", Lst_Fields.Scaled(kFieldWidth)}};
     for (std::size_t i = 0; i < merge_.Contacts().size(); ++i)
-        columns.push_back({"Contact " + std::to_string(i + 1), kContactWidth});
-    columns.push_back({"Merged", kContactWidth});
+        columns.push_back({"Contact " + std::to_string(i + 1), Lst_Fields.Scaled(kContactWidth)});
+    columns.push_back({"Merged", Lst_Fields.Scaled(kContactWidth)});
     Lst_Fields.SetColumns(columns);
     Lst_Fields.CellText = [this](int row, int column) { return CellOf(row, column); };
     Lst_Fields.OnSelect = [this](int row) { RowSelected(row); };

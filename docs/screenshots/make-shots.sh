@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the main window's screenshots: types a few contacts into a fresh directory as a person
 # would (keyboard only), then shoots the List and the Detail page. Runs in a virtual display with
-# a Wine virtual desktop, in a prefix of its own; needs a built build/win32.
+# a Wine virtual desktop, in a prefix of its own; needs a built build/win32. With VNTR_SHOTS_DPI=144 the
+# pictures are list-144.png and detail-144.png (shots-display.sh).
 set -euo pipefail
 source "$(dirname "$0")/shots-display.sh"
 work=$root/build/shots
@@ -9,7 +10,7 @@ rm -rf "$work" && mkdir -p "$work" && cp "$build/directory/VNTRDir.exe" "$work/"
 shots=$work
 hintless=vntrdir.exe
 # Off the window before it shows, so that no hint comes up under the pointer.
-xdotool mousemove 1000 750
+xdotool mousemove "$(px 1000)" "$(px 750)"
 
 step start "start VNTRDir.exe in a fresh folder"
 (cd "$work" && exec wine VNTRDir.exe) &
@@ -43,8 +44,8 @@ xdotool key ctrl+s
 until_ok 10 "Data.dat holding the last contact" grep -qa "claire@dubois.example" "$work/Data.dat"
 
 # The window's tab strip (List, Detail) on the screen, and where the window is: the desktop centres it.
-tabs=115x20+216+238
-window_at=600x510+212+129
+tabs=$(px 115)x$(px 20)+$(px 216)+$(px 238)
+window_at=$(px 600)x$(px 510)+$(px 212)+$(px 129)
 tabs_look() { import -window root -crop "$tabs" ppm:- | md5sum; }
 
 # page <key> <name>: the page of the key once its tab is drawn chosen, shot as docs/screenshots/<name>.png.
@@ -54,14 +55,24 @@ page() {
   xdotool key "$1"
   until_ok 10 "the tab of $1 chosen" eval '[ "$(tabs_look)" != "$before" ]'
   shot
-  /usr/bin/convert "$work/$step_id.png" -crop "$window_at" +repage "$root/docs/screenshots/$2.png"
+  /usr/bin/convert "$work/$step_id.png" -crop "$window_at" +repage "$root/docs/screenshots/$2$suffix.png"
 }
 step list "Alt+L: the List page"
 page alt+l list
 step detail "Alt+D: the Detail page"
 page alt+d detail
 
+step search "Alt+S: the search window over the main window's lower left corner"
+xdotool key alt+l
+xdotool key alt+s
+search=$(window '^Searching\.\.\.$' 30)
+shot
+/usr/bin/convert "$work/$step_id.png" -crop "$window_at" +repage "$root/docs/screenshots/search$suffix.png"
+focus "$search"
+xdotool key Escape
+focus "$main"
+
 step quit "Ctrl+Q ends the program"
 xdotool key ctrl+q
 ended "$dir_pid"
-echo "Screenshots: docs/screenshots/list.png, docs/screenshots/detail.png"
+echo "Screenshots: docs/screenshots/list$suffix.png, detail$suffix.png, search$suffix.png"

@@ -21,7 +21,8 @@ TEST_F(AboutTest, IsMadeHiddenAsAFixedDialogOfItsDesignedSize) {
     EXPECT_FALSE(IsWindowVisible(about.Handle()));
     EXPECT_EQ(about.Text(), "About");
     RECT client = about.ClientRect();
-    EXPECT_EQ(client.right, 408);
+    // As designed, or wider where the headline in the system's font needs it.
+    EXPECT_GE(client.right, 408);
     EXPECT_EQ(client.bottom, 241);
     LONG style = GetWindowLongA(about.Handle(), GWL_STYLE);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
@@ -39,7 +40,7 @@ TEST_F(AboutTest, EveryLabelSpansTheWindowAtItsDesignedTop) {
     for (const auto& [label, top] : labels) {
         EXPECT_EQ(label->Left(), 0) << label->Caption();
         EXPECT_EQ(label->Top(), top) << label->Caption();
-        EXPECT_EQ(label->Width(), 408) << label->Caption();
+        EXPECT_EQ(label->Width(), about.ClientRect().right) << label->Caption();
     }
     EXPECT_EQ(about.Label3.Caption(), maker::kWebAddress);
     EXPECT_EQ(about.Label5.Caption(), maker::kMailAddress);
@@ -80,7 +81,7 @@ TEST_F(AboutTest, TheCloseBoxEndsTheModalShowAndHidesTheSameWindow) {
         PostMessageA(about.Handle(), WM_CLOSE, 0, 0);
         about.ShowModal();
         EXPECT_FALSE(IsWindowVisible(about.Handle()));
-        EXPECT_EQ(about.Label1.Width(), 408);
+        EXPECT_EQ(about.Label1.Width(), about.ClientRect().right);
     }
 }
 

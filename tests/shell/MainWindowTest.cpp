@@ -331,7 +331,10 @@ TEST_F(MainWindowTest, DetailEditorsSitInTwoColumnsInTabOrder) {
     EXPECT_EQ(f.DBEdt_LastName->Left(), 104);
     EXPECT_EQ(f.DBEdt_LastName->Top(), 16);
     EXPECT_EQ(f.DBEdt_keywords->Top(), 16 + 24 * 9);
-    EXPECT_EQ(f.DBEdt_ExeName->Left(), 384);
+    // The right column where designed, or further right where a label in the system's font needs the room.
+    EXPECT_GE(f.DBEdt_ExeName->Left(), 384);
+    EXPECT_EQ(f.DBEdt_ExeName->Left(), f.DBEdt_MeetingDate->Left());
+    EXPECT_GT(f.DBEdt_MeetingLocal->Left(), f.Labels[11]->Left() + f.Labels[11]->Width());
     EXPECT_EQ(f.DBEdt_ExeName->Top(), 16 + 24 * 9); // below the two rows of the address
     EXPECT_EQ(f.DBEdt_address->Height(), 21 + 24);
     EXPECT_EQ(f.DBEdt_zip->Width(), 161);

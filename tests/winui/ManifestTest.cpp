@@ -37,4 +37,12 @@ TEST(ManifestTest, DeclaresWindowsSevenToElevenUtf8AndNoExecutionLevel) {
     EXPECT_EQ(GetACP(), 65001u);
 }
 
+// Windows stretches the windows of a program that declares nothing, blurring every letter. Wine treats every
+// program as aware of each screen's resolution, so only the declaration itself can be checked here.
+TEST(ManifestTest, DeclaresPerMonitorResolutionWithTheOlderFallbacks) {
+    const std::string manifest = OwnManifest();
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
+}
+
 } // namespace

@@ -19,7 +19,7 @@ DBNavigator::DBNavigator(Control& parent, DataSource& source, const Args& args)
             *this, SpeedButton::Args{.hint = args.hints[static_cast<size_t>(i)],
                                      .showHint = args.showHint,
                                      .visible = args.visibleButtons[static_cast<size_t>(i)]});
-        button->SetGlyph(NavigatorGlyph(which), 2);
+        button->SetGlyph([which](int dpi) { return NavigatorGlyph(which, dpi); }, 2);
         button->OnClick = [this, which] { BtnClick(which); };
     }
     if (args.align != Align::None)
@@ -112,7 +112,7 @@ void DBNavigator::PlaceButtons() {
         return;
     RECT r = ClientRect();
     int n = static_cast<int>(shown.size());
-    const int width = maxButtonWidth_ > 0 ? std::min<int>(r.right, n * maxButtonWidth_) : r.right;
+    const int width = maxButtonWidth_ > 0 ? std::min<int>(r.right, n * Scaled(maxButtonWidth_)) : r.right;
     for (int i = 0; i < n; ++i) {
         int left = width * i / n, right = width * (i + 1) / n;
         shown[static_cast<size_t>(i)]->SetBounds({left, 0, right - left, r.bottom});

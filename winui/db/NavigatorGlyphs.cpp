@@ -1,10 +1,11 @@
 #include "winui/db/NavigatorGlyphs.h"
+#include "winui/Dpi.h"
 #include <vector>
 
 namespace winui::db {
 namespace {
 
-constexpr int kSize = 11;
+constexpr int kSize = 11; // at 96 dpi
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 using Shape = std::vector<POINT>;
@@ -52,32 +53,35 @@ std::vector<Shape> shapesOf(NavButton button) {
     return {};
 }
 
-void drawShapes(HDC dc, const std::vector<Shape>& shapes, int dx, COLORREF color) {
+// The shapes drawn at a resolution from the left edge dx: their corners scaled, so that each size is drawn
+// sharp rather than a small picture stretched.
+void drawShapes(HDC dc, const std::vector<Shape>& shapes, int dx, COLORREF color, int dpi) {
     UniqueBrush brush(CreateSolidBrush(color));
     UniquePen pen(CreatePen(PS_SOLID, 1, color));
     SelectGuard selectBrush(dc, brush.Get());
     SelectGuard selectPen(dc, pen.Get());
     for (Shape shape : shapes) {
         for (POINT& p : shape)
-            p.x += dx;
+            p = {dx + ScaledTo(p.x, dpi), ScaledTo(p.y, dpi)};
         Polygon(dc, shape.data(), static_cast<int>(shape.size()));
     }
 }
 
 } // namespace
 
-UniqueBitmap NavigatorGlyph(NavButton button) {
+UniqueBitmap NavigatorGlyph(NavButton button, int dpi) {
+    const int size = ScaledTo(kSize, dpi);
     WindowDc screen(nullptr);
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.dc(), 2 * kSize, kSize));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.dc(), 2 * size, size));
     UniqueDc dc(CreateCompatibleDC(screen.dc()));
     {
         SelectGuard select(dc.Get(), bitmap.Get());
         UniqueBrush background(CreateSolidBrush(kTransparent));
-        RECT all{0, 0, 2 * kSize, kSize};
+        RECT all{0, 0, 2 * size, size};
         FillRect(dc.Get(), &all, background.Get());
         const std::vector<Shape> shapes = shapesOf(button);
-        drawShapes(dc.Get(), shapes, 0, RGB(0, 0, 0));
-        drawShapes(dc.Get(), shapes, kSize, RGB(128, 128, 128));
+        drawShapes(dc.Get(), shapes, 0, RGB(0, 0, 0), dpi);
+        drawShapes(dc.Get(), shapes, size, RGB(128, 128, 128), dpi);
     }
     return bitmap;
 }
