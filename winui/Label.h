@@ -31,11 +31,9 @@ public:
 
     const std::string& Caption() const { return caption_; }
     bool WordWrap() const { return wordWrap_; }
-    // '&' underlines the letter after it instead of showing.
-    bool ShowsAccelChar() const { return showAccelChar_; }
-    void SetCaption(const std::string& caption);
     // '&' underlines the next letter, which is then the label's access key.
     bool ShowsAccelChar() const { return showAccelChar_; }
+    void SetCaption(const std::string& caption);
     void SetFont(const Font& font);
     // Sizes the label to its text.
     void AdjustSize();
