@@ -14,11 +14,7 @@ LRESULT LinkLabel::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
         return TRUE;
     case WM_GETDLGCODE:
-        // Enter opens the link that has the focus, not the window's default.
-        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
-            key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
-            return DLGC_WANTMESSAGE;
-        return 0;
+        return DialogCodeTakingEnter(lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         Invalidate();
