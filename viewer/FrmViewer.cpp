@@ -126,6 +126,9 @@ void TFrm_Visit::FormCreate() {
     AddToCaption(Visit1, CardWeb);
     Memo1.Clear();
     SetWindowPos(Image1.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Tab goes down the page: the mail link above the web link.
+    SetWindowPos(Label2.Handle(), Label5.Handle(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowLinks(false);
     // All eight at once: an empty line is a line, and added one by one to an empty memo it would vanish.
     Memo1.SetLines(
         {CardCompany, CardOwner, CardTitle, CardAddress1, CardAddress2, CardAddress3, CardMail, CardWeb});
@@ -141,6 +144,7 @@ std::array<winui::Label*, 8> TFrm_Visit::AboutLabels() {
 void TFrm_Visit::About1Click() {
     if (About1.Checked()) {
         Image1.Show();
+        ShowLinks(false);
         About1.SetChecked(false);
         SetClientSize(Scaled(cardfile::CardPictureWidth), Scaled(cardfile::CardPictureHeight));
         return;
@@ -168,7 +172,13 @@ void TFrm_Visit::About1Click() {
     const int clientWidth = ClientRect().right;
     for (winui::Label* label : AboutLabels())
         label->SetSize(clientWidth, label->Height());
+    ShowLinks(true);
     About1.SetChecked(true);
+}
+
+void TFrm_Visit::ShowLinks(bool shown) {
+    Label2.SetVisible(shown);
+    Label5.SetVisible(shown);
 }
 
 void TFrm_Visit::Cop1Click() {

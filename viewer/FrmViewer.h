@@ -1,7 +1,7 @@
 #pragma once
-#include "viewer/LinkLabel.h"
 #include "winui/Form.h"
 #include "winui/Label.h"
+#include "winui/LinkLabel.h"
 #include "winui/Memo.h"
 #include "winui/Menu.h"
 #include "winui/Picture.h"
@@ -44,10 +44,10 @@ public:
     // In form order, which is the first stacking order: Image1 at the bottom.
     winui::Picture Image1;
     winui::Label Label1;
-    viewer::LinkLabel Label2;
+    winui::LinkLabel Label2;
     winui::Label Label3;
     winui::Label Label4;
-    viewer::LinkLabel Label5;
+    winui::LinkLabel Label5;
     winui::Label Label6;
     winui::Label Label7;
     winui::Label Label8;
@@ -59,6 +59,8 @@ private:
         return [this] { About1Click(); };
     }
     std::array<winui::Label*, 8> AboutLabels();
+    // The links are there only on the about page: under the picture, Tab would reach them unseen.
+    void ShowLinks(bool shown);
     void SetClientSize(int width, int height);
 
     bool shown_ = false;

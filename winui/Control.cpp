@@ -485,6 +485,11 @@ bool Control::DispatchMnemonic(char letter) {
     return false;
 }
 
+LRESULT Control::DialogCodeTakingEnter(LPARAM lParam) {
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    return key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN ? DLGC_WANTMESSAGE : 0;
+}
+
 char Control::MnemonicOf(const std::string& caption) {
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&')

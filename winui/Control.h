@@ -110,6 +110,9 @@ public:
     virtual bool TurnPage(bool /*back*/) { return false; }
     // The Alt+letter of a caption written with '&', in upper case, or 0.
     static char MnemonicOf(const std::string& caption);
+    // The answer to WM_GETDLGCODE of a control that Enter presses while it has the focus, rather than the
+    // window's default.
+    static LRESULT DialogCodeTakingEnter(LPARAM lParam);
 
     // The form moved to a resolution of newDpi from oldDpi: bounds, fonts and pictures of this control and
     // those inside it follow.

@@ -53,7 +53,7 @@ Bounds placed(const Form::Args& args, DWORD style, DWORD exStyle, int dpi) {
 
 } // namespace
 
-Form::Form(const Args& args) {
+Form::Form(const Args& args) : focusFirstControl_(args.focusFirstControl) {
     DWORD style = styleOf(args.border) | WS_CLIPCHILDREN;
     DWORD ex = exStyleOf(args);
     if (args.color)
@@ -141,9 +141,9 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             lastFocus_ = focus && IsChild(Handle(), focus) ? focus : lastFocus_;
         } else {
             Control::OnMessage(msg, wParam, lParam);
-            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_)
-                              ? lastFocus_
-                              : GetNextDlgTabItem(Handle(), nullptr, FALSE);
+            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_) ? lastFocus_
+                          : focusFirstControl_ ? GetNextDlgTabItem(Handle(), nullptr, FALSE)
+                                               : Handle();
             if (target && !IsChild(Handle(), GetFocus()))
                 ::SetFocus(target);
             if (OnActivate)
@@ -154,8 +154,12 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW:
         if (!wParam)
             HideHint();
-        else if (OnShow)
-            OnShow();
+        else {
+            if (!focusFirstControl_)
+                lastFocus_ = nullptr;
+            if (OnShow)
+                OnShow();
+        }
         break;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED)

@@ -33,6 +33,9 @@ public:
         Font font{};
         std::optional<COLORREF> color{}; // background; the 3-D face colour without one
         SIZE minClientSize{}; // of a sizeable form: the smallest client area the user can size it to
+        // Where the focus goes each time the form is shown: its first control, or (false) the form itself until
+        // Tab moves it on, for a window whose Enter closes it and whose controls are only links.
+        bool focusFirstControl = true;
     };
     explicit Form(const Args& args);
     ~Form() override;
@@ -111,6 +114,7 @@ private:
     UniqueBrush brush_;
     std::unique_ptr<Tooltip> tooltip_;
     HWND lastFocus_ = nullptr;               // restored when the form is activated again
+    bool focusFirstControl_;
     std::vector<HWND> hiddenWhileMinimized_; // owned windows, shown again on restore
     ClickTracker clicks_;
     bool modal_ = false;

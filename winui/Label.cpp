@@ -1,5 +1,6 @@
 #include "winui/Label.h"
 #include "winui/TextOut.h"
+#include <algorithm>
 
 namespace winui {
 
@@ -78,6 +79,21 @@ void Label::Paint(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, Enabled() ? FontColor() : GetSysColor(COLOR_GRAYTEXT));
     DrawUtf8(dc, caption_, r, DrawFlags());
+    if (GetFocus() == Handle()) {
+        const RECT text = TextRect(dc);
+        DrawFocusRect(dc, &text);
+    }
+}
+
+RECT Label::TextRect(HDC dc) const {
+    const RECT client = ClientRect();
+    RECT text{0, 0, client.right, 0};
+    DrawUtf8(dc, caption_.empty() ? " " : caption_, text, DrawFlags() | DT_CALCRECT);
+    const int width = text.right - text.left;
+    const int left = alignment_ == TextAlign::Center  ? (client.right - width) / 2
+                     : alignment_ == TextAlign::Right ? client.right - width
+                                                      : 0;
+    return {left, 0, left + width, std::min<LONG>(text.bottom, client.bottom)};
 }
 
 LRESULT Label::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -48,6 +48,9 @@ protected:
 
 private:
     UINT DrawFlags() const;
+    // Where the text lies in the label, in the font selected into dc.
+    RECT TextRect(HDC dc) const;
+    // A label that holds the focus (a link's) shows it round its text.
     void Paint(HDC dc);
 
     std::string caption_;

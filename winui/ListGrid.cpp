@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
+#include <cstdlib>
 
 namespace winui {
 
@@ -101,6 +102,34 @@ void ListGrid::Select(int row) {
         SendMessageA(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     }
     selecting_ = false;
+}
+
+void ListGrid::KeepRowClearOf(int row, HWND window) {
+    RECT item{LVIR_BOUNDS, 0, 0, 0}, cover{};
+    if (row < 0 ||
+        !SendMessageA(Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item)) ||
+        !GetWindowRect(window, &cover))
+        return;
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&cover), 2);
+    const RECT client = ClientRect();
+    if (cover.right <= client.left || cover.left >= client.right)
+        return;
+    // The rows lie in slots of a row's height below the titles; the slot nearest the row's own that the
+    // window leaves free and that the rows can scroll to.
+    const int height = item.bottom - item.top, top = TopRow(), page = VisibleRows();
+    const int slotsTop = item.top - (row - top) * height;
+    const int lowest = std::max(0, RowCount() - page);
+    int best = -1;
+    for (int slot = 0; slot < page; ++slot) {
+        const int slotTop = slotsTop + slot * height;
+        const bool free = slotTop + height <= cover.top || slotTop >= cover.bottom;
+        const int newTop = row - slot;
+        if (free && newTop >= 0 && newTop <= lowest &&
+            (best < 0 || std::abs(slot - (row - top)) < std::abs(best - (row - top))))
+            best = slot;
+    }
+    if (best >= 0 && best != row - top)
+        SendMessageA(Handle(), LVM_SCROLL, 0, (row - best - top) * height);
 }
 
 int ListGrid::TopRow() const {

@@ -44,6 +44,9 @@ public:
     void Select(int row);
     int TopRow() const;
     int VisibleRows() const;
+    // Scrolls the rows so that this one lies clear of the window (one floating over the grid), where the grid
+    // has room for it above or below the window; otherwise leaves them.
+    void KeepRowClearOf(int row, HWND window);
     // How long typing may pause and still add to the letters typed; 0 makes each letter start afresh.
     void SetTypingPause(DWORD ms) { typingPause_ = ms; }
 

@@ -122,11 +122,7 @@ LRESULT SpeedButton::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_GETDLGCODE:
-        // Enter presses the button that has the focus, not the window's default.
-        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
-            key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
-            return DLGC_WANTMESSAGE;
-        return 0;
+        return DialogCodeTakingEnter(lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         Invalidate();

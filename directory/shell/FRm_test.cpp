@@ -261,6 +261,7 @@ void TForm1::SetSearchWindow(Form* window) {
         searchWindow_->SetOwner(nullptr);
     }
     searchWindow_ = window;
+    DBGrid1.SetFloatingWindow(window ? window->Handle() : nullptr);
     Search1->SetEnabled(window != nullptr);
     if (window) {
         window->SetOwner(this);

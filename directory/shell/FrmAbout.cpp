@@ -3,6 +3,7 @@
 #include "directory/shell/MakerLinks.h"
 #include "winui/Seam.h"
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -19,7 +20,8 @@ Tfrm_about::Tfrm_about()
                    .bounds = {.width = 408, .height = 241},
                    .clientSize = true,
                    .position = winui::FormPosition::ScreenCenter,
-                   .border = winui::FormBorder::Dialog}),
+                   .border = winui::FormBorder::Dialog,
+                   .focusFirstControl = false}),
       Panel1(*this, {.align = winui::Align::Client, .bevel = winui::Bevel::Raised}),
       Panel2(*this, {.bounds = {.height = 81}, .align = winui::Align::Top, .bevel = winui::Bevel::Raised}),
       Image1(Panel2, {.bounds = {1, 1, 406, 79}, .bitmap = IDB_ABOUT_BANNER, .center = true}),
@@ -43,7 +45,7 @@ Tfrm_about::Tfrm_about()
                       .font = LinkFont(),
                       .alignment = winui::TextAlign::Center,
                       .onClick = [this] { Label5Click(); }}) {
-    // It has no buttons: Enter and Escape close it, as its close box does.
+    // It has no buttons: Escape closes it, as its close box does, and so does Enter where no link has the focus.
     OnEnterKey = [this] { Close(); };
     OnEscapeKey = [this] { Close(); };
     FormCreate();
@@ -52,13 +54,14 @@ Tfrm_about::Tfrm_about()
 void Tfrm_about::FormCreate() {
     // Wider where a text in this screen's font needs it; each label spans the window so that its centred text
     // sits on the window's centre line.
+    const std::array<winui::Label*, 5> labels{&Label1, &Label2, &Label3, &Label4, &Label5};
     int widest = 0;
-    for (winui::Label* label : {&Label1, &Label2, &Label3, &Label4, &Label5})
+    for (winui::Label* label : labels)
         widest = std::max(widest, label->Width() + Scaled(16));
     if (widest > ClientRect().right)
         SetSize(Width() + widest - ClientRect().right, Height());
     const int width = ClientRect().right;
-    for (winui::Label* label : {&Label1, &Label2, &Label3, &Label4, &Label5})
+    for (winui::Label* label : labels)
         label->SetSize(width, label->Height());
 }
 

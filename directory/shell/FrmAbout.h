@@ -1,12 +1,13 @@
 #pragma once
 #include "winui/Form.h"
 #include "winui/Label.h"
+#include "winui/LinkLabel.h"
 #include "winui/Panel.h"
 #include "winui/Picture.h"
 #include <string>
 
-// The about window: the maker's banner, a slogan and the maker's web and e-mail links. Created
-// hidden at start, shown modally from Help > About; its close box hides it.
+// The about window: the maker's banner, a slogan and the maker's web and e-mail links, which Tab reaches.
+// Created hidden at start, shown modally from Help > About; its close box hides it.
 class Tfrm_about : public winui::Form {
 public:
     Tfrm_about();
@@ -21,7 +22,7 @@ public:
     winui::Picture Image1;
     winui::Label Label1;
     winui::Label Label2;
-    winui::Label Label3;
+    winui::LinkLabel Label3;
     winui::Label Label4;
-    winui::Label Label5;
+    winui::LinkLabel Label5;
 };

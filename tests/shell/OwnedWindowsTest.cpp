@@ -75,6 +75,59 @@ TEST_F(OwnedWindowsTest, TheMenuShortcutsWorkInTheSearchWindow) {
     EXPECT_FALSE(IsWindow(form->Handle()));
 }
 
+// The screen rectangle of a row of the grid.
+RECT RowOnScreen(const winui::db::DBGrid& grid, int row) {
+    RECT r{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(grid.Handle(), LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(grid.Handle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// Next and Prior in the search window, over the middle of the grid, move to a contact in a row the window
+// covers: the grid scrolls that row out from under it, so the user sees the contact found.
+TEST_F(OwnedWindowsTest, TheSearchWindowsNextAndPriorShowTheContactFoundClearOfIt) {
+    for (int i = 0; i < 80; ++i) {
+        char name[16];
+        wsprintfA(name, "Row%02d", i);
+        PostContact({{"LastName", name}});
+    }
+    ShowSearch();
+    RECT grid{};
+    GetWindowRect(form->DBGrid1.Handle(), &grid);
+    search->SetPosition(grid.left, grid.top + (grid.bottom - grid.top) / 3);
+    RECT cover{};
+    GetWindowRect(search->Handle(), &cover);
+    ASSERT_LT(cover.bottom, grid.bottom) << "no room below the search window";
+    for (const WORD key : {WORD{'N'}, WORD{'P'}}) {
+        SCOPED_TRACE(key == 'N' ? "Next" : "Prior");
+        if (key == 'N')
+            Table().First();
+        else
+            Table().Last();
+        user::Settle();
+        int hidden = -1;
+        const int top = form->DBGrid1.TopRow();
+        for (int row = top; row < top + form->DBGrid1.VisibleRows() && hidden < 0; ++row)
+            if (Overlap(RowOnScreen(form->DBGrid1, row), cover))
+                hidden = row;
+        ASSERT_GE(hidden, 0);
+        Table().SetFilter("LastName = '" + GridText(hidden, form->DBGrid1.ColumnOf("LastName")) + "'");
+        user::Keys({VK_MENU, key});
+        ASSERT_TRUE(user::SettleUntil([&] { return Table().CurrentRow() == hidden; }));
+        EXPECT_FALSE(Overlap(RowOnScreen(form->DBGrid1, hidden), cover));
+        RECT shownRows{};
+        GetClientRect(form->DBGrid1.Handle(), &shownRows);
+        MapWindowPoints(form->DBGrid1.Handle(), nullptr, reinterpret_cast<POINT*>(&shownRows), 2);
+        EXPECT_TRUE(Overlap(RowOnScreen(form->DBGrid1, hidden), shownRows))
+            << "the row scrolled out of the grid";
+    }
+}
+
 // The about window closes with Escape and with Enter, and is never left behind the main window,
 // which it disables while it is up.
 TEST_F(OwnedWindowsTest, AboutIsTheMainWindowsOwnAndClosesWithEscapeOrEnter) {

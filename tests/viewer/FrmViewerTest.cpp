@@ -246,6 +246,30 @@ TEST_F(FrmViewerTest, LinksOfTheAboutPageOpenTheirOwnTextAndStayOnThePage) {
     EXPECT_NE(seam.Log()[0], "Open: mailto:" + SampleText("CardMail"));
 }
 
+// With real keys on the about page: Tab goes down the page from link to link, and Enter or Space opens the one
+// with the focus as a click does; the page stays. On the card, under the picture, Tab reaches no link.
+TEST_F(FrmViewerTest, TabReachesTheAboutPageLinksAndEnterOrSpaceOpensThem) {
+    SetForegroundWindow(form.Handle());
+    ASSERT_TRUE(user::SettleUntil([&] { return GetForegroundWindow() == form.Handle(); }));
+    user::Keys({VK_TAB});
+    EXPECT_FALSE(form.Label2.Focused() || form.Label5.Focused());
+    Choose(form.About1);
+    for (WORD key : {WORD{VK_RETURN}, WORD{VK_SPACE}}) {
+        seam.Clear();
+        const std::array<winui::LinkLabel*, 2> downThePage{&form.Label5, &form.Label2};
+        for (std::size_t opened = 1; opened <= downThePage.size(); ++opened) {
+            user::Keys({VK_TAB});
+            ASSERT_TRUE(user::SettleUntil([&] { return downThePage[opened - 1]->Focused(); })) << key;
+            user::Keys({key});
+            ASSERT_TRUE(user::SettleUntil([&] { return seam.Log().size() == opened; })) << key;
+        }
+        EXPECT_EQ(seam.Log(), (std::vector<std::string>{"Open: mailto:" + form.Label5.Caption(),
+                                                        "Open: " + form.Label2.Caption()}))
+            << key;
+        EXPECT_TRUE(OnAboutPage());
+    }
+}
+
 // With the real mouse: a press that slips off a link, or onto one, is no click at all.
 TEST_F(FrmViewerTest, APressAndReleaseOnDifferentPartsOfTheAboutPageDoNothing) {
     Choose(form.About1);

@@ -2,6 +2,7 @@
 #include "tests/support/UserInput.h"
 #include "winui/Button.h"
 #include "winui/Label.h"
+#include "winui/LinkLabel.h"
 #include "winui/Menu.h"
 #include "winui/PageControl.h"
 #include "winui/SpeedButton.h"
@@ -21,6 +22,8 @@ std::string ClassOf(HWND window) {
 }
 
 bool TakesInput(HWND window) {
+    if (dynamic_cast<winui::LinkLabel*>(winui::Control::FromHandle(window)))
+        return true;
     const std::string kind = ClassOf(window);
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     if (lstrcmpiA(kind.c_str(), "Button") == 0) {

@@ -8,7 +8,7 @@
 namespace keyboard {
 
 // Tab pressed until the focus has gone round: the controls that take input (edit and combo boxes, buttons,
-// lists, tab controls, flat buttons; of radio buttons the chosen one, the arrows reaching the rest; a tab
+// lists, tab controls, flat buttons, links; of radio buttons the chosen one, the arrows reaching the rest; a tab
 // control that holds its pages is gone into, as dialogs do) that are shown and enabled and that Tab never
 // reached.
 std::vector<std::string> NotReachedByTab(HWND window);

@@ -76,7 +76,10 @@ void DBGrid::Reload() {
 }
 
 void DBGrid::ShowCurrent() {
-    Select(source_.Active() ? source_.DataSet()->CurrentRow() : -1);
+    const int row = source_.Active() ? source_.DataSet()->CurrentRow() : -1;
+    Select(row);
+    if (floating_ && IsWindowVisible(floating_) && GetActiveWindow() == floating_)
+        KeepRowClearOf(row, floating_);
 }
 
 void DBGrid::ActiveChanged() {

@@ -19,6 +19,9 @@ public:
     std::string FieldNameOf(int column) const;
     // The column of a field, -1 for none.
     int ColumnOf(const std::string& fieldName) const;
+    // A window that floats over the grid (the search window), or nullptr: while it is shown and active, the
+    // record it moves to is scrolled out from under it.
+    void SetFloatingWindow(HWND window) { floating_ = window; }
 
 protected:
     std::string CellTextOf(int row, int column) override;
@@ -37,6 +40,7 @@ private:
     void ShowCurrent();
 
     DataSource& source_;
+    HWND floating_ = nullptr;
     std::vector<std::string> columns_;
 };
 
