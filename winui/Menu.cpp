@@ -74,17 +74,24 @@ void MenuItem::SetCaption(const std::string& caption) {
     menu_.Changed();
 }
 
+// Each change rebuilds the menu bar and its shortcuts, so a value set again as it was changes nothing.
 void MenuItem::SetChecked(bool checked) {
+    if (checked_ == checked)
+        return;
     checked_ = checked;
     menu_.Changed();
 }
 
 void MenuItem::SetEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     menu_.Changed();
 }
 
 void MenuItem::SetVisible(bool visible) {
+    if (visible_ == visible)
+        return;
     visible_ = visible;
     menu_.Changed();
 }

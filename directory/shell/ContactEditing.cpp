@@ -20,11 +20,9 @@ void TForm1::EnableEditingCommands() {
     const dataset::DataSet* ds = DataSource1.DataSet();
     const bool typing = active && editing(*ds);
     const bool rows = active && ds->RowCount() > 0;
-    // Each change rebuilds the menu bar and its shortcuts: only a change is made.
-    for (auto [item, on] : {std::pair{Post1, typing}, std::pair{CancelChanges1, typing},
-                            std::pair{DeleteContact1, rows}})
-        if (item->Enabled() != on)
-            item->SetEnabled(on);
+    Post1->SetEnabled(typing);
+    CancelChanges1->SetEnabled(typing);
+    DeleteContact1->SetEnabled(rows);
 }
 
 std::string TForm1::CurrentContactName() {

@@ -192,7 +192,7 @@ private:
 
     // Follows the table's state for EnableEditingCommands.
     struct EditingCommandsLink final : winui::db::DataLink {
-        explicit EditingCommandsLink(TForm1& form) : form(form) {}
+        explicit EditingCommandsLink(TForm1& owner) : form(owner) {}
         void ActiveChanged() override { form.EnableEditingCommands(); }
         void StateChanged() override { form.EnableEditingCommands(); }
         void DataSetChanged() override { form.EnableEditingCommands(); }
